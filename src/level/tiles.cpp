@@ -1,0 +1,89 @@
+#include "level/tiles.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "level/map.h"
+#include "runtime/buffer.h"
+#include "runtime/datafile.h"
+#include "runtime/fatal.h"
+
+BITMAP *TileBay[TILE_COUNT];
+
+std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb)
+{
+   std::string error;
+   if (!ReadDataFile(path, rgb, error))
+      return error;
+   if (rgb.size() < TILE_FILE_BYTES)
+      return std::string(path) + ": file is " + std::to_string(rgb.size()) +
+             " bytes, a tile set needs 196608 (256 tiles of 16x16 pixels)";
+   rgb.resize(TILE_FILE_BYTES);
+   return "";
+}
+
+// ---------------------------------------------------------------------------
+// LoadTLE
+// Each tile is stored column by column at 16x16 and doubled to 32x32; the
+// scratch bitmap is overwritten whole for every tile.
+// ---------------------------------------------------------------------------
+void LoadTLE(const char *path)
+{
+   std::vector<unsigned char> rgb;
+   std::string error = ReadTileSetFile(path, rgb);
+   if (!error.empty())
+      FatalError(error);
+   BITMAP *scratch = create_bitmap(STORED_TILE_SIZE, STORED_TILE_SIZE);
+   if (!scratch)
+      FatalError("cannot create a 16x16 bitmap for the tile set");
+   const unsigned char *pixel = rgb.data();
+   for (int t = 0; t < TILE_COUNT; t++) {
+      TileBay[t] = create_bitmap(TILE_SIZE, TILE_SIZE);
+      if (!TileBay[t])
+         FatalError("cannot create the 32x32 tile bitmaps");
+      for (int x = 0; x < STORED_TILE_SIZE; x++) {
+         for (int y = 0; y < STORED_TILE_SIZE; y++, pixel += 3)
+            putpixel(scratch, x, y, makecol(pixel[0], pixel[1], pixel[2]));
+      }
+      stretch_blit(scratch, TileBay[t], 0, 0, STORED_TILE_SIZE, STORED_TILE_SIZE, 0, 0, TILE_SIZE,
+                   TILE_SIZE);
+   }
+   destroy_bitmap(scratch);
+}
+
+// No lower bound: a tile left of or above the buffer shows the part that the
+// library's clipping leaves.
+void DrawTile(int x, int y, int tile)
+{
+   if (x > SCREEN_W_PIXELS - 1 || y > SCREEN_H_PIXELS - 1)
+      return;
+   if (tile < 0 || tile >= TILE_COUNT || !TileBay[tile])
+      return;
+   draw_sprite(Buffer, TileBay[tile], x, y);
+}
+
+// ---------------------------------------------------------------------------
+// DrawLayer
+// Visits (cols + 1) x (rows + 1) cells, column by column. A cell is found by
+// its flat index alone, and only that index is bounded: deliberately, a
+// column past the map's right edge shows the start of the next row and one
+// left of the left edge the end of the row above. Tile 0 stands in only where
+// the flat index falls outside the whole layer.
+// ---------------------------------------------------------------------------
+void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
+{
+   int fx = cx % TILE_SIZE;
+   int fy = cy % TILE_SIZE;
+   int bx = cx / TILE_SIZE;
+   int by = cy / TILE_SIZE;
+   int64_t cells = int64_t(mapxsize) * mapysize;
+   for (int i = 0; i <= cols; i++) {
+      for (int j = 0; j <= rows; j++) {
+         int64_t k = int64_t(by + j) * mapxsize + (bx + i);
+         int sx = TILE_SIZE * i - fx;
+         int sy = TILE_SIZE * j - fy;
+         DrawTile(sx, sy, (k < 0 || k >= cells) ? 0 : layer[k]);
+      }
+   }
+}

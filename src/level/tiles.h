@@ -1,0 +1,22 @@
+// The tile set and layer drawing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BITMAP;
+
+enum {
+   TILE_COUNT = 256,           // tiles in a set, numbered 0 to 255
+   STORED_TILE_SIZE = 16,      // pixels across and down of a tile in the file; doubled on loading
+   TILE_FILE_BYTES = TILE_COUNT * STORED_TILE_SIZE * STORED_TILE_SIZE * 3,   // 196,608
+   VIEW_COLS = 20,             // whole cells across the screen
+   VIEW_ROWS = 15              // whole cells down the screen
+};
+
+extern BITMAP *TileBay[TILE_COUNT];   // 32x32 tile pictures by tile number; filled once by LoadTLE
+
+std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb);  // Read and check a tile set; rgb gets its first 196,608 bytes; "" or the fault
+void LoadTLE(const char *path);                  // Create and fill the 256 tiles of TileBay; exits on bad data
+void DrawTile(int x, int y, int tile);           // Draw one tile, masked, with its top-left at (x, y) on Buffer
+void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows);  // Draw what camera (cx, cy) sees of layer onto Buffer

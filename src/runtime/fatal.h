@@ -1,0 +1,6 @@
+// Fatal errors: the one way the program reports bad data or a failed start-up.
+#pragma once
+
+#include <string>
+
+[[noreturn]] void FatalError(const std::string &message);  // Leave the graphics mode, print "ledge: message" on stderr, exit 1

@@ -1,0 +1,18 @@
+// Keyboard controls: the six game keys, sampled once at the start of every tick.
+#pragma once
+
+// One byte a key: 0xFF held at the last sampling, 0 not held.
+struct ControlState {
+   unsigned char up;      // up arrow
+   unsigned char down;    // down arrow
+   unsigned char left;    // left arrow
+   unsigned char right;   // right arrow
+   unsigned char jump;    // X
+   unsigned char dash;    // C
+};
+
+enum { KEY_HELD = 0xFF };
+
+extern ControlState Controls;   // the keys of the current tick; written by GetInput only
+
+void GetInput(void);            // Sample the library's key array into Controls; Esc sets ExitSystem and ExitMenu

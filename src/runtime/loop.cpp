@@ -1,0 +1,99 @@
+#include "runtime/loop.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <string>
+
+#include "level/camera.h"
+#include "players/controller.h"
+#include "runtime/buffer.h"
+#include "runtime/fatal.h"
+#include "runtime/input.h"
+#include "runtime/paths.h"
+#include "runtime/screen.h"
+#include "sprites/animation.h"
+
+enum { TICKS_PER_SECOND = 60 };
+
+int ExitSystem = 0;
+std::atomic<unsigned> aspeed{0};
+unsigned gspeed = 0;
+
+void frame_control(void)
+{
+   aspeed.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The counters only grow and wrap past 2^32; their difference, read as a
+// signed 32-bit number, stays the number of ticks owed across the wrap.
+int TickOwed(void)
+{
+   return int32_t(aspeed.load(std::memory_order_relaxed) - gspeed) > 0 ? -1 : 0;
+}
+
+static void StartUpFailed(const char *what)
+{
+   FatalError(std::string(what) + ": " + allegro_error);
+}
+
+// A full-screen 640x480 mode at 16 bits, else 15; a desktop that cannot change
+// mode gets the same in a window, so the game still plays.
+static void SetScreenMode(void)
+{
+   static const int drivers[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
+   for (int driver : drivers) {
+      for (int depth = 16; depth >= 15; depth--) {
+         set_color_depth(depth);
+         if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0)
+            return;
+      }
+   }
+   StartUpFailed("cannot set a 640x480 graphics mode at 16 or 15 bits");
+}
+
+// ---------------------------------------------------------------------------
+// SystemInit
+// The tick counters are reset after the timer starts and before any data is
+// loaded: the ticks that pass while loading are owed to the first EngineLoop.
+// ---------------------------------------------------------------------------
+void SystemInit(void)
+{
+   if (allegro_init() != 0)
+      StartUpFailed("cannot initialise the game library");
+   if (install_timer() != 0)
+      StartUpFailed("cannot install the timer");
+   if (install_keyboard() != 0)
+      StartUpFailed("cannot install the keyboard");
+   SetScreenMode();
+   CreateBuffer();
+   ExitSystem = 0;
+   if (install_int_ex(frame_control, BPS_TO_TIMER(TICKS_PER_SECOND)) != 0)
+      StartUpFailed("cannot start the 60 Hz timer");
+   gspeed = 0;
+   aspeed = gspeed;
+   LoadBackground(BackgroundPath);
+}
+
+void RunLogicTick(void)
+{
+   GetInput();           // keys into Controls
+   ProcessPlayers();     // controller, collision and movement of slot 0
+   SetCamera(0);         // view on slot 0
+   UpdateAnimations();   // step slot 0's animation
+   gspeed++;             // count the tick
+}
+
+// Owed ticks run back to back; Esc is not looked at here, so the ticks still
+// owed after it are run too.
+void RunOwedTicks(void)
+{
+   while (TickOwed())
+      RunLogicTick();
+}
+
+void EngineLoop(void)
+{
+   RunOwedTicks();
+   UpdateScreen(0);
+}

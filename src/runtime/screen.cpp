@@ -1,0 +1,116 @@
+#include "runtime/screen.h"
+
+#include <allegro.h>
+
+#include <vector>
+
+#include "level/camera.h"
+#include "level/map.h"
+#include "level/tiles.h"
+#include "runtime/buffer.h"
+#include "runtime/datafile.h"
+#include "runtime/fatal.h"
+#include "sprites/draw.h"
+
+BITMAP *background = nullptr;
+
+// The PCX header fields the library's reader relies on, checked first so that
+// a file that is not a PCX at all is named as such.
+static bool CheckPcxHeader(const std::vector<unsigned char> &bytes, std::string &why)
+{
+   if (bytes.size() < 128) {
+      why = "not a PCX picture: shorter than the 128-byte header";
+      return false;
+   }
+   if (bytes[0] != 0x0A || bytes[2] != 1 || bytes[3] != 8 || (bytes[65] != 1 && bytes[65] != 3)) {
+      why = "not a PCX picture the game can read (needs 8 bits a plane, 1 or 3 planes, RLE)";
+      return false;
+   }
+   return true;
+}
+
+// ---------------------------------------------------------------------------
+// ReadBackgroundPicture
+// in:  path of a PCX picture
+// out: the picture at the colour depth in force, at least 640x240; or null
+//      and error naming the file and the fault
+// ---------------------------------------------------------------------------
+BITMAP *ReadBackgroundPicture(const char *path, std::string &error)
+{
+   std::vector<unsigned char> bytes;
+   if (!ReadDataFile(path, bytes, error))
+      return nullptr;
+   std::string why;
+   if (!CheckPcxHeader(bytes, why)) {
+      error = std::string(path) + ": " + why;
+      return nullptr;
+   }
+   BITMAP *picture = load_pcx(path, nullptr);
+   if (!picture) {
+      error = std::string(path) + ": the PCX picture cannot be read";
+      return nullptr;
+   }
+   if (picture->w < PICTURE_W || picture->h < PICTURE_H) {
+      error = std::string(path) + ": the picture is " + std::to_string(picture->w) + "x" +
+              std::to_string(picture->h) + ", smaller than 640x240";
+      destroy_bitmap(picture);
+      return nullptr;
+   }
+   return picture;
+}
+
+// The picture's top-left 640x240 becomes the top-left 1280x480 of background,
+// each picture pixel a 2x2 block.
+void LoadBackground(const char *path)
+{
+   std::string error;
+   BITMAP *picture = ReadBackgroundPicture(path, error);
+   if (!picture)
+      FatalError(error);
+   background = create_bitmap(picture->w * 2, picture->h * 2);
+   if (!background)
+      FatalError(std::string(path) + ": the picture is too large to double");
+   stretch_blit(picture, background, 0, 0, PICTURE_W, PICTURE_H, 0, 0, 2 * PICTURE_W,
+                2 * PICTURE_H);
+   destroy_bitmap(picture);
+}
+
+// ---------------------------------------------------------------------------
+// UpdateScreen
+// Back to front: background, back tiles, players, front tiles; then the
+// retrace wait and one copy of the whole buffer.
+// ---------------------------------------------------------------------------
+void UpdateScreen(int mode)
+{
+   if (mode != 0)
+      return;
+   DrawBackground();
+   DrawLayer(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+   DrawPlayers();
+   DrawLayer(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+   vsync();
+   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+}
+
+void DrawBackground(void)
+{
+   DrawWrappedBitmap(background, camerax / 2);   // parallax: half the camera's speed
+}
+
+// ---------------------------------------------------------------------------
+// DrawWrappedBitmap
+// Only offsets above 1280 are reduced: 1280 itself and negative offsets are
+// left to blit's clipping, which draws the same picture as offset 0 for 1280
+// and leaves the uncovered left columns untouched for negative ones.
+// ---------------------------------------------------------------------------
+void DrawWrappedBitmap(BITMAP *bitmap, int offset)
+{
+   if (offset > BACKGROUND_WRAP)
+      offset = offset % BACKGROUND_WRAP;
+   if (offset <= SCREEN_W_PIXELS - 1) {
+      blit(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+      return;
+   }
+   blit(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   blit(bitmap, Buffer, 0, 0, BACKGROUND_WRAP - offset, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+}
