@@ -1,0 +1,33 @@
+# The two commands of the README: `make play` and `make test`.
+# Both install what is missing, configure and build; they are quick when
+# everything is already there.
+
+BUILD      := build
+SAN_BUILD  := build-sanitize
+JOBS       := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: play test deps build sanitize clean
+
+deps:
+	@tools/setup-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The game reads ./data/, which the build prepares inside the build directory.
+play: build
+	cd $(BUILD) && ./ledge
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+
+# The headless tests once more, with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLEDGE_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ctest -L headless --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)
