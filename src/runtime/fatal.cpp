@@ -7,13 +7,14 @@
 
 // ---------------------------------------------------------------------------
 // FatalError
-// One line on standard error, after the graphics mode is gone so that the
-// line is readable on a text console too; then exit status 1.
+// The library is shut down first, so the graphics mode is gone and the line
+// is readable on a text console too; then exit status 1. Nothing else of the
+// half-started program is worth running on the way out.
 // ---------------------------------------------------------------------------
 void FatalError(const std::string &message)
 {
-   if (screen)
-      set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+   allegro_exit();
    std::fprintf(stderr, "ledge: %s\n", message.c_str());
-   std::exit(1);
+   std::fflush(stderr);
+   std::_Exit(1);
 }
