@@ -1,0 +1,454 @@
+// ledge-levelgen: builds the built-in level and writes it as a Tiled map.
+//
+//    ledge-levelgen LEVEL.tmx [LEVEL.map]
+//
+// The level is laid out here section by section as materials and decorations;
+// the terrain tiles are then chosen by autotiling and the collision layer
+// follows from the materials, so every solid picture is solid and nothing
+// else is. The .tmx is the editable source of the level; the optional second
+// path also writes the engine's map file straight away.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "art/tile_ids.h"
+#include "level/map.h"
+
+enum { LEVEL_W = 160, LEVEL_H = 30 };   // cells
+
+// What a cell is made of; the three solid materials block, cave is a back wall.
+enum Material { MAT_NONE, MAT_GRASS, MAT_STONE, MAT_WOOD, MAT_CAVE };
+
+// -------------------------
+// The level as it is laid out; the section builders write all three.
+static unsigned char Terrain[LEVEL_H][LEVEL_W];     // Material of each cell
+static unsigned char BackDecor[LEVEL_H][LEVEL_W];   // decoration tile behind the player, 0 for none
+static unsigned char FrontDecor[LEVEL_H][LEVEL_W];  // tile drawn over the player, 0 for none
+
+[[noreturn]] static void Fail(const std::string &message)
+{
+   std::fprintf(stderr, "ledge-levelgen: %s\n", message.c_str());
+   std::exit(1);
+}
+
+static std::string CellName(int col, int row)
+{
+   return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+}
+
+static bool Solid(int material)
+{
+   return material == MAT_GRASS || material == MAT_STONE || material == MAT_WOOD;
+}
+
+// Fill columns col0 ... col1 and rows row0 ... row1, inclusive, with material.
+static void Fill(int col0, int col1, int row0, int row1, int material)
+{
+   for (int row = row0; row <= row1; row++)
+      for (int col = col0; col <= col1; col++) {
+         if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+            Fail("fill reaches outside the map at " + CellName(col, row));
+         Terrain[row][col] = (unsigned char)material;
+      }
+}
+
+// Grass-topped earth in columns col0 ... col1 from row top down to the bottom.
+static void Ground(int col0, int col1, int top)
+{
+   Fill(col0, col1, 0, top - 1, MAT_NONE);
+   Fill(col0, col1, top, LEVEL_H - 1, MAT_GRASS);
+}
+
+// A decoration sits in a cell the player can pass; the back layer shows one
+// tile a cell, so it may not share its cell with terrain or another one.
+static void PutBack(int col, int row, int tile)
+{
+   if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+      Fail("decoration outside the map at " + CellName(col, row));
+   if (Terrain[row][col] != MAT_NONE || BackDecor[row][col] != 0)
+      Fail("back decoration on an occupied cell " + CellName(col, row));
+   BackDecor[row][col] = (unsigned char)tile;
+}
+
+static void PutFront(int col, int row, int tile)
+{
+   if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+      Fail("front decoration outside the map at " + CellName(col, row));
+   if (FrontDecor[row][col] != 0)
+      Fail("front decoration on an occupied cell " + CellName(col, row));
+   FrontDecor[row][col] = (unsigned char)tile;
+}
+
+// A tree standing on ground whose top row is top: roots and trunk behind the
+// player, a crown of 3 x 2 tiles in front of it.
+static void PlantTree(int col, int top)
+{
+   PutBack(col, top - 1, TILE_TRUNK_ROOTS);
+   PutBack(col, top - 2, TILE_TRUNK);
+   PutBack(col, top - 3, TILE_TRUNK);
+   static const int crown[2][3] = {{TILE_CROWN_TL, TILE_CROWN_TM, TILE_CROWN_TR},
+                                   {TILE_CROWN_BL, TILE_CROWN_BM, TILE_CROWN_BR}};
+   for (int r = 0; r < 2; r++)
+      for (int c = 0; c < 3; c++)
+         PutFront(col - 1 + c, top - 5 + r, crown[r][c]);
+}
+
+// A bush of two tiles behind the player.
+static void PlantBush(int col, int top)
+{
+   PutBack(col, top - 1, TILE_BUSH_LEFT);
+   PutBack(col + 1, top - 1, TILE_BUSH_RIGHT);
+}
+
+// A low bush of three tiles that the player walks behind.
+static void PlantFrontBush(int col, int top)
+{
+   PutFront(col, top - 1, TILE_FRONT_BUSH_L);
+   PutFront(col + 1, top - 1, TILE_FRONT_BUSH_M);
+   PutFront(col + 2, top - 1, TILE_FRONT_BUSH_R);
+}
+
+// A stone pillar in front of the player from row first down to row last.
+static void RaisePillar(int col, int first, int last)
+{
+   PutFront(col, first, TILE_PILLAR_TOP);
+   for (int row = first + 1; row < last; row++)
+      PutFront(col, row, TILE_PILLAR_SHAFT);
+   PutFront(col, last, TILE_PILLAR_BASE);
+}
+
+// Vines hanging in front from row first, length cells long.
+static void HangVine(int col, int first, int length)
+{
+   for (int i = 0; i < length; i++) {
+      int tile = i == length - 1 ? TILE_VINE_END : i == 0 ? TILE_VINE_TOP : TILE_VINE_MID;
+      PutFront(col, first + i, tile);
+   }
+}
+
+// A leafy canopy of 2 x 2 tiles in front, top-left at (col, row).
+static void HangCanopy(int col, int row)
+{
+   PutFront(col, row, TILE_CANOPY_TL);
+   PutFront(col + 1, row, TILE_CANOPY_TR);
+   PutFront(col, row + 1, TILE_CANOPY_BL);
+   PutFront(col + 1, row + 1, TILE_CANOPY_BR);
+}
+
+// ---------------------------------------------------------------------------
+// BuildStartHill
+// The hilltop where the player starts (feet in row 7 over the ground of row 8)
+// and the steps down from it: walking and dropping.
+// ---------------------------------------------------------------------------
+static void BuildStartHill(void)
+{
+   Ground(0, 15, 8);
+   Ground(16, 19, 10);
+   Ground(20, 25, 12);
+
+   PlantTree(3, 8);
+   PlantBush(6, 8);
+   PutBack(8, 7, TILE_FLOWERS);
+   PutBack(12, 7, TILE_GRASS_TUFT);
+   PutBack(14, 7, TILE_SIGN_RIGHT);
+   PutFront(11, 7, TILE_TALL_GRASS);
+   PutBack(17, 9, TILE_ROCK);
+   PutBack(21, 11, TILE_FLOWERS);
+   PutFront(23, 11, TILE_FERN);
+   PutBack(25, 11, TILE_MUSHROOM);
+}
+
+// ---------------------------------------------------------------------------
+// BuildMeadow
+// Short hops: a ditch two cells wide and deep, a one-cell bump, then the way
+// down into the valley under the high ledge.
+// ---------------------------------------------------------------------------
+static void BuildMeadow(void)
+{
+   Ground(26, 27, 14);    // the ditch
+   Ground(28, 33, 12);
+   Ground(34, 35, 11);    // the bump
+   Ground(36, 39, 12);
+   Ground(40, 43, 14);
+   Ground(44, 55, 16);    // the valley floor
+
+   PutBack(26, 13, TILE_MUSHROOM);
+   PutBack(29, 11, TILE_GRASS_TUFT);
+   PlantBush(31, 12);
+   PutFront(34, 10, TILE_TALL_GRASS);
+   PutBack(37, 11, TILE_FLOWERS);
+   PlantTree(38, 12);
+   PutBack(41, 13, TILE_ROCK);
+   PutBack(45, 15, TILE_FLOWERS);
+   PlantTree(47, 16);
+   PlantFrontBush(49, 16);
+   PutBack(53, 15, TILE_SIGN_UP);
+}
+
+// ---------------------------------------------------------------------------
+// BuildLedge
+// A ledge four cells (128 px) above the valley: only a jump held to its full
+// 136 px rise gets on top. Beyond it the ground drops to the tower's door.
+// ---------------------------------------------------------------------------
+static void BuildLedge(void)
+{
+   Ground(56, 61, 12);
+   Ground(62, 65, 16);
+   Ground(66, 69, 20);
+
+   PutFront(56, 11, TILE_FERN);
+   PutBack(58, 11, TILE_GRASS_TUFT);
+   PlantTree(60, 12);
+   PutBack(63, 15, TILE_ROCK);
+   PutFront(65, 15, TILE_TALL_GRASS);
+   PutBack(67, 19, TILE_FLOWERS);
+   PutBack(69, 19, TILE_SIGN_UP);
+}
+
+// ---------------------------------------------------------------------------
+// BuildShaft
+// A stone tower whose hollow middle, two cells wide and fourteen high, is
+// climbed by jumping from wall to wall; a door at the foot of its left wall
+// lets the player in, the open top lets it out onto the plateau.
+// ---------------------------------------------------------------------------
+static void BuildShaft(void)
+{
+   Fill(70, 72, 20, LEVEL_H - 1, MAT_STONE);   // the tower's floor
+   Fill(70, 70, 5, 17, MAT_STONE);             // left wall above the door (rows 18, 19)
+   Fill(73, 75, 6, LEVEL_H - 1, MAT_STONE);    // right wall, the tower's solid half
+   Fill(71, 72, 6, 19, MAT_CAVE);              // the dark back wall inside
+   Fill(70, 70, 18, 19, MAT_CAVE);
+
+   HangVine(70, 18, 1);
+   PutFront(71, 17, TILE_TORCH);
+   PutFront(72, 13, TILE_TORCH);
+   PutFront(71, 9, TILE_TORCH);
+   PutFront(74, 9, TILE_WINDOW);
+   PutFront(74, 15, TILE_WINDOW);
+   PutFront(74, 21, TILE_WINDOW);
+}
+
+// ---------------------------------------------------------------------------
+// BuildPlateau
+// High ground after the tower, ending in a stone cliff of seventeen cells:
+// the long wall to slide down.
+// ---------------------------------------------------------------------------
+static void BuildPlateau(void)
+{
+   Ground(76, 84, 6);
+   Fill(85, 86, 6, LEVEL_H - 1, MAT_STONE);
+
+   PutBack(77, 5, TILE_GRASS_TUFT);
+   PlantTree(79, 6);
+   PlantFrontBush(81, 6);
+   PutBack(84, 5, TILE_SIGN_RIGHT);
+   PutFront(86, 9, TILE_TORCH);
+   PutFront(86, 12, TILE_WINDOW);
+   PutFront(86, 18, TILE_WINDOW);
+}
+
+// ---------------------------------------------------------------------------
+// BuildGap
+// A pit twelve cells wide and six deep: a running jump falls in, a dash jump
+// carries over. A step at the near side leads back up out of the pit.
+// ---------------------------------------------------------------------------
+static void BuildGap(void)
+{
+   Ground(87, 99, 23);
+   Ground(100, 101, 26);   // the way back up
+   Ground(102, 111, 29);   // the pit's floor
+
+   RaisePillar(88, 20, 22);
+   PutBack(90, 22, TILE_FLOWERS);
+   PlantBush(92, 23);
+   PutBack(95, 22, TILE_GRASS_TUFT);
+   PutBack(98, 22, TILE_SIGN_RIGHT);
+   PutFront(99, 22, TILE_TALL_GRASS);
+   PutBack(101, 25, TILE_MUSHROOM);
+   PutBack(104, 28, TILE_ROCK);
+   PutBack(107, 28, TILE_MUSHROOM);
+   PutBack(110, 28, TILE_GRASS_TUFT);
+}
+
+// ---------------------------------------------------------------------------
+// BuildHideout
+// A shelter under a wooden roof whose opening is just the player's height,
+// with a dark back wall, vines and a bush in front: the place to duck.
+// ---------------------------------------------------------------------------
+static void BuildHideout(void)
+{
+   Ground(112, 127, 23);
+   Fill(117, 124, 20, 20, MAT_WOOD);   // the roof, two free rows above the ground
+   Fill(119, 122, 21, 22, MAT_CAVE);
+
+   PutFront(112, 22, TILE_FERN);
+   PutBack(114, 22, TILE_FLOWERS);
+   RaisePillar(118, 21, 22);
+   RaisePillar(123, 21, 22);
+   HangVine(119, 21, 1);
+   HangVine(122, 21, 1);
+   HangCanopy(120, 21);
+   PutBack(125, 22, TILE_GRASS_TUFT);
+   PutBack(127, 22, TILE_SIGN_RIGHT);
+   PlantBush(118, 20);
+}
+
+// ---------------------------------------------------------------------------
+// BuildGoal
+// A last step up to the flag, and a stone keep closing the level.
+// ---------------------------------------------------------------------------
+static void BuildGoal(void)
+{
+   Ground(128, 131, 22);
+   Ground(132, 159, 21);
+   Fill(153, 159, 12, 20, MAT_STONE);
+   Fill(154, 159, 11, 11, MAT_STONE);
+
+   PutBack(129, 21, TILE_FLOWERS);
+   PlantTree(134, 21);
+   PutBack(137, 20, TILE_GRASS_TUFT);
+   PutBack(140, 18, TILE_FLAG_TOP);
+   PutBack(140, 19, TILE_FLAG_POLE);
+   PutBack(140, 20, TILE_FLAG_POLE);
+   PutBack(142, 20, TILE_FLOWERS);
+   PlantFrontBush(144, 21);
+   PlantTree(148, 21);
+   PutBack(151, 20, TILE_MUSHROOM);
+   PutFront(153, 18, TILE_TORCH);
+   PutFront(155, 14, TILE_WINDOW);
+   PutFront(157, 17, TILE_WINDOW);
+   RaisePillar(152, 16, 20);
+}
+
+static int BaseTile(int material)
+{
+   switch (material) {
+   case MAT_GRASS: return GRASS_BASE;
+   case MAT_STONE: return STONE_BASE;
+   case MAT_WOOD: return WOOD_BASE;
+   default: return CAVE_BASE;
+   }
+}
+
+// Outside the map the material of the edge goes on, so masses that reach an
+// edge show no border there.
+static bool SameMaterial(int col, int row, int material)
+{
+   if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+      return true;
+   return Terrain[row][col] == material;
+}
+
+// ---------------------------------------------------------------------------
+// AutoTile
+// in:  a cell of some material
+// out: the material's base tile plus the mask of neighbours of the same one
+// ---------------------------------------------------------------------------
+static int AutoTile(int col, int row)
+{
+   int material = Terrain[row][col];
+   int mask = 0;
+   if (SameMaterial(col, row - 1, material))
+      mask |= MASK_UP;
+   if (SameMaterial(col + 1, row, material))
+      mask |= MASK_RIGHT;
+   if (SameMaterial(col, row + 1, material))
+      mask |= MASK_DOWN;
+   if (SameMaterial(col - 1, row, material))
+      mask |= MASK_LEFT;
+   return BaseTile(material) + mask;
+}
+
+// The three layers in the engine's order and form: back tiles, collision
+// values, front tiles.
+static MapFile ComposeLayers(void)
+{
+   MapFile map;
+   map.width = LEVEL_W;
+   map.height = LEVEL_H;
+   for (int row = 0; row < LEVEL_H; row++)
+      for (int col = 0; col < LEVEL_W; col++) {
+         int material = Terrain[row][col];
+         int back = material == MAT_NONE ? BackDecor[row][col] : AutoTile(col, row);
+         map.entity.push_back((unsigned char)back);
+         map.slope.push_back(Solid(material) ? COLLISION_SOLID : COLLISION_PASSABLE);
+         map.foreground.push_back(FrontDecor[row][col]);
+      }
+   return map;
+}
+
+// One layer as Tiled's CSV: tile value v becomes gid first + v, 0 stays 0.
+static void WriteLayer(FILE *file, int id, const char *name, const char *extra,
+                       const std::vector<unsigned char> &cells, int first)
+{
+   std::fprintf(file, " <layer id=\"%d\" name=\"%s\" width=\"%d\" height=\"%d\"%s>\n", id, name,
+                LEVEL_W, LEVEL_H, extra);
+   std::fprintf(file, "  <data encoding=\"csv\">\n");
+   for (int row = 0; row < LEVEL_H; row++) {
+      for (int col = 0; col < LEVEL_W; col++) {
+         int value = cells[row * LEVEL_W + col];
+         bool last = row == LEVEL_H - 1 && col == LEVEL_W - 1;
+         std::fprintf(file, "%d%s", value == 0 ? 0 : first + value, last ? "" : ",");
+      }
+      std::fprintf(file, "\n");
+   }
+   std::fprintf(file, "</data>\n </layer>\n");
+}
+
+// ---------------------------------------------------------------------------
+// WriteTmx
+// The map in Tiled's format: the picture tile set from gid 1, the collision
+// markers from gid 257, and the layers back, collision (half transparent so
+// the pictures show through in the editor) and front.
+// ---------------------------------------------------------------------------
+static void WriteTmx(const char *path, const MapFile &map)
+{
+   FILE *file = std::fopen(path, "w");
+   if (!file)
+      Fail(std::string(path) + ": cannot write");
+   std::fprintf(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+   std::fprintf(file,
+                "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
+                "renderorder=\"right-down\" width=\"%d\" height=\"%d\" tilewidth=\"16\" "
+                "tileheight=\"16\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"1\">\n",
+                LEVEL_W, LEVEL_H);
+   std::fprintf(file, " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n");
+   std::fprintf(file, " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n");
+   WriteLayer(file, 1, "back", "", map.entity, 1);
+   WriteLayer(file, 2, "collision", " opacity=\"0.5\"", map.slope, 257);
+   WriteLayer(file, 3, "front", "", map.foreground, 1);
+   std::fprintf(file, "</map>\n");
+   if (std::fclose(file) != 0)
+      Fail(std::string(path) + ": cannot write");
+}
+
+static void WriteMap(const char *path, const MapFile &map)
+{
+   std::vector<unsigned char> bytes = EncodeMapFile(map);
+   FILE *file = std::fopen(path, "wb");
+   if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+       std::fclose(file) != 0)
+      Fail(std::string(path) + ": cannot write");
+}
+
+int main(int argc, char **argv)
+{
+   if (argc < 2 || argc > 3) {
+      std::fprintf(stderr, "usage: ledge-levelgen LEVEL.tmx [LEVEL.map]\n");
+      return 2;
+   }
+   BuildStartHill();
+   BuildMeadow();
+   BuildLedge();
+   BuildShaft();
+   BuildPlateau();
+   BuildGap();
+   BuildHideout();
+   BuildGoal();
+   MapFile map = ComposeLayers();
+   WriteTmx(argv[1], map);
+   if (argc == 3)
+      WriteMap(argv[2], map);
+   return 0;
+}
