@@ -126,14 +126,29 @@ colours() {
    identify -format '%k' "$1"
 }
 
-# await_still NAME: wait until the game shows a picture (not one flat colour)
-# that stays the same over three screenshots; prints the last one's path.
-await_still() {
-   local i previous="" current same=0
+# await_picture NAME: wait until the game shows a picture, not the one flat
+# colour of a screen nothing was drawn on yet; prints the screenshot's path.
+await_picture() {
+   local i current
    for i in $(seq 100); do
       current=$(shot "$1")
-      if [ "$(colours "$current")" -gt 1 ] && [ -n "$previous" ] &&
-         [ "$(differing "$previous" "$current")" = 0 ]; then
+      if [ "$(colours "$current")" -gt 1 ]; then
+         echo "$current"
+         return 0
+      fi
+      sleep 0.1
+   done
+   fail "the game showed no picture"
+}
+
+# await_still NAME: wait until the game shows a picture that stays the same
+# over three screenshots; prints the last one's path.
+await_still() {
+   local i previous="" current same=0
+   await_picture "$1" >/dev/null
+   for i in $(seq 100); do
+      current=$(shot "$1")
+      if [ -n "$previous" ] && [ "$(differing "$previous" "$current")" = 0 ]; then
          same=$((same + 1))
          if [ "$same" -ge 2 ]; then
             echo "$current"
