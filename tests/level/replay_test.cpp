@@ -1,0 +1,424 @@
+// The built-in level can be played through: the recorded replay, run through
+// the real controller on the level the build made, reaches the goal flag and
+// passes each section by the move that section is built around. The level's
+// demands are checked as physics too: the moves that are not enough fail.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../tools/art/tile_ids.h"
+#include "level/camera.h"
+#include "level/map.h"
+#include "players/collision.h"
+#include "players/controller.h"
+#include "players/player.h"
+#include "runtime/input.h"
+#include "sprites/animation.h"
+#include "support/headless.h"
+
+namespace {
+
+enum {
+   FULL_RISE = 136,    // take-off and 16 rising ticks of 8 px
+   LEDGE_RISE = 128,   // the ledge of the full-jump section, 4 cells
+   TICK_LIMIT = 600    // ticks a simulated move may take to land
+};
+
+// The sections the replay passes, in their order in the level.
+const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft",
+                                    "wall slide", "dash-jump gap", "duck", "goal"};
+
+struct Section {
+   std::string name;
+   int firsttick;
+};
+
+// One tick of the played replay: slot 0 before and after it.
+struct TickRecord {
+   Player before;
+   Player after;
+   bool airborne;   // after the tick
+   int section;     // index into the replay's sections
+};
+
+// -------------------------
+// The replay as read, and its run on the level.
+std::vector<ControlState> ReplayKeys;    // Controls of each tick
+std::vector<Section> ReplaySections;     // section marks in file order
+std::vector<TickRecord> Trace;           // one record a tick of the whole run
+
+std::string EnvPath(const char *variable, const char *rest)
+{
+   const char *dir = std::getenv(variable);
+   return std::string(dir ? dir : ".") + rest;
+}
+
+// The build's data: under LEDGE_BINARY_DIR, or else under the build directory
+// that holds this binary (it is built as <build>/tests/test_level).
+std::string LevelPath(void)
+{
+   const char *rest = "/data/levels/level1.map";
+   if (std::getenv("LEDGE_BINARY_DIR"))
+      return EnvPath("LEDGE_BINARY_DIR", rest);
+   char exe[4096];
+   ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+   std::string dir = length > 0 ? std::string(exe, size_t(length)) : std::string("./test_level");
+   for (int up = 0; up < 2; up++)
+      dir = dir.substr(0, dir.find_last_of('/'));
+   return dir + rest;
+}
+
+bool HaveLevel(void)
+{
+   return std::ifstream(LevelPath()).good();
+}
+
+ControlState Keys(const std::string &text)
+{
+   ControlState keys = {};
+   for (char c : text) {
+      unsigned char *control = c == 'u' ? &keys.up : c == 'd' ? &keys.down : c == 'l' ? &keys.left
+                            : c == 'r' ? &keys.right : c == 'x' ? &keys.jump : c == 'c' ? &keys.dash
+                            : nullptr;
+      if (control)
+         *control = KEY_HELD;
+      else
+         EXPECT_EQ(c, '-') << "\"" << text << "\" is not a tick line";
+   }
+   return keys;
+}
+
+// ---------------------------------------------------------------------------
+// ReadReplay
+// The committed replay: tick lines of key letters or "-", "# section: NAME"
+// marks, and other comment lines, which are skipped.
+// ---------------------------------------------------------------------------
+void ReadReplay(void)
+{
+   std::string path = EnvPath("LEDGE_SOURCE_DIR", "/tests/level/level1.replay");
+   std::ifstream file(path);
+   ASSERT_TRUE(file.good()) << path << ": cannot open";
+   const std::string mark = "# section: ";
+   std::string line;
+   while (std::getline(file, line)) {
+      if (line.compare(0, mark.size(), mark) == 0)
+         ReplaySections.push_back({line.substr(mark.size()), int(ReplayKeys.size())});
+      else if (!line.empty() && line[0] != '#')
+         ReplayKeys.push_back(Keys(line));
+   }
+}
+
+void RunTick(const ControlState &keys)
+{
+   Controls = keys;
+   ProcessPlayers();
+   SetCamera(0);
+   UpdateAnimations();
+}
+
+// The level loaded fresh and the character placed as start-up places it.
+void StartLevel(void)
+{
+   DestroyLayer(EntityLayer);
+   DestroyLayer(SlopeTable);
+   DestroyLayer(ForegroundLayer);
+   LoadMap(LevelPath().c_str());
+   Players[0] = Player();
+   SetupPlayerInfo();
+   SetCharacter(0, 0);
+}
+
+// Read and play the replay once; later calls only reload the level.
+void PlayReplay(void)
+{
+   StartHeadless();
+   StartLevel();
+   if (!Trace.empty())
+      return;
+   ReadReplay();
+   int section = -1;
+   for (size_t tick = 0; tick < ReplayKeys.size(); tick++) {
+      while (section + 1 < int(ReplaySections.size()) &&
+             ReplaySections[section + 1].firsttick <= int(tick))
+         section++;
+      TickRecord record;
+      record.before = Players[0];
+      RunTick(ReplayKeys[tick]);
+      record.after = Players[0];
+      record.airborne = InAir(0) == -1;
+      record.section = section;
+      Trace.push_back(record);
+   }
+}
+
+// The ticks of the named section.
+std::vector<TickRecord> SectionTicks(const std::string &name)
+{
+   std::vector<TickRecord> ticks;
+   for (const TickRecord &record : Trace)
+      if (record.section >= 0 && ReplaySections[record.section].name == name)
+         ticks.push_back(record);
+   return ticks;
+}
+
+// Index of the first tick of ticks that starts a jump from the ground.
+int TakeOff(const std::vector<TickRecord> &ticks, int from = 0)
+{
+   for (int i = from; i < int(ticks.size()); i++)
+      if (ticks[i].after.action == ACTION_JUMPING && ticks[i].before.action != ACTION_JUMPING)
+         return i;
+   return -1;
+}
+
+// Index of the first tick at or after from that ends on the ground.
+int Landing(const std::vector<TickRecord> &ticks, int from)
+{
+   for (int i = from; i < int(ticks.size()); i++)
+      if (!ticks[i].airborne)
+         return i;
+   return -1;
+}
+
+// Hold keys for a number of ticks, then keep the last keys until the player
+// stands on the ground; returns false if it never lands.
+bool HoldThenLand(const char *rising, int ticks, const char *after)
+{
+   for (int i = 0; i < ticks; i++)
+      RunTick(Keys(rising));
+   for (int i = 0; i < TICK_LIMIT; i++) {
+      RunTick(Keys(after));
+      if (InAir(0) == 0)
+         return true;
+   }
+   return false;
+}
+
+class LevelReplay : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      if (!HaveLevel()) {
+         GTEST_SKIP() << LevelPath() << " is missing: the build makes it from assets/";
+      }
+      PlayReplay();
+      ASSERT_FALSE(Trace.empty());
+   }
+};
+
+TEST_F(LevelReplay, MarksEverySectionInOrder)
+{
+   ASSERT_EQ(ReplaySections.size(), std::size(SectionNames));
+   for (size_t i = 0; i < ReplaySections.size(); i++) {
+      EXPECT_EQ(ReplaySections[i].name, SectionNames[i]);
+      if (i > 0) {
+         EXPECT_LT(ReplaySections[i - 1].firsttick, ReplaySections[i].firsttick);
+      }
+   }
+}
+
+TEST_F(LevelReplay, StartLandsOnGroundNearTheStart)
+{
+   ASSERT_GT(Trace.size(), 10u);
+   const Player &p = Trace[10].after;
+   EXPECT_FALSE(Trace[10].airborne);
+   EXPECT_EQ(p.x, 320);
+   EXPECT_EQ(p.y / TILE_SIZE, 240 / TILE_SIZE) << "feet on the ground of the start's cell row";
+}
+
+// The goal flag stands in the back layer; the replay ends at rest at its foot.
+TEST_F(LevelReplay, EndsStandingAtTheGoalFlag)
+{
+   int flagcol = -1, footrow = -1;
+   for (int row = 0; row < mapysize; row++)
+      for (int col = 0; col < mapxsize; col++)
+         if (EntityLayer[row * mapxsize + col] == TILE_FLAG_POLE) {
+            flagcol = col;
+            footrow = row;
+         }
+   ASSERT_GE(flagcol, 0) << "no flag pole in the level";
+   const TickRecord &last = Trace.back();
+   EXPECT_EQ(ReplaySections[last.section].name, "goal");
+   EXPECT_FALSE(last.airborne);
+   EXPECT_EQ(last.after.action, ACTION_STANDING);
+   EXPECT_EQ(last.after.y, (footrow + 1) * TILE_SIZE - 1) << "standing on the flag's ground";
+   EXPECT_LE(std::abs(last.after.x - (flagcol * TILE_SIZE + TILE_SIZE / 2)), TILE_SIZE);
+}
+
+// Every section is passed going right and ends on the ground.
+TEST_F(LevelReplay, EachSectionEndsOnTheGroundFurtherRight)
+{
+   for (const char *name : SectionNames) {
+      std::vector<TickRecord> ticks = SectionTicks(name);
+      ASSERT_FALSE(ticks.empty()) << name;
+      EXPECT_FALSE(ticks.back().airborne) << name;
+      EXPECT_GT(ticks.back().after.x, ticks.front().before.x) << name;
+   }
+}
+
+TEST_F(LevelReplay, WalksAndMakesOnlyShortHops)
+{
+   std::vector<TickRecord> ticks = SectionTicks("walking and short hops");
+   int walking = 0, hops = 0;
+   for (const TickRecord &t : ticks)
+      walking += t.after.action == ACTION_WALKING;
+   EXPECT_GT(walking, 60);
+   for (int i = TakeOff(ticks); i >= 0; i = TakeOff(ticks, i + 1)) {
+      int top = ticks[i].before.y;
+      for (int j = i; j < int(ticks.size()) && ticks[j].airborne; j++)
+         top = std::min(top, ticks[j].after.y);
+      EXPECT_LE(ticks[i].before.y - top, 64) << "a hop at x " << ticks[i].before.x;
+      hops++;
+   }
+   EXPECT_GE(hops, 2);
+}
+
+TEST_F(LevelReplay, ClimbsTheLedgeWithTheFullRise)
+{
+   std::vector<TickRecord> ticks = SectionTicks("full jump");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0) << "no jump";
+   int ground = ticks[i].before.y;
+   int top = ground;
+   for (int j = i; j < int(ticks.size()) && ticks[j].airborne; j++)
+      top = std::min(top, ticks[j].after.y);
+   EXPECT_EQ(ground - top, FULL_RISE);
+   int land = Landing(ticks, i);
+   ASSERT_GE(land, 0);
+   EXPECT_EQ(ticks[land].after.y, ground - LEDGE_RISE) << "on top of the ledge";
+}
+
+// The shaft is climbed off its walls: the player leaves its floor and next
+// stands far higher than any jump from the ground rises.
+TEST_F(LevelReplay, ClimbsTheShaftByWallJumps)
+{
+   std::vector<TickRecord> ticks = SectionTicks("wall-jump shaft");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   int walljumps = 0;
+   int land = Landing(ticks, i);
+   ASSERT_GE(land, 0);
+   for (int j = i; j < land; j++)
+      walljumps += ticks[j].after.action == ACTION_SLIDEJUMPING &&
+                   ticks[j].before.action != ACTION_SLIDEJUMPING;
+   EXPECT_GE(walljumps, 2);
+   EXPECT_GT(ticks[i].before.y - ticks[land].after.y, 3 * FULL_RISE);
+}
+
+TEST_F(LevelReplay, SlidesDownTheLongWall)
+{
+   std::vector<TickRecord> ticks = SectionTicks("wall slide");
+   int longest = 0, run = 0, from = 0;
+   for (size_t j = 0; j < ticks.size(); j++) {
+      bool sliding = ticks[j].after.action == ACTION_SLIDING;
+      if (sliding && run == 0)
+         from = ticks[j].before.y;
+      run = sliding ? run + 1 : 0;
+      if (sliding)
+         longest = std::max(longest, ticks[j].after.y - from);
+   }
+   EXPECT_GE(longest, 12 * TILE_SIZE) << "pixels slid in one go";
+}
+
+TEST_F(LevelReplay, CrossesTheGapWithADashJump)
+{
+   std::vector<TickRecord> ticks = SectionTicks("dash-jump gap");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   EXPECT_EQ(ticks[i].before.action, ACTION_DASHING);
+   int land = Landing(ticks, i);
+   ASSERT_GE(land, 0);
+   for (int j = i; j <= land; j++)
+      EXPECT_EQ(ticks[j].after.dashjump, -1) << "tick " << j << " of the crossing";
+   EXPECT_EQ(ticks[land].after.y, ticks[i].before.y) << "lands on the far side, not in the pit";
+   EXPECT_GT(ticks[land].after.x - ticks[i].before.x, 12 * TILE_SIZE);
+}
+
+// The player ducks inside the hideout, under foliage of the front layer.
+TEST_F(LevelReplay, DucksUnderTheFoliage)
+{
+   std::vector<TickRecord> ticks = SectionTicks("duck");
+   int ducking = 0;
+   for (const TickRecord &t : ticks) {
+      if (t.after.action != ACTION_DUCKING)
+         continue;
+      ducking++;
+      int col = t.after.x / TILE_SIZE;
+      int head = (t.after.y - 63) / TILE_SIZE;
+      EXPECT_NE(ForegroundLayer[head * mapxsize + col], TILE_EMPTY) << "nothing in front at x "
+                                                                      << t.after.x;
+      EXPECT_EQ(SlopeTable[(head - 1) * mapxsize + col], COLLISION_SOLID) << "no roof";
+   }
+   EXPECT_GE(ducking, 30);
+}
+
+// From the recorded running start at the ledge, a jump held for fewer ticks
+// than the whole rise meets the ledge's face and drops back to the valley.
+TEST_F(LevelReplay, LedgeNeedsTheFullRise)
+{
+   std::vector<TickRecord> ticks = SectionTicks("full jump");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   const Player start = ticks[i].before;
+   const struct {
+      int held;
+      bool reaches;
+   } cases[] = {{1, false}, {6, false}, {12, false}, {16, false}, {17, true}, {30, true}};
+   for (const auto &c : cases) {
+      Players[0] = start;
+      ASSERT_TRUE(HoldThenLand("rx", c.held, "r")) << c.held;
+      EXPECT_EQ(Players[0].y, c.reaches ? start.y - LEDGE_RISE : start.y)
+         << "jump key held " << c.held << " ticks";
+   }
+}
+
+// From the recorded take-off at the pit's edge: a running jump falls into
+// the pit however long it is held; a dash jump crosses, even one cut short
+// to 13 of its 17 rising ticks.
+TEST_F(LevelReplay, GapNeedsADashJump)
+{
+   std::vector<TickRecord> ticks = SectionTicks("dash-jump gap");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   const Player start = ticks[i].before;
+   const struct {
+      const char *rising;
+      int held;
+      const char *after;
+      bool crosses;
+   } cases[] = {
+      {"rx", 17, "r", false},   {"rx", 17, "rc", false}, {"rcx", 17, "r", true},
+      {"rcx", 17, "rc", true}, {"rcx", 13, "r", true},
+   };
+   for (const auto &c : cases) {
+      Players[0] = start;
+      ASSERT_TRUE(HoldThenLand(c.rising, c.held, c.after));
+      EXPECT_EQ(Players[0].y == start.y, c.crosses)
+         << c.rising << " for " << c.held << " then " << c.after << ": landed at y "
+         << Players[0].y << ", took off at " << start.y;
+   }
+}
+
+// A full jump from the shaft's floor, off either wall, comes back down to it.
+TEST_F(LevelReplay, ShaftIsTooTallForAGroundJump)
+{
+   std::vector<TickRecord> ticks = SectionTicks("wall-jump shaft");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   const Player start = ticks[i].before;
+   const struct {
+      const char *rising, *after;
+   } cases[] = {{"rx", "r"}, {"lx", "l"}, {"x", "-"}};
+   for (const auto &c : cases) {
+      Players[0] = start;
+      ASSERT_TRUE(HoldThenLand(c.rising, 17, c.after));
+      EXPECT_EQ(Players[0].y, start.y) << c.rising << " then " << c.after;
+   }
+}
+
+}   // namespace

@@ -1,0 +1,32 @@
+// Replay files: the held keys of every logic tick, one line a tick, with
+// comment lines naming the section that starts at the next tick.
+//
+//    # section: wall-jump shaft
+//    rx
+//    -
+//
+// A tick line holds the letters of its held keys in any order (u up, d down,
+// l left, r right, x jump, c dash), or "-" when none is held.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/input.h"
+
+// A named stretch of a replay, from its first tick up to the next section's.
+struct ReplaySection {
+   std::string name;   // as written after "# section: "
+   int firsttick;      // index of the section's first tick
+};
+
+// A whole replay: the ticks from the first one after start-up, in order.
+struct Replay {
+   std::vector<ControlState> ticks;       // Controls of each tick
+   std::vector<ReplaySection> sections;   // in order of their first tick
+};
+
+std::string FormatKeys(const ControlState &keys);                     // The tick line for keys: letters in the order udlrxc, or "-"
+bool ParseKeys(const std::string &text, ControlState &keys);          // Keys of a tick line; false on anything but key letters or "-"
+std::string ReadReplayFile(const char *path, Replay &replay);         // Read a replay; "" or the fault, naming path and line
+std::string WriteReplayFile(const char *path, const Replay &replay);  // Write a replay with its header; "" or the fault
