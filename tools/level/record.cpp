@@ -5,6 +5,7 @@
 //
 // A moves script holds one command a line ('#' starts a comment):
 //    section NAME              the next tick starts the section NAME
+//    shot                      the last tick played is the one to picture
 //    hold KEYS for N           hold KEYS (as in a replay line) for N ticks
 //    hold KEYS until COND      hold KEYS until the tick after which COND holds
 // where COND is one of "x >= N", "x <= N", "y >= N", "y <= N" (pixels),
@@ -118,9 +119,15 @@ static void PlayCommand(const std::string &line, Replay &replay)
       replay.sections.push_back({name, int(replay.ticks.size())});
       return;
    }
+   if (verb == "shot") {
+      if (replay.ticks.empty())
+         Fail("a shot needs a tick played before it");
+      replay.shots.push_back(int(replay.ticks.size()) - 1);
+      return;
+   }
    ControlState keys;
    if (verb != "hold" || !(words >> keytext >> mode) || !ParseKeys(keytext, keys))
-      Fail("expected \"section NAME\" or \"hold KEYS for N\" or \"hold KEYS until COND\"");
+      Fail("expected \"section NAME\", \"shot\", \"hold KEYS for N\" or \"hold KEYS until COND\"");
    if (mode == "for") {
       int count;
       if (!(words >> count) || count < 1)

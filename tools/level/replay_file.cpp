@@ -4,6 +4,7 @@
 #include <fstream>
 
 static const char SectionMark[] = "# section: ";   // a comment line that starts a section
+static const char ShotMark[] = "# shot";           // a comment line after the tick to picture
 
 // The key letters and the Controls byte each one sets.
 struct KeyLetter {
@@ -66,6 +67,12 @@ std::string ReadReplayFile(const char *path, Replay &replay)
          replay.sections.push_back({line.substr(sizeof SectionMark - 1), int(replay.ticks.size())});
          continue;
       }
+      if (line == ShotMark) {
+         if (replay.ticks.empty())
+            return std::string(path) + ":" + std::to_string(number) + ": a shot before the first tick";
+         replay.shots.push_back(int(replay.ticks.size()) - 1);
+         continue;
+      }
       if (!line.empty() && line[0] == '#')
          continue;
       ControlState keys;
@@ -80,7 +87,7 @@ std::string ReadReplayFile(const char *path, Replay &replay)
 // ---------------------------------------------------------------------------
 // WriteReplayFile
 // A header that explains the format, then the ticks, each section's mark
-// standing just before its first tick.
+// standing just before its first tick and each shot's just after its tick.
 // ---------------------------------------------------------------------------
 std::string WriteReplayFile(const char *path, const Replay &replay)
 {
@@ -89,11 +96,16 @@ std::string WriteReplayFile(const char *path, const Replay &replay)
       return std::string(path) + ": cannot write";
    std::fprintf(file, "# ledge replay: the keys held in each logic tick from start-up, one line a tick\n");
    std::fprintf(file, "# u up, d down, l left, r right, x jump, c dash; - nothing held\n");
-   size_t next = 0;
+   std::fprintf(file, "# \"# section: NAME\" starts a section, \"# shot\" marks the tick above it to picture\n");
+   size_t next = 0, shot = 0;
    for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
       while (next < replay.sections.size() && replay.sections[next].firsttick == int(tick))
          std::fprintf(file, "%s%s\n", SectionMark, replay.sections[next++].name.c_str());
       std::fprintf(file, "%s\n", FormatKeys(replay.ticks[tick]).c_str());
+      while (shot < replay.shots.size() && replay.shots[shot] == int(tick)) {
+         std::fprintf(file, "%s\n", ShotMark);
+         shot++;
+      }
    }
    if (std::fclose(file) != 0)
       return std::string(path) + ": cannot write";

@@ -1,8 +1,10 @@
 // Replay files: the held keys of every logic tick, one line a tick, with
-// comment lines naming the section that starts at the next tick.
+// comment lines naming the section that starts at the next tick and marking
+// the tick whose picture best shows a section.
 //
 //    # section: wall-jump shaft
 //    rx
+//    # shot
 //    -
 //
 // A tick line holds the letters of its held keys in any order (u up, d down,
@@ -24,6 +26,7 @@ struct ReplaySection {
 struct Replay {
    std::vector<ControlState> ticks;       // Controls of each tick
    std::vector<ReplaySection> sections;   // in order of their first tick
+   std::vector<int> shots;                // ticks whose picture is taken once they have run
 };
 
 std::string FormatKeys(const ControlState &keys);                     // The tick line for keys: letters in the order udlrxc, or "-"
