@@ -215,7 +215,7 @@ static void BuildLedge(void)
 static void BuildShaft(void)
 {
    Fill(70, 72, 20, LEVEL_H - 1, MAT_STONE);   // the tower's floor
-   Fill(70, 70, 5, 17, MAT_STONE);             // left wall above the door (rows 18, 19)
+   Fill(70, 70, 4, 17, MAT_STONE);             // left wall above the door (rows 18, 19)
    Fill(73, 75, 6, LEVEL_H - 1, MAT_STONE);    // right wall, the tower's solid half
    Fill(71, 72, 6, 19, MAT_CAVE);              // the dark back wall inside
    Fill(70, 70, 18, 19, MAT_CAVE);
@@ -251,13 +251,13 @@ static void BuildPlateau(void)
 // ---------------------------------------------------------------------------
 // BuildGap
 // A pit twelve cells wide and six deep: a running jump falls in, a dash jump
-// carries over. A step at the near side leads back up out of the pit.
+// carries over. A wooden ledge on the near side leads back up out of the pit.
 // ---------------------------------------------------------------------------
 static void BuildGap(void)
 {
    Ground(87, 99, 23);
-   Ground(100, 101, 26);   // the way back up
-   Ground(102, 111, 29);   // the pit's floor
+   Ground(100, 111, 29);                // the pit's floor
+   Fill(100, 101, 26, 26, MAT_WOOD);    // the way back up
 
    RaisePillar(88, 20, 22);
    PutBack(90, 22, TILE_FLOWERS);
@@ -296,7 +296,8 @@ static void BuildHideout(void)
 
 // ---------------------------------------------------------------------------
 // BuildGoal
-// A last step up to the flag, and a stone keep closing the level.
+// A last step up to the flag, and a stone keep closing the level, with
+// wooden platforms up to its roof for whoever wants the view.
 // ---------------------------------------------------------------------------
 static void BuildGoal(void)
 {
@@ -304,6 +305,8 @@ static void BuildGoal(void)
    Ground(132, 159, 21);
    Fill(153, 159, 12, 20, MAT_STONE);
    Fill(154, 159, 11, 11, MAT_STONE);
+   Fill(144, 146, 18, 18, MAT_WOOD);
+   Fill(148, 150, 15, 15, MAT_WOOD);
 
    PutBack(129, 21, TILE_FLOWERS);
    PlantTree(134, 21);
@@ -315,6 +318,9 @@ static void BuildGoal(void)
    PlantFrontBush(144, 21);
    PlantTree(148, 21);
    PutBack(151, 20, TILE_MUSHROOM);
+   PutBack(149, 14, TILE_FLOWERS);
+   HangVine(145, 19, 1);
+   PutBack(155, 10, TILE_GRASS_TUFT);
    PutFront(153, 18, TILE_TORCH);
    PutFront(155, 14, TILE_WINDOW);
    PutFront(157, 17, TILE_WINDOW);
