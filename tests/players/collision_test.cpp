@@ -179,6 +179,7 @@ TEST(MovePlayer, StepsWhenFreeAndSnapsFlushWhenBlocked)
       {"right border", &Open, 300, 100, 7, 0, 304, 100},
       {"bottom border", &Open, 48, 315, 0, 7, 48, 319},
       {"left of the map, remainder of a negative x", &Open, -10, 100, -7, 0, 16, 100},
+      {"left edge: x reaches 0", &Open, 7, 100, -7, 0, 0, 100},
       {"left edge: x past 0 is dropped", &Open, 5, 100, -7, 0, 5, 100},
       {"left edge: only x is dropped", &Open, 5, 100, -7, 7, 5, 107},
       {"no step", &Open, 48, 100, 0, 0, 48, 100},

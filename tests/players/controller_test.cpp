@@ -252,6 +252,39 @@ TEST(Controller, DashWithADirectionRunsOutIntoAWalk)
    }
 }
 
+TEST(Controller, LettingGoOfTheDashKeyGivesAFullDash)
+{
+   struct Case {
+      const char *what;
+      std::vector<Tick> before;
+   };
+   const Case cases[] = {
+      {"an interrupted dash", {
+         {"C", 190, FLOOR_Y, ACTION_DASHING, ANY, 1, 1},
+         {"C", 204, FLOOR_Y, ACTION_DASHING, ANY, 1, 2},
+         {"C", 218, FLOOR_Y, ACTION_DASHING, ANY, 1, 3},
+         {"", 218, FLOOR_Y, ACTION_STANDING, ANY, 1, 0}}},
+      {"a jump, which holds the count at its limit", {
+         {"J", 176, 247, ACTION_JUMPING, ANY, 1},
+         {"", 176, 254, ACTION_FALLING, ANY, 1, 20},
+         {"", 176, FLOOR_Y, ACTION_FALLING, ANY, 1, 20},
+         {"", 176, FLOOR_Y, ACTION_STANDING, ANY, 1, 0}}},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      StartPlayer(176, FLOOR_Y, ACTION_STANDING);
+      UseMap(Room);
+      Players[0].direction = 1;
+      Replay(c.before);
+      int start = Players[0].x;
+      std::vector<Tick> ticks;
+      for (int k = 1; k <= 21; k++)
+         ticks.push_back({"C", start + 14 * k, FLOOR_Y, ACTION_DASHING, ANY, 1, k});
+      ticks.push_back({"C", start + 294, FLOOR_Y, ACTION_STANDING, ANY, 1, 0});
+      Replay(ticks);
+   }
+}
+
 TEST(Controller, NoDashInTheAirAndOneDashTickOnLanding)
 {
    // dash key alone through the fall: one dash tick on landing, then standing
@@ -369,26 +402,32 @@ TEST(Controller, WallSlideAndWallJump)
 
 TEST(Controller, WallJumpNeedsAFreshPressAndAWallOnTheFacingSide)
 {
-   // airborne and not rising at y 150 in the shaft, jump key up since the last jump
+   // the shaft under a ceiling at y 32 ... 63
+   Rows capped = Shaft;
+   capped[1] = "####################";
+   // airborne and not rising in the shaft, jump key up since the last jump
    struct Case {
       const char *what;
-      int x, direction, jumplatch;
+      const Rows *map;
+      int x, y, direction, jumplatch;
       const char *keys;
       int tox, toy, action, todirection;
    };
    const Case cases[] = {
-      {"from a slide", 144, 0, 0, "LJ", 145, 145, ACTION_SLIDEJUMPING, 0},
-      {"steering turns it to the wall first", 144, 1, 0, "LJ", 145, 145, ACTION_SLIDEJUMPING, 0},
-      {"from a plain fall", 144, 0, 0, "J", 145, 149, ACTION_SLIDEJUMPING, 0},
-      {"right wall", 496, 1, 0, "RJ", 495, 145, ACTION_SLIDEJUMPING, 1},
-      {"facing away from the wall", 496, 0, 0, "RJ", 496, 153, ACTION_SLIDING, 0},
-      {"key held since the last jump", 144, 0, -1, "LJ", 144, 153, ACTION_SLIDING, 0},
-      {"no wall", 300, 0, 0, "LJ", 293, 157, ACTION_FALLING, 0},
+      {"from a slide", &Shaft, 144, 150, 0, 0, "LJ", 145, 145, ACTION_SLIDEJUMPING, 0},
+      {"steering turns it to the wall first", &Shaft, 144, 150, 1, 0, "LJ", 145, 145, ACTION_SLIDEJUMPING, 0},
+      {"from a plain fall", &Shaft, 144, 150, 0, 0, "J", 145, 149, ACTION_SLIDEJUMPING, 0},
+      {"right wall", &Shaft, 496, 150, 1, 0, "RJ", 495, 145, ACTION_SLIDEJUMPING, 1},
+      {"facing away from the wall", &Shaft, 496, 150, 0, 0, "RJ", 496, 153, ACTION_SLIDING, 0},
+      {"key held since the last jump", &Shaft, 144, 150, 0, -1, "LJ", 144, 153, ACTION_SLIDING, 0},
+      {"no wall", &Shaft, 300, 150, 0, 0, "LJ", 293, 157, ACTION_FALLING, 0},
+      // one diagonal step: its blocked probe snaps x back flush as well
+      {"under a ceiling", &capped, 144, 130, 0, 0, "LJ", 144, 127, ACTION_SLIDEJUMPING, 0},
    };
    for (const Case &c : cases) {
       SCOPED_TRACE(c.what);
-      StartPlayer(c.x, 150, ACTION_FALLING);
-      UseMap(Shaft);
+      StartPlayer(c.x, c.y, ACTION_FALLING);
+      UseMap(*c.map);
       Players[0].jumpcount = 16;
       Players[0].direction = c.direction;
       Players[0].jumplatch = c.jumplatch;

@@ -69,6 +69,7 @@ const Rows Ledge = {
    "##############################",
 };
 
+// StartPlayer: a fresh Tovarick in slot 0, placed by hand, with no keys held.
 void StartPlayer(int x, int y, int action)
 {
    StartHeadless();
@@ -83,6 +84,7 @@ void StartPlayer(int x, int y, int action)
    key[KEY_D] = 0;   // no debugging line: it would wait for a key press
 }
 
+// HoldKeys: Controls as GetInput leaves them with exactly the named keys down.
 void HoldKeys(const char *keys)
 {
    Controls = ControlState();
@@ -99,17 +101,21 @@ void HoldKeys(const char *keys)
    }
 }
 
-std::string DescribePlayer(int slot)
-{
-   const Player &p = Players[slot];
-   return "x " + std::to_string(p.x) + " y " + std::to_string(p.y) + " action " +
-          std::to_string(p.action) + " jumpcount " + std::to_string(p.jumpcount) +
-          " direction " + std::to_string(p.direction) + " dashcount " + std::to_string(p.dashcount);
-}
-
 static bool Matches(int expected, int actual)
 {
    return expected == ANY || expected == actual;
+}
+
+static std::string Show(int value)
+{
+   return value == ANY ? "any" : std::to_string(value);
+}
+
+// Describe: the fields a Tick checks, as expected in a row or as found.
+static std::string Describe(int x, int y, int action, int jumpcount, int direction, int dashcount)
+{
+   return "x " + Show(x) + " y " + Show(y) + " action " + Show(action) + " jumpcount " +
+          Show(jumpcount) + " direction " + Show(direction) + " dashcount " + Show(dashcount);
 }
 
 // ---------------------------------------------------------------------------
@@ -128,10 +134,10 @@ void Replay(const std::vector<Tick> &ticks)
                   Matches(t.jumpcount, p.jumpcount) && Matches(t.direction, p.direction) &&
                   Matches(t.dashcount, p.dashcount);
       if (!same) {
-         ADD_FAILURE() << "tick " << i + 1 << " keys \"" << t.keys << "\": expected x " << t.x
-                       << " y " << t.y << " action " << t.action << " jumpcount " << t.jumpcount
-                       << " direction " << t.direction << " dashcount " << t.dashcount
-                       << "\n  got " << DescribePlayer(0) << "   (" << INT_MIN << " = unchecked)";
+         ADD_FAILURE() << "tick " << i + 1 << " keys \"" << t.keys << "\"\n  expected "
+                       << Describe(t.x, t.y, t.action, t.jumpcount, t.direction, t.dashcount)
+                       << "\n  got      "
+                       << Describe(p.x, p.y, p.action, p.jumpcount, p.direction, p.dashcount);
          return;
       }
    }

@@ -31,5 +31,4 @@ struct Tick {
 
 void StartPlayer(int x, int y, int action);     // Fresh Tovarick in slot 0 at (x, y) doing action; other fields 0, no keys
 void HoldKeys(const char *keys);                // Set Controls to exactly the keys named by letter
-std::string DescribePlayer(int slot);           // The fields a Tick checks, as text for failure messages
 void Replay(const std::vector<Tick> &ticks);    // ProcessPlayers once per row; fails at the first row that differs
