@@ -1,0 +1,128 @@
+// The command line of ledge-asset: help, usage errors, faults, and the
+// conversions run through it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "asset/commands.h"
+#include "asset/files.h"
+#include "asset/tmx.h"
+#include "asset_fixtures.h"
+#include "support/headless.h"
+
+// What one run of the tool gave.
+struct ToolRun {
+   int status;         // exit status
+   std::string out;    // standard output
+   std::string err;    // standard error
+};
+
+static ToolRun RunTool(std::vector<std::string> words)
+{
+   words.insert(words.begin(), "ledge-asset");
+   std::vector<char *> argv;
+   for (std::string &word : words)
+      argv.push_back(&word[0]);
+   argv.push_back(nullptr);
+   std::ostringstream out, err;
+   int status = RunAssetTool(int(words.size()), argv.data(), out, err);
+   return {status, out.str(), err.str()};
+}
+
+static const char *const CommandNames[] = {"png2tle", "tle2png", "png2set", "set2png", "tmx2map",
+                                           "map2tmx", "png2pcx", "check", "build"};
+
+TEST(AssetTool, HelpGoesToStandardOutputWithStatusZero)
+{
+   ToolRun tool = RunTool({"--help"});
+   EXPECT_EQ(tool.status, 0);
+   EXPECT_EQ(tool.err, "");
+   for (const char *name : CommandNames) {
+      EXPECT_TRUE(HasMatch(tool.out, std::string("\n  ledge-asset ") + name + " ")) << name;
+      ToolRun command = RunTool({name, "--help"});
+      EXPECT_EQ(command.status, 0) << name;
+      EXPECT_EQ(command.out.rfind(std::string("usage: ledge-asset ") + name + " ", 0), 0u) << command.out;
+      EXPECT_EQ(command.err, "") << name;
+      EXPECT_EQ(RunTool({name, "a", "b", "--help"}).status, 0) << name;
+   }
+}
+
+// A wrong command line gives the reason and the usage on standard error,
+// status 2, and touches no file.
+TEST(AssetTool, BadUsageGivesUsageOnStandardErrorWithStatusTwo)
+{
+   struct { std::vector<std::string> words; const char *reason; } cases[] = {
+      {{}, "^usage: ledge-asset COMMAND"},
+      {{"png2xyz", "a", "b"}, "unknown command \"png2xyz\""},
+      {{"png2tle", "a.png"}, "png2tle takes 2 files, not 1"},
+      {{"check"}, "check takes 1 file, not 0"},
+      {{"build", "a", "b", "c"}, "build takes 2 files, not 3"},
+      {{"png2set", "a.png", "b.set"}, "png2set needs --frames N"},
+      {{"png2set", "a.png", "b.set", "--frames"}, "--frames needs a value"},
+      {{"png2set", "a.png", "b.set", "--frames", "0"}, "--frames 0: the frame count is a number from 1 to 20"},
+      {{"png2set", "a.png", "b.set", "--frames", "21"}, "--frames 21"},
+      {{"png2set", "a.png", "b.set", "--frames", "3x"}, "--frames 3x"},
+      {{"tmx2map", "a.tmx", "b.map", "--layer", "x"}, "unknown option --layer"},
+      {{"tmx2map", "a.tmx", "b.map", "--back"}, "--back needs a value"},
+      {{"map2tmx", "a.map", "b.tmx", "--frames", "2"}, "unknown option --frames"},
+   };
+   for (const auto &c : cases) {
+      ToolRun tool = RunTool(c.words);
+      EXPECT_EQ(tool.status, 2) << c.reason;
+      EXPECT_TRUE(HasMatch(tool.err, c.reason)) << tool.err;
+      EXPECT_TRUE(HasMatch(tool.err, "usage: ledge-asset")) << tool.err;
+      EXPECT_EQ(tool.out, "") << c.reason;
+   }
+}
+
+TEST(AssetTool, AFaultIsOneLineOnStandardErrorWithStatusOne)
+{
+   std::string out = TempPath("never.tle");
+   ToolRun tool = RunTool({"png2tle", "/nonexistent/tiles.png", out});
+   EXPECT_EQ(tool.status, 1);
+   EXPECT_TRUE(HasMatch(tool.err, "^/nonexistent/tiles.png: cannot open: [^\n]*\n$")) << tool.err;
+   EXPECT_TRUE(ReadBytes(out).empty());
+}
+
+// The options reach the conversions: the layer names into the planes and
+// the tileset names into the written map.
+TEST(AssetTool, MapConversionsTakeTheirOptions)
+{
+   std::string dir = MakeDir("options");
+   MapFile map = MakeMap(4, 3);
+   ASSERT_EQ(WriteDataFile(dir + "/in.map", EncodeMapFile(map)), "");
+   ToolRun exported = RunTool({"map2tmx", dir + "/in.map", dir + "/out.tmx", "--tileset", "pics.tsx",
+                           "--collision-tileset", "solid.tsx"});
+   ASSERT_EQ(exported.status, 0) << exported.err;
+   std::vector<unsigned char> tmx = ReadBytes(dir + "/out.tmx");
+   std::string text(tmx.begin(), tmx.end());
+   EXPECT_TRUE(HasMatch(text, "source=\"pics.tsx\"")) << text;
+   EXPECT_TRUE(HasMatch(text, "source=\"solid.tsx\"")) << text;
+   for (const char *tsx : {"/pics.tsx", "/solid.tsx"})
+      WriteText(dir + tsx, "<tileset tilecount=\"256\"/>");
+   ToolRun imported = RunTool({"tmx2map", dir + "/out.tmx", dir + "/swapped.map", "--back", "front",
+                           "--front", "back", "--collision", "back"});
+   ASSERT_EQ(imported.status, 0) << imported.err;
+   MapFile swapped;
+   ASSERT_EQ(ReadMapFile((dir + "/swapped.map").c_str(), swapped), "");
+   EXPECT_EQ(swapped.entity, map.foreground);
+   EXPECT_EQ(swapped.slope, map.entity);
+   EXPECT_EQ(swapped.foreground, map.entity);
+}
+
+TEST(AssetTool, CheckSaysOkOrListsTheFaults)
+{
+   StartHeadless();
+   std::string good = WriteGoodDataDir("cli-good");
+   ToolRun fine = RunTool({"check", good});
+   EXPECT_EQ(fine.status, 0) << fine.err;
+   EXPECT_EQ(fine.out, good + ": ok\n");
+   EXPECT_EQ(fine.err, "");
+   ToolRun empty = RunTool({"check", MakeDir("cli-empty")});
+   EXPECT_EQ(empty.status, 1);
+   EXPECT_EQ(empty.out, "");
+   EXPECT_EQ(std::count(empty.err.begin(), empty.err.end(), '\n'), 11) << empty.err;   // 3 level files, 8 sets
+}

@@ -1,0 +1,344 @@
+// Tiled maps: TMX import into the game's map file, and export back to TMX.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "asset/files.h"
+#include "asset/layerdata.h"
+#include "asset/tmx.h"
+#include "asset_fixtures.h"
+#include "support/headless.h"
+
+static std::string Text(int64_t value)
+{
+   return std::to_string(value);
+}
+
+// A map element of width x height cells around the given tilesets and layers.
+static std::string TmxMap(int width, int height, const std::string &inside,
+                          const std::string &kind = "orientation=\"orthogonal\" infinite=\"0\"")
+{
+   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" " + kind +
+          " renderorder=\"right-down\" width=\"" + Text(width) + "\" height=\"" + Text(height) +
+          "\" tilewidth=\"16\" tileheight=\"16\">\n" + inside + "</map>\n";
+}
+
+static std::string Tileset(int firstgid, int tilecount)
+{
+   std::string count = tilecount < 0 ? "" : " tilecount=\"" + Text(tilecount) + "\"";
+   return " <tileset firstgid=\"" + Text(firstgid) + "\" name=\"set" + Text(firstgid) +
+          "\" tilewidth=\"16\" tileheight=\"16\"" + count + " columns=\"16\">\n"
+          "  <image source=\"tiles.png\" width=\"256\" height=\"256\"/>\n </tileset>\n";
+}
+
+static std::string ExternalTileset(int firstgid, const std::string &source)
+{
+   return " <tileset firstgid=\"" + Text(firstgid) + "\" source=\"" + source + "\"/>\n";
+}
+
+static std::string Tsx(int tilecount)
+{
+   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"t\" "
+          "tilewidth=\"16\" tileheight=\"16\" tilecount=\"" + Text(tilecount) + "\" columns=\"16\">\n"
+          " <image source=\"tiles.png\" width=\"256\" height=\"256\"/>\n</tileset>\n";
+}
+
+// A layer holding data text as written, with the data element's attributes.
+static std::string RawLayer(const std::string &name, int width, int height,
+                            const std::string &attributes, const std::string &text)
+{
+   return " <layer name=\"" + name + "\" width=\"" + Text(width) + "\" height=\"" + Text(height) +
+          "\">\n  <data " + attributes + ">" + text + "</data>\n </layer>\n";
+}
+
+// GIDs as Tiled's CSV, one line per row.
+static std::string Csv(const std::vector<uint32_t> &gids, int width)
+{
+   std::string text = "\n";
+   for (size_t i = 0; i < gids.size(); i++)
+      text += Text(gids[i]) + (i + 1 < gids.size() ? "," : "") + ((i + 1) % width == 0 ? "\n" : "");
+   return text;
+}
+
+static std::string CsvLayer(const std::string &name, int width, int height, const std::vector<uint32_t> &gids)
+{
+   return RawLayer(name, width, height, "encoding=\"csv\"", Csv(gids, width));
+}
+
+static std::string Base64Layer(const std::string &name, int width, int height,
+                               const std::vector<uint32_t> &gids, const std::string &compression)
+{
+   std::string attributes = "encoding=\"base64\"";
+   if (!compression.empty())
+      attributes += " compression=\"" + compression + "\"";
+   return RawLayer(name, width, height, attributes, "\n   " + Base64(Pack(compression, GidBytes(gids))) + "\n  ");
+}
+
+// Writes text as name in a fresh directory of its own; its path.
+static std::string WriteTmx(const std::string &dir, const std::string &text)
+{
+   std::string path = dir + "/level.tmx";
+   WriteText(path, text);
+   return path;
+}
+
+static TmxLayerNames AllFrom(const std::string &layer)
+{
+   TmxLayerNames names;
+   names.back = names.collision = names.front = layer;
+   return names;
+}
+
+// The 3x2 map of the encoding tests: the picture tilesets from GID 1 and the
+// collision values from GID 257, each plane with its first and last values.
+static const std::vector<uint32_t> BackGids = {1, 2, 3, 0, 256, 5};
+static const std::vector<uint32_t> SlopeGids = {0, 258, 257, 512, 0, 259};
+static const std::vector<uint32_t> FrontGids = {7, 0, 0, 0, 0, 100};
+static const MapFile ThreeByTwo = {3, 2, {0, 1, 2, 0, 255, 4}, {0, 1, 0, 255, 0, 2}, {6, 0, 0, 0, 0, 99}};
+
+TEST(TmxImport, EveryEncodingGivesTheSameMap)
+{
+   struct { const char *encoding, *compression; } cases[] = {
+      {"csv", ""}, {"base64", ""}, {"base64", "zlib"}, {"base64", "gzip"}, {"base64", "zstd"},
+   };
+   for (const auto &c : cases) {
+      if (std::string(c.compression) == "zstd" && !HasZstd())
+         continue;
+      auto layer = [&](const char *name, const std::vector<uint32_t> &gids) {
+         return std::string(c.encoding) == "csv" ? CsvLayer(name, 3, 2, gids) : Base64Layer(name, 3, 2, gids, c.compression);
+      };
+      std::string tmx = WriteTmx(MakeDir("encoding"), TmxMap(3, 2, Tileset(1, 256) + Tileset(257, 256) +
+                                 layer("back", BackGids) + layer("collision", SlopeGids) + layer("front", FrontGids)));
+      MapFile map;
+      ASSERT_EQ(ReadTmxMap(tmx.c_str(), TmxLayerNames(), map), "") << c.encoding << " " << c.compression;
+      EXPECT_EQ(EncodeMapFile(map), EncodeMapFile(ThreeByTwo)) << c.encoding << " " << c.compression;
+   }
+}
+
+// Layers are found by name wherever they stand, inside group layers too, and
+// each may serve more than one plane.
+TEST(TmxImport, LayersAreMatchedByNameInAnyOrderAndInGroups)
+{
+   std::string inside = Tileset(1, 256) + Tileset(257, 256) + CsvLayer("front", 3, 2, FrontGids) +
+                        " <group name=\"solid\">\n" + CsvLayer("walls", 3, 2, SlopeGids) + " </group>\n" +
+                        CsvLayer("back", 3, 2, BackGids);
+   std::string tmx = WriteTmx(MakeDir("groups"), TmxMap(3, 2, inside));
+   TmxLayerNames names;
+   names.collision = "walls";
+   MapFile map;
+   ASSERT_EQ(ReadTmxMap(tmx.c_str(), names, map), "");
+   EXPECT_EQ(map.entity, ThreeByTwo.entity);
+   EXPECT_EQ(map.slope, (std::vector<unsigned char>{0, 1, 0, 255, 0, 2}));
+   EXPECT_EQ(map.foreground, ThreeByTwo.foreground);
+   names.back = names.front = "walls";
+   ASSERT_EQ(ReadTmxMap(tmx.c_str(), names, map), "");
+   EXPECT_EQ(map.entity, map.slope);
+   EXPECT_EQ(map.foreground, map.slope);
+}
+
+// A cell's value is its GID less the first GID of the tileset with the
+// greatest first GID at or below it.
+TEST(TmxImport, ValuesCountFromTheFirstGidOfTheirTileset)
+{
+   struct Case {
+      const char *name;
+      std::string tilesets;
+      std::vector<std::pair<std::string, std::string>> files;   // path in the map's directory, text
+      std::vector<uint32_t> gids;
+      std::vector<unsigned char> values;
+   };
+   std::vector<Case> cases = {
+      {"external tileset beside the map", ExternalTileset(1, "tiles.tsx"), {{"tiles.tsx", Tsx(256)}},
+       {0, 1, 256}, {0, 0, 255}},
+      {"external tileset in a folder, named relative to the map", ExternalTileset(1, "sets/a.tsx"),
+       {{"sets/a.tsx", Tsx(300)}}, {17, 2, 1}, {16, 1, 0}},
+      {"embedded tileset from GID 5", Tileset(5, 10), {}, {5, 0, 14}, {0, 0, 9}},
+      {"embedded tileset without a tile count", Tileset(1, -1), {}, {256, 200, 1}, {255, 199, 0}},
+      {"three tilesets", Tileset(1, 10) + Tileset(11, 10) + ExternalTileset(21, "c.tsx"),
+       {{"c.tsx", Tsx(256)}}, {10, 11, 25}, {9, 0, 4}},
+      {"tilesets listed out of order", ExternalTileset(257, "c.tsx") + Tileset(1, 256),
+       {{"c.tsx", Tsx(256)}}, {258, 256, 257}, {1, 255, 0}},
+   };
+   for (const Case &c : cases) {
+      std::string dir = MakeDir("tilesets");
+      for (const auto &file : c.files) {
+         EXPECT_EQ(MakeParentDirs(dir + "/" + file.first), "");
+         WriteText(dir + "/" + file.first, file.second);
+      }
+      std::string tmx = WriteTmx(dir, TmxMap(3, 1, c.tilesets + CsvLayer("L", 3, 1, c.gids)));
+      MapFile map;
+      ASSERT_EQ(ReadTmxMap(tmx.c_str(), AllFrom("L"), map), "") << c.name;
+      EXPECT_EQ(map.entity, c.values) << c.name;
+   }
+}
+
+// One fault of a TMX and the words that must name it.
+struct TmxFault {
+   const char *name;
+   std::string text;             // the .tmx
+   std::string pattern;          // regular expression on the message after "path: "
+   std::string file = "";        // a file written beside the map, "name=text"
+};
+
+static std::string Cells(const std::string &attributes, const std::string &text, int width = 2)
+{
+   return TmxMap(width, 1, Tileset(1, -1) + RawLayer("L", width, 1, attributes, text));
+}
+
+static std::string GidCells(uint32_t second)
+{
+   return Cells("encoding=\"csv\"", "1," + Text(second));
+}
+
+static std::string PackedCells(const std::string &compression, std::vector<unsigned char> packed)
+{
+   return Cells("encoding=\"base64\" compression=\"" + compression + "\"", Base64(packed));
+}
+
+static std::vector<unsigned char> Cut(std::vector<unsigned char> bytes)
+{
+   bytes.resize(bytes.size() - 3);
+   return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Each fault gives one message that names the file and then the property,
+// or the layer and the cell (column, row).
+// ---------------------------------------------------------------------------
+TEST(TmxImport, EachFaultNamesTheFileAndWhere)
+{
+   std::vector<unsigned char> two = GidBytes({1, 2});
+   std::vector<TmxFault> cases = {
+      {"not XML", "<map orientation=\"orthogonal\"", "malformed XML at byte"},
+      {"not a map", "<tileset/>", "no <map> element"},
+      {"isometric", TmxMap(2, 1, "", "orientation=\"isometric\""), "orientation=\"isometric\": only orthogonal"},
+      {"hexagonal", TmxMap(2, 1, "", "orientation=\"hexagonal\""), "orientation=\"hexagonal\""},
+      {"staggered", TmxMap(2, 1, "", "orientation=\"staggered\""), "orientation=\"staggered\""},
+      {"infinite", TmxMap(2, 1, "", "orientation=\"orthogonal\" infinite=\"1\""), "infinite=\"1\": only fixed-size"},
+      {"zero width", TmxMap(0, 1, ""), "map width=\"0\" is not a positive"},
+      {"negative height", TmxMap(2, -3, ""), "map height=\"-3\" is not a positive"},
+      {"flip across", GidCells(0x80000001u), "layer \"L\" cell \\(1, 0\\): GID 2147483649 \\(0x80000001\\) has flip or rotation bits"},
+      {"flip down", GidCells(0x40000002u), "layer \"L\" cell \\(1, 0\\): GID .*0x40000002.* flip"},
+      {"flip diagonal", GidCells(0x20000003u), "cell \\(1, 0\\): GID .*0x20000003.* flip"},
+      {"hexagonal rotation", GidCells(0x10000004u), "cell \\(1, 0\\): GID .*0x10000004.* flip"},
+      {"value past 255", GidCells(258), "layer \"L\" cell \\(1, 0\\): value 257 \\(GID 258\\) is past 255"},
+      {"GID before every tileset", TmxMap(2, 1, Tileset(5, -1) + RawLayer("L", 2, 1, "encoding=\"csv\"", "5,3")),
+       "cell \\(1, 0\\): GID 3 lies in no tileset"},
+      {"GID past its tileset's tiles", TmxMap(2, 1, Tileset(1, 4) + Tileset(9, 4) + RawLayer("L", 2, 1, "encoding=\"csv\"", "6,9")),
+       "cell \\(0, 0\\): GID 6 is past the 4 tiles of tileset \"set1\""},
+      {"missing layer", TmxMap(2, 1, Tileset(1, -1)), "no tile layer named \"L\""},
+      {"two layers of one name", TmxMap(2, 1, RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
+       "2 tile layers are named \"L\""},
+      {"layer of another size", TmxMap(2, 1, RawLayer("L", 2, 2, "encoding=\"csv\"", "1,1,1,1")), "layer \"L\" is 2x2 cells, the map is 2x1"},
+      {"too few CSV cells", Cells("encoding=\"csv\"", "1"), "layer \"L\": data holds 1 cells, the layer has 2"},
+      {"too many CSV cells", Cells("encoding=\"csv\"", "1,2,3"), "data holds more than 2 cells"},
+      {"non-number in CSV", Cells("encoding=\"csv\"", "1,2,x", 3), "layer \"L\" cell \\(2, 0\\): \"x\" is not a GID"},
+      {"negative number in CSV", Cells("encoding=\"csv\"", "-1,2"), "cell \\(0, 0\\): \"-1\" is not a GID"},
+      {"number past 32 bits", Cells("encoding=\"csv\"", "1,4294967296"), "cell \\(1, 0\\): \"4294967296\" is not a GID"},
+      {"empty CSV cell", Cells("encoding=\"csv\"", "1,,2", 3), "cell \\(1, 0\\): an empty cell"},
+      {"bad base64", Cells("encoding=\"base64\"", "AQAA!AAA"), "layer \"L\": bad base64 data: '!'"},
+      {"base64 cut inside a group", Cells("encoding=\"base64\"", "AQAAAAIAAA"), "bad base64 data: it stops inside"},
+      {"base64 after the padding", Cells("encoding=\"base64\"", "AQ==AAAA"), "bad base64 data"},
+      {"too few raw cells", Cells("encoding=\"base64\"", Base64(GidBytes({1}))), "data holds 1 cells, the layer has 2"},
+      {"part of a cell", Cells("encoding=\"base64\"", Base64({1, 0, 0, 0, 2, 0})), "data is 6 bytes, not whole 4-byte cells"},
+      {"bad zlib", PackedCells("zlib", {1, 2, 3, 4, 5, 6}), "layer \"L\": bad zlib data"},
+      {"zlib cut short", PackedCells("zlib", Cut(Pack("zlib", two))), "bad zlib data: the stream is cut short"},
+      {"bad gzip", PackedCells("gzip", Pack("zlib", two)), "bad gzip data"},
+      {"gzip cut short", PackedCells("gzip", Cut(Pack("gzip", two))), "bad gzip data"},
+      {"zlib of too many cells", PackedCells("zlib", Pack("zlib", GidBytes({1, 1, 1}))), "data holds more than 2 cells"},
+      {"unknown compression", PackedCells("lzma", two), "compression \"lzma\" is not supported"},
+      {"XML tile elements", Cells("", "<tile gid=\"1\"/><tile gid=\"1\"/>"), "data encoding \"\" is not supported"},
+      {"missing tileset file", TmxMap(2, 1, ExternalTileset(1, "../nothere.tsx") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
+       "tileset \"../nothere.tsx\" \\(.*nothere.tsx\\): cannot open"},
+      {"malformed tileset file", TmxMap(2, 1, ExternalTileset(1, "bad.tsx") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
+       "tileset \"bad.tsx\" .*malformed XML", "bad.tsx=<tileset"},
+      {"bad first GID", TmxMap(2, 1, " <tileset firstgid=\"one\"/>\n"), "tileset firstgid=\"one\" is not a GID"},
+   };
+   if (HasZstd()) {
+      cases.push_back({"bad zstd", PackedCells("zstd", {9, 9, 9, 9, 9, 9}), "layer \"L\": bad zstd data"});
+      cases.push_back({"zstd cut short", PackedCells("zstd", Cut(Pack("zstd", two))), "bad zstd data"});
+   }
+   for (const TmxFault &c : cases) {
+      std::string dir = MakeDir("fault");
+      if (!c.file.empty())
+         WriteText(dir + "/" + c.file.substr(0, c.file.find('=')), c.file.substr(c.file.find('=') + 1));
+      std::string tmx = WriteTmx(dir, c.text);
+      MapFile map;
+      std::string error = ReadTmxMap(tmx.c_str(), AllFrom("L"), map);
+      EXPECT_EQ(error.rfind(tmx + ": ", 0), 0u) << c.name << ": " << error;
+      EXPECT_TRUE(HasMatch(error, c.pattern)) << c.name << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+   }
+}
+
+// The .tsx files a map written by map2tmx names, beside it.
+static void WriteGameTilesets(const std::string &dir)
+{
+   WriteText(dir + "/tiles.tsx", Tsx(256));
+   WriteText(dir + "/collision.tsx", Tsx(256));
+}
+
+TEST(TmxExport, MapSurvivesTmxAndBackByteForByte)
+{
+   struct { int width, height; } sizes[] = {{16, 16}, {5, 3}, {1, 7}, {7, 1}, {1, 1}};
+   for (const auto &size : sizes) {
+      std::string dir = MakeDir("trip");
+      WriteGameTilesets(dir);
+      MapFile map = MakeMap(size.width, size.height);
+      std::vector<unsigned char> bytes = EncodeMapFile(map);
+      bytes.insert(bytes.end(), {1, 2, 3});   // past the third plane: not part of the map
+      std::string in = dir + "/in.map", tmx = dir + "/trip.tmx", out = dir + "/out.map";
+      ASSERT_EQ(WriteDataFile(in, bytes), "");
+      ASSERT_EQ(ConvertMapToTmx(in.c_str(), tmx.c_str(), "tiles.tsx", "collision.tsx"), "");
+      ASSERT_EQ(ConvertTmxToMap(tmx.c_str(), out.c_str(), TmxLayerNames()), "");
+      EXPECT_EQ(ReadBytes(out), EncodeMapFile(map)) << size.width << "x" << size.height;
+   }
+}
+
+// What Tiled and the level makers see: the map's kind, the two tilesets
+// under the given names, and the three layers as CSV rows.
+TEST(TmxExport, WritesAnOrthogonalMapWithCsvLayersAndTheNamedTilesets)
+{
+   MapFile map = {3, 2, {0, 1, 2, 3, 4, 255}, {1, 0, 0, 1, 2, 255}, {0, 0, 9, 0, 0, 0}};
+   pugi::xml_document doc;
+   ASSERT_TRUE(doc.load_string(EncodeTmxMap(map, "art/t.tsx", "c&s.tsx").c_str()));
+   pugi::xml_node root = doc.child("map");
+   EXPECT_STREQ(root.attribute("orientation").value(), "orthogonal");
+   EXPECT_STREQ(root.attribute("renderorder").value(), "right-down");
+   EXPECT_STREQ(root.attribute("infinite").value(), "0");
+   EXPECT_EQ(root.attribute("width").as_int(), 3);
+   EXPECT_EQ(root.attribute("height").as_int(), 2);
+   EXPECT_EQ(root.attribute("tilewidth").as_int(), 16);
+   EXPECT_EQ(root.attribute("tileheight").as_int(), 16);
+   std::vector<std::string> tilesets;
+   for (pugi::xml_node t : root.children("tileset"))
+      tilesets.push_back(std::string(t.attribute("firstgid").value()) + " " + t.attribute("source").value());
+   EXPECT_EQ(tilesets, (std::vector<std::string>{"1 art/t.tsx", "257 c&s.tsx"}));
+   struct { const char *name, *opacity, *csv; } layers[] = {
+      {"back", "", "\n0,2,3,\n4,5,256\n"},
+      {"collision", "0.5", "\n258,0,0,\n258,259,512\n"},
+      {"front", "", "\n0,0,10,\n0,0,0\n"},
+   };
+   pugi::xml_node layer = root.child("layer");
+   for (const auto &expected : layers) {
+      ASSERT_TRUE(layer) << expected.name;
+      EXPECT_STREQ(layer.attribute("name").value(), expected.name);
+      EXPECT_STREQ(layer.attribute("opacity").value(), expected.opacity);
+      EXPECT_STREQ(layer.child("data").attribute("encoding").value(), "csv");
+      EXPECT_EQ(std::string(layer.child("data").child_value()), expected.csv) << expected.name;
+      layer = layer.next_sibling("layer");
+   }
+   EXPECT_FALSE(layer);
+}
+
+TEST(TmxExport, RefusesABrokenMapFile)
+{
+   std::string in = WriteTempFile("cut.map", {3, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3});
+   std::string out = TempPath("cut.tmx");
+   std::string error = ConvertMapToTmx(in.c_str(), out.c_str(), "tiles.tsx", "collision.tsx");
+   EXPECT_EQ(error.rfind(in + ": ", 0), 0u) << error;
+   EXPECT_TRUE(HasMatch(error, "needs 26")) << error;
+}

@@ -1,0 +1,8 @@
+// Checking a data directory the way the game loads it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::string StartLibrary(void);                                  // Install the game library without a screen, at 16 bits; "" or the fault
+std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads

@@ -1,0 +1,266 @@
+#include "asset/commands.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asset/build.h"
+#include "asset/check.h"
+#include "asset/pcx.h"
+#include "asset/sheets.h"
+#include "asset/tmx.h"
+
+// A subcommand's arguments: its positional ones and its "--name value" options.
+struct CommandArgs {
+   std::vector<std::string> files;               // in order
+   std::map<std::string, std::string> options;   // option name (with "--") -> value
+};
+
+// One subcommand: its name, how it is called, what its options are and what
+// it does. It runs only on a command line of the right shape.
+struct AssetCommand {
+   const char *name;              // the word after ledge-asset
+   int files;                     // positional arguments it takes
+   const char *const *options;    // options that take a value, null-terminated
+   const char *usage;             // its usage text, without the tool's name
+   bool (*check)(const CommandArgs &args, std::string &why);   // option values; null when any do
+   int (*run)(const CommandArgs &args, std::ostream &out, std::ostream &err);
+};
+
+// Prints a fault and gives the exit status for it.
+static int Finish(const std::string &error, std::ostream &err)
+{
+   if (error.empty())
+      return EXIT_OK;
+   err << error << "\n";
+   return EXIT_FAULT;
+}
+
+// The value of an option, or fallback when it was not given.
+static std::string OptionOr(const CommandArgs &args, const char *name, const char *fallback)
+{
+   auto found = args.options.find(name);
+   return found == args.options.end() ? fallback : found->second;
+}
+
+static int RunPng2Tle(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   return Finish(ConvertPngToTileSet(args.files[0].c_str(), args.files[1].c_str()), err);
+}
+
+static int RunTle2Png(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   return Finish(ConvertTileSetToPng(args.files[0].c_str(), args.files[1].c_str()), err);
+}
+
+// --frames is checked before this runs (see CheckFramesOption).
+static int RunPng2Set(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   int frames = std::atoi(args.options.at("--frames").c_str());
+   return Finish(ConvertPngToSpriteSet(args.files[0].c_str(), args.files[1].c_str(), frames), err);
+}
+
+static int RunSet2Png(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   return Finish(ConvertSpriteSetToPng(args.files[0].c_str(), args.files[1].c_str()), err);
+}
+
+static int RunTmx2Map(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   TmxLayerNames names;
+   names.back = OptionOr(args, "--back", names.back.c_str());
+   names.collision = OptionOr(args, "--collision", names.collision.c_str());
+   names.front = OptionOr(args, "--front", names.front.c_str());
+   return Finish(ConvertTmxToMap(args.files[0].c_str(), args.files[1].c_str(), names), err);
+}
+
+static int RunMap2Tmx(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   std::string tileset = OptionOr(args, "--tileset", "tiles.tsx");
+   std::string collisionset = OptionOr(args, "--collision-tileset", "collision.tsx");
+   return Finish(ConvertMapToTmx(args.files[0].c_str(), args.files[1].c_str(), tileset, collisionset),
+                 err);
+}
+
+static int RunPng2Pcx(const CommandArgs &args, std::ostream &, std::ostream &err)
+{
+   return Finish(ConvertPngToPcx(args.files[0].c_str(), args.files[1].c_str()), err);
+}
+
+// Prints every fault, one a line, or "dir: ok".
+static int Report(const std::vector<std::string> &faults, const std::string &dir,
+                  std::ostream &out, std::ostream &err)
+{
+   for (const std::string &fault : faults)
+      err << fault << "\n";
+   if (!faults.empty())
+      return EXIT_FAULT;
+   out << dir << ": ok\n";
+   return EXIT_OK;
+}
+
+static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
+{
+   std::string error = StartLibrary();
+   if (!error.empty())
+      return Finish(error, err);
+   return Report(CheckDataDir(args.files[0]), args.files[0], out, err);
+}
+
+static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &err)
+{
+   std::string error = StartLibrary();
+   if (!error.empty())
+      return Finish(error, err);
+   return Report(BuildDataDir(args.files[0], args.files[1]), args.files[1], out, err);
+}
+
+// A frame count for png2set: a whole number from 1 to 20.
+static bool CheckFramesOption(const CommandArgs &args, std::string &why)
+{
+   auto found = args.options.find("--frames");
+   if (found == args.options.end()) {
+      why = "png2set needs --frames N";
+      return false;
+   }
+   const std::string &text = found->second;
+   int frames = std::atoi(text.c_str());
+   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 2 ||
+       frames < 1 || frames > MAX_STRIP_FRAMES) {
+      why = "--frames " + text + ": the frame count is a number from 1 to 20";
+      return false;
+   }
+   return true;
+}
+
+static const char *const NoOptions[] = {nullptr};
+static const char *const FramesOptions[] = {"--frames", nullptr};
+static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
+static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", nullptr};
+
+static const AssetCommand Commands[] = {
+   {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
+    "  A 256x256 sheet of 16x16 tiles (tile n at column n%16, row n/16) to a tile set.\n"
+    "  Alpha below 128 and the colour (255,0,255) become the transparent colour.\n", nullptr, RunPng2Tle},
+   {"tle2png", 2, NoOptions, "tle2png IN.tle SHEET.png\n"
+    "  A tile set to a 256x256 RGBA sheet; the colour (255,0,255) becomes transparent.\n", nullptr, RunTle2Png},
+   {"png2set", 2, FramesOptions, "png2set STRIP.png OUT.set --frames N\n"
+    "  A strip of N frames (1 to 20) side by side to a sprite set; each frame is\n"
+    "  strip width / N wide, which must divide exactly. Transparency as png2tle.\n", CheckFramesOption, RunPng2Set},
+   {"set2png", 2, NoOptions, "set2png IN.set STRIP.png\n"
+    "  A sprite set of at least one frame to an RGBA strip, frames left to right.\n", nullptr, RunSet2Png},
+   {"tmx2map", 2, LayerOptions, "tmx2map LEVEL.tmx OUT.map [--back NAME] [--collision NAME] [--front NAME]\n"
+    "  An orthogonal, finite Tiled map to a level map. The three tile layers of\n"
+    "  the given names (back, collision, front) become its three planes; a cell\n"
+    "  is its GID less the first GID of its tileset, 0 for an empty cell.\n", nullptr, RunTmx2Map},
+   {"map2tmx", 2, TilesetOptions, "map2tmx IN.map OUT.tmx [--tileset tiles.tsx] [--collision-tileset collision.tsx]\n"
+    "  A level map to a Tiled map with CSV layers back, collision and front;\n"
+    "  picture tiles from GID 1 of the tileset, collision values from GID 257.\n", nullptr, RunMap2Tmx},
+   {"png2pcx", 2, NoOptions, "png2pcx PICTURE.png OUT.pcx\n"
+    "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
+   {"check", 1, NoOptions, "check DIR\n"
+    "  Load DIR as the game loads ./data/ and report every fault, one a line;\n"
+    "  prints \"DIR: ok\" when there is none.\n", nullptr, RunCheck},
+   {"build", 2, NoOptions, "build ASSETS DATA\n"
+    "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
+    "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
+};
+
+// The whole tool's usage: every subcommand's first line.
+static void PrintToolUsage(std::ostream &stream)
+{
+   stream << "usage: ledge-asset COMMAND ARGUMENTS... (ledge-asset COMMAND --help for more)\n";
+   for (const AssetCommand &command : Commands) {
+      const char *usage = command.usage;
+      stream << "  ledge-asset " << std::string(usage, std::strchr(usage, '\n') + 1);
+   }
+}
+
+static void PrintCommandUsage(const AssetCommand &command, std::ostream &stream)
+{
+   stream << "usage: ledge-asset " << command.usage;
+}
+
+static bool TakesValue(const AssetCommand &command, const std::string &option)
+{
+   for (const char *const *name = command.options; *name; name++) {
+      if (option == *name)
+         return true;
+   }
+   return false;
+}
+
+// ---------------------------------------------------------------------------
+// ParseCommandArgs
+// in:  the words after the subcommand's name
+// out: true and args, or false and why the command line is wrong; help is
+//      set when --help appears anywhere
+// ---------------------------------------------------------------------------
+static bool ParseCommandArgs(const AssetCommand &command, int argc, char **argv, CommandArgs &args,
+                             bool &help, std::string &why)
+{
+   help = false;
+   for (int i = 0; i < argc; i++) {
+      std::string word = argv[i];
+      if (word == "--help" || word == "-h") {
+         help = true;
+      } else if (TakesValue(command, word)) {
+         if (i + 1 >= argc) {
+            why = word + " needs a value";
+            return false;
+         }
+         args.options[word] = argv[++i];
+      } else if (word.size() > 1 && word[0] == '-') {
+         why = "unknown option " + word;
+         return false;
+      } else {
+         args.files.push_back(word);
+      }
+   }
+   if (int(args.files.size()) != command.files) {
+      why = std::string(command.name) + " takes " + std::to_string(command.files) +
+            (command.files == 1 ? " file" : " files") + ", not " + std::to_string(args.files.size());
+      return false;
+   }
+   return true;
+}
+
+// ---------------------------------------------------------------------------
+// RunAssetTool
+// in:  the tool's command line
+// out: the exit status: 0 done or help shown (help goes to out), 1 a fault
+//      (one line a fault on err), 2 a wrong command line (usage on err)
+// ---------------------------------------------------------------------------
+int RunAssetTool(int argc, char **argv, std::ostream &out, std::ostream &err)
+{
+   std::string name = argc > 1 ? argv[1] : "";
+   if (name == "--help" || name == "-h") {
+      PrintToolUsage(out);
+      return EXIT_OK;
+   }
+   for (const AssetCommand &command : Commands) {
+      if (name != command.name)
+         continue;
+      CommandArgs args;
+      bool help = false;
+      std::string why;
+      bool good = ParseCommandArgs(command, argc - 2, argv + 2, args, help, why);
+      if (help) {
+         PrintCommandUsage(command, out);
+         return EXIT_OK;
+      }
+      if (good && command.check)
+         good = command.check(args, why);
+      if (!good) {
+         err << "ledge-asset " << command.name << ": " << why << "\n";
+         PrintCommandUsage(command, err);
+         return EXIT_USAGE;
+      }
+      return command.run(args, out, err);
+   }
+   if (!name.empty())
+      err << "ledge-asset: unknown command \"" << name << "\"\n";
+   PrintToolUsage(err);
+   return EXIT_USAGE;
+}

@@ -1,0 +1,10 @@
+// Output files and paths of the content converter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::string WriteDataFile(const std::string &path, const std::vector<unsigned char> &bytes);  // Write bytes as the whole file; "" or the fault, naming path
+std::string MakeParentDirs(const std::string &path);   // Create the directories above path; "" or the fault
+std::string DataPathIn(const std::string &dir, const char *gamepath);  // The game's "./data/..." path with dir in place of "./data"
+std::string BaseName(const char *path);                // The file name of path without its directories and extension

@@ -1,0 +1,13 @@
+// The encodings of a Tiled layer's cell data: CSV text, or base64 of
+// little-endian 32-bit GIDs, raw or compressed with zlib, gzip or zstd.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+std::string DecodeBase64(const std::string &text, std::vector<unsigned char> &bytes);  // Base64 text, white space allowed, to bytes; "" or the fault
+std::string Decompress(const std::string &method, const std::vector<unsigned char> &packed, size_t limit, std::vector<unsigned char> &bytes);  // Unpack "zlib", "gzip", "zstd" or "" (none) into at most limit + 1 bytes; "" or the fault
+std::string ParseCsvCells(const std::string &text, std::vector<uint32_t> &gids);  // Comma-separated GIDs; on a fault gids holds the cells before the bad one
+void BytesToGids(const std::vector<unsigned char> &bytes, std::vector<uint32_t> &gids);  // Little-endian 32-bit GIDs, four bytes each
+bool HasZstd(void);                              // Whether this build can unpack zstd

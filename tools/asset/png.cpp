@@ -1,0 +1,171 @@
+#include "asset/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// Where libpng's error callback leaves its message before jumping back.
+struct PngFailure {
+   char message[256];   // libpng's text
+   jmp_buf jump;        // back into the reading or writing function
+};
+
+static void OnPngError(png_structp png, png_const_charp message)
+{
+   PngFailure *failure = (PngFailure *)png_get_error_ptr(png);
+   std::snprintf(failure->message, sizeof failure->message, "%s", message);
+   std::longjmp(failure->jump, 1);
+}
+
+static void OnPngWarning(png_structp, png_const_charp)
+{
+}
+
+// ---------------------------------------------------------------------------
+// AskForRgba
+// Every colour type and depth comes out as 8-bit red, green, blue, alpha:
+// palettes and grey expand to RGB, a tRNS chunk becomes alpha, 16-bit
+// samples are scaled down, and pictures without alpha get an opaque one.
+// ---------------------------------------------------------------------------
+static void AskForRgba(png_structp png, png_infop info)
+{
+   int colour = png_get_color_type(png, info);
+   int depth = png_get_bit_depth(png, info);
+   bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+   if (colour == PNG_COLOR_TYPE_PALETTE)
+      png_set_palette_to_rgb(png);
+   if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
+      png_set_expand_gray_1_2_4_to_8(png);
+   if (transparency)
+      png_set_tRNS_to_alpha(png);
+   if (depth == 16)
+      png_set_scale_16(png);
+   if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+      png_set_gray_to_rgb(png);
+   if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency)
+      png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+   png_set_interlace_handling(png);
+}
+
+// ---------------------------------------------------------------------------
+// ReadPngFile
+// in:  path of a PNG of any colour type, depth and interlacing
+// out: "" and image filled with 8-bit RGBA, or the fault naming path
+// ---------------------------------------------------------------------------
+std::string ReadPngFile(const char *path, RgbaImage &image)
+{
+   FILE *file = std::fopen(path, "rb");
+   if (!file)
+      return std::string(path) + ": cannot open: " + std::strerror(errno);
+   unsigned char signature[8];
+   if (std::fread(signature, 1, sizeof signature, file) != sizeof signature ||
+       png_sig_cmp(signature, 0, sizeof signature) != 0) {
+      std::fclose(file);
+      return std::string(path) + ": not a PNG picture";
+   }
+   PngFailure failure;
+   std::vector<png_bytep> rows;
+   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError,
+                                            OnPngWarning);
+   png_infop info = png ? png_create_info_struct(png) : nullptr;
+   if (!info) {
+      png_destroy_read_struct(&png, nullptr, nullptr);
+      std::fclose(file);
+      return std::string(path) + ": out of memory for the PNG reader";
+   }
+   if (setjmp(failure.jump)) {
+      png_destroy_read_struct(&png, &info, nullptr);
+      std::fclose(file);
+      return std::string(path) + ": bad PNG: " + failure.message;
+   }
+   png_init_io(png, file);
+   png_set_sig_bytes(png, sizeof signature);
+   png_set_user_limits(png, PNG_SIDE_LIMIT, PNG_SIDE_LIMIT);
+   png_read_info(png, info);
+   AskForRgba(png, info);
+   png_read_update_info(png, info);
+   image.width = int(png_get_image_width(png, info));
+   image.height = int(png_get_image_height(png, info));
+   if (int64_t(image.width) * image.height > PNG_PIXEL_LIMIT)
+      png_error(png, "the picture has too many pixels");
+   image.rgba.assign(size_t(image.width) * image.height * 4, 0);
+   rows.resize(image.height);
+   for (int y = 0; y < image.height; y++)
+      rows[y] = &image.rgba[size_t(y) * image.width * 4];
+   png_read_image(png, rows.data());
+   png_read_end(png, nullptr);
+   png_destroy_read_struct(&png, &info, nullptr);
+   std::fclose(file);
+   return "";
+}
+
+// ---------------------------------------------------------------------------
+// WritePngFile
+// in:  a picture of at least 1x1 pixels
+// out: "" and an 8-bit RGBA PNG at path, or the fault naming path
+// ---------------------------------------------------------------------------
+std::string WritePngFile(const char *path, const RgbaImage &image)
+{
+   if (image.width < 1 || image.height < 1 || image.width > PNG_SIDE_LIMIT ||
+       image.height > PNG_SIDE_LIMIT)
+      return std::string(path) + ": a PNG cannot be " + std::to_string(image.width) + "x" +
+             std::to_string(image.height) + " pixels";
+   FILE *file = std::fopen(path, "wb");
+   if (!file)
+      return std::string(path) + ": cannot create: " + std::strerror(errno);
+   PngFailure failure;
+   std::vector<png_bytep> rows(image.height);
+   for (int y = 0; y < image.height; y++)
+      rows[y] = (png_bytep)&image.rgba[size_t(y) * image.width * 4];
+   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError,
+                                             OnPngWarning);
+   png_infop info = png ? png_create_info_struct(png) : nullptr;
+   if (!info) {
+      png_destroy_write_struct(&png, nullptr);
+      std::fclose(file);
+      return std::string(path) + ": out of memory for the PNG writer";
+   }
+   if (setjmp(failure.jump)) {
+      png_destroy_write_struct(&png, &info);
+      std::fclose(file);
+      return std::string(path) + ": cannot write the PNG: " + failure.message;
+   }
+   png_init_io(png, file);
+   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+   png_write_info(png, info);
+   png_write_image(png, rows.data());
+   png_write_end(png, nullptr);
+   png_destroy_write_struct(&png, &info);
+   if (std::fclose(file) != 0)
+      return std::string(path) + ": cannot write: " + std::strerror(errno);
+   return "";
+}
+
+void StoreGamePixel(const unsigned char *rgba, unsigned char *rgb)
+{
+   if (rgba[3] < OPAQUE_ALPHA) {
+      rgb[0] = MASK_RED;
+      rgb[1] = MASK_GREEN;
+      rgb[2] = MASK_BLUE;
+      return;
+   }
+   rgb[0] = rgba[0];
+   rgb[1] = rgba[1];
+   rgb[2] = rgba[2];
+}
+
+// Only the exact mask colour is see-through; every other colour is opaque,
+// so a game pixel survives the trip to PNG and back unchanged.
+void ShowGamePixel(const unsigned char *rgb, unsigned char *rgba)
+{
+   bool mask = rgb[0] == MASK_RED && rgb[1] == MASK_GREEN && rgb[2] == MASK_BLUE;
+   rgba[0] = rgb[0];
+   rgba[1] = rgb[1];
+   rgba[2] = rgb[2];
+   rgba[3] = mask ? 0 : 255;
+}
