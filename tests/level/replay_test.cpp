@@ -59,8 +59,11 @@ std::string EnvPath(const char *variable, const char *rest)
    return std::string(dir ? dir : ".") + rest;
 }
 
+// ---------------------------------------------------------------------------
+// LevelPath
 // The build's data: under LEDGE_BINARY_DIR, or else under the build directory
 // that holds this binary (it is built as <build>/tests/test_level).
+// ---------------------------------------------------------------------------
 std::string LevelPath(void)
 {
    const char *rest = "/data/levels/level1.map";
@@ -79,17 +82,22 @@ bool HaveLevel(void)
    return std::ifstream(LevelPath()).good();
 }
 
+// ---------------------------------------------------------------------------
+// Keys
+// The Controls of a tick line: letters of udlrxc, or "-" for none.
+// ---------------------------------------------------------------------------
 ControlState Keys(const std::string &text)
 {
+   static const std::string letters = "udlrxc";   // in the order of ControlState's fields
    ControlState keys = {};
+   unsigned char *fields[] = {&keys.up, &keys.down, &keys.left, &keys.right, &keys.jump, &keys.dash};
    for (char c : text) {
-      unsigned char *control = c == 'u' ? &keys.up : c == 'd' ? &keys.down : c == 'l' ? &keys.left
-                            : c == 'r' ? &keys.right : c == 'x' ? &keys.jump : c == 'c' ? &keys.dash
-                            : nullptr;
-      if (control)
-         *control = KEY_HELD;
-      else
+      size_t field = letters.find(c);
+      if (field != std::string::npos) {
+         *fields[field] = KEY_HELD;
+      } else {
          EXPECT_EQ(c, '-') << "\"" << text << "\" is not a tick line";
+      }
    }
    return keys;
 }
@@ -134,7 +142,11 @@ void StartLevel(void)
    SetCharacter(0, 0);
 }
 
-// Read and play the replay once; later calls only reload the level.
+// ---------------------------------------------------------------------------
+// PlayReplay
+// Read and play the replay once, keeping slot 0 before and after each tick;
+// later calls only reload the level.
+// ---------------------------------------------------------------------------
 void PlayReplay(void)
 {
    StartHeadless();
@@ -185,8 +197,11 @@ int Landing(const std::vector<TickRecord> &ticks, int from)
    return -1;
 }
 
-// Hold keys for a number of ticks, then keep the last keys until the player
-// stands on the ground; returns false if it never lands.
+// ---------------------------------------------------------------------------
+// HoldThenLand
+// Hold rising for a number of ticks, then after until the player stands on
+// the ground; false if it never lands.
+// ---------------------------------------------------------------------------
 bool HoldThenLand(const char *rising, int ticks, const char *after)
 {
    for (int i = 0; i < ticks; i++)

@@ -80,8 +80,11 @@ static void PutFront(int col, int row, int tile)
    FrontDecor[row][col] = (unsigned char)tile;
 }
 
+// ---------------------------------------------------------------------------
+// PlantTree
 // A tree standing on ground whose top row is top: roots and trunk behind the
 // player, a crown of 3 x 2 tiles in front of it.
+// ---------------------------------------------------------------------------
 static void PlantTree(int col, int top)
 {
    PutBack(col, top - 1, TILE_TRUNK_ROOTS);
@@ -366,8 +369,11 @@ static int AutoTile(int col, int row)
    return BaseTile(material) + mask;
 }
 
+// ---------------------------------------------------------------------------
+// ComposeLayers
 // The three layers in the engine's order and form: back tiles, collision
 // values, front tiles.
+// ---------------------------------------------------------------------------
 static MapFile ComposeLayers(void)
 {
    MapFile map;
@@ -438,6 +444,10 @@ static void WriteMap(const char *path, const MapFile &map)
       Fail(std::string(path) + ": cannot write");
 }
 
+// ---------------------------------------------------------------------------
+// main
+// Lay the level out section by section, then write it.
+// ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
    if (argc < 2 || argc > 3) {

@@ -49,6 +49,11 @@ static int ScriptLine;           // line being played, from 1
    std::exit(1);
 }
 
+// ---------------------------------------------------------------------------
+// Holds
+// in:  a condition
+// out: whether slot 0 meets it now
+// ---------------------------------------------------------------------------
 static bool Holds(const Condition &cond)
 {
    const Player &p = Players[0];
@@ -151,6 +156,10 @@ static void PlayCommand(const std::string &line, Replay &replay)
                InAir(0) == -1 ? " (in the air)" : "");
 }
 
+// ---------------------------------------------------------------------------
+// main
+// Start-up as the game's on the given map, then every script line in turn.
+// ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
    if (argc != 4) {

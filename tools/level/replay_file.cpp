@@ -26,6 +26,11 @@ std::string FormatKeys(const ControlState &keys)
    return text.empty() ? "-" : text;
 }
 
+// ---------------------------------------------------------------------------
+// ParseKeys
+// in:  a tick line
+// out: true and keys set from its letters, or false on anything else
+// ---------------------------------------------------------------------------
 bool ParseKeys(const std::string &text, ControlState &keys)
 {
    keys = ControlState();
