@@ -1,0 +1,69 @@
+// ledge-art OUTDIR: draw the built-in art and write it into OUTDIR: the tile
+// sheets and their Tiled tilesets, the background and the character's strips.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "background.h"
+#include "character.h"
+#include "image.h"
+#include "tiles.h"
+
+// Write one text file; "" or the fault.
+static std::string WriteText(const std::string &path, const std::string &text)
+{
+   FILE *file = std::fopen(path.c_str(), "wb");
+   if (!file)
+      return path + ": cannot open for writing";
+   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+   ok = std::fclose(file) == 0 && ok;
+   return ok ? "" : path + ": cannot write";
+}
+
+// The Tiled tileset that names one 256x256 sheet of 16x16 tiles.
+static std::string TilesetXml(const std::string &name)
+{
+   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"" + name +
+          "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"256\" columns=\"16\">\n"
+          " <image source=\"" + name + ".png\" width=\"256\" height=\"256\"/>\n"
+          "</tileset>\n";
+}
+
+// ---------------------------------------------------------------------------
+// WriteAll
+// Every file in turn; stops at the first fault and returns it.
+// ---------------------------------------------------------------------------
+static std::string WriteAll(const std::string &dir)
+{
+   std::string error = WritePng(dir + "/tiles.png", DrawTileSheet(), true);
+   if (error.empty())
+      error = WritePng(dir + "/collision.png", DrawCollisionSheet(), true);
+   if (error.empty())
+      error = WriteText(dir + "/tiles.tsx", TilesetXml("tiles"));
+   if (error.empty())
+      error = WriteText(dir + "/collision.tsx", TilesetXml("collision"));
+   if (error.empty())
+      error = WritePng(dir + "/background.png", DrawBackground(), false);
+   if (error.empty()) {
+      mkdir((dir + "/tovarick").c_str(), 0777);
+      for (int i = 0; i < CHARACTER_STRIPS && error.empty(); i++)
+         error = WritePng(dir + "/tovarick/" + StripName(i) + ".png", DrawStrip(i), true);
+   }
+   return error;
+}
+
+int main(int argc, char **argv)
+{
+   if (argc != 2) {
+      std::fprintf(stderr, "usage: ledge-art OUTDIR\n");
+      return 2;
+   }
+   std::string error = WriteAll(argv[1]);
+   if (!error.empty()) {
+      std::fprintf(stderr, "ledge-art: %s\n", error.c_str());
+      return 1;
+   }
+   return 0;
+}
