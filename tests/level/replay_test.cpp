@@ -354,8 +354,9 @@ TEST_F(LevelReplay, CrossesTheGapWithADashJump)
    EXPECT_GT(ticks[land].after.x - ticks[i].before.x, 12 * TILE_SIZE);
 }
 
-// The player ducks inside the hideout, under foliage of the front layer.
-TEST_F(LevelReplay, DucksUnderTheFoliage)
+// The player ducks inside the hideout, under its roof, behind foliage of the
+// front layer in one of the cells its body fills.
+TEST_F(LevelReplay, DucksBehindFoliageUnderARoof)
 {
    std::vector<TickRecord> ticks = SectionTicks("duck");
    int ducking = 0;
@@ -363,11 +364,15 @@ TEST_F(LevelReplay, DucksUnderTheFoliage)
       if (t.after.action != ACTION_DUCKING)
          continue;
       ducking++;
-      int col = t.after.x / TILE_SIZE;
-      int head = (t.after.y - 63) / TILE_SIZE;
-      EXPECT_NE(ForegroundLayer[head * mapxsize + col], TILE_EMPTY) << "nothing in front at x "
-                                                                      << t.after.x;
-      EXPECT_EQ(SlopeTable[(head - 1) * mapxsize + col], COLLISION_SOLID) << "no roof";
+      int top = (t.after.y - 63) / TILE_SIZE;
+      int left = (t.after.x - 16) / TILE_SIZE;
+      bool behind = false;
+      for (int row = top; row <= t.after.y / TILE_SIZE; row++)
+         for (int col = left; col <= left + 1; col++)
+            behind = behind || ForegroundLayer[row * mapxsize + col] != TILE_EMPTY;
+      EXPECT_TRUE(behind) << "nothing in front of the player at x " << t.after.x;
+      EXPECT_EQ(SlopeTable[(top - 1) * mapxsize + t.after.x / TILE_SIZE], COLLISION_SOLID)
+         << "no roof over the player at x " << t.after.x;
    }
    EXPECT_GE(ducking, 30);
 }

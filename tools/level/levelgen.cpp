@@ -244,6 +244,7 @@ static void BuildPlateau(void)
 
    PutBack(77, 5, TILE_GRASS_TUFT);
    PlantTree(79, 6);
+   HangCanopy(81, 3);
    PlantFrontBush(81, 6);
    PutBack(84, 5, TILE_SIGN_RIGHT);
    PutFront(86, 9, TILE_TORCH);
@@ -291,7 +292,7 @@ static void BuildHideout(void)
    RaisePillar(123, 21, 22);
    HangVine(119, 21, 1);
    HangVine(122, 21, 1);
-   HangCanopy(120, 21);
+   PlantFrontBush(120, 23);
    PutBack(125, 22, TILE_GRASS_TUFT);
    PutBack(127, 22, TILE_SIGN_RIGHT);
    PlantBush(118, 20);
