@@ -199,27 +199,9 @@ expect_not_pixel() {
    return 0
 }
 
-# The pixels of a screenshot, one "r g b" line each, in reading order.
-pixels() {
-   od -An -tu1 -v -w3 -j "$(pixel_offset "$1")" "$1"
-}
-
-# run_in_row SHOT Y NAME: "first last", the columns of the first and the last
-# pixel of colour NAME in row Y; nothing when the row has none.
-run_in_row() {
-   od -An -tu1 -v -w3 -j $(($(pixel_offset "$1") + $2 * 1920)) -N 1920 "$1" |
-      awk -v c="${!3}" "$RUN_AWK"
-}
-
-# run_in_column SHOT X NAME: "first last", the rows of the first and the last
-# pixel of colour NAME in column X.
-run_in_column() {
-   pixels "$1" | awk -v x="$2" 'NR % 640 == x + 1' | awk -v c="${!3}" "$RUN_AWK"
-}
-
 # Reads "r g b" lines and prints the indices of the first and the last line
 # near colour c.
-RUN_AWK='
+SPAN_AWK='
 BEGIN { split(c, want, " ") }
 function off(a, b) { return a > b ? a - b > 8 : b - a > 8 }
 {
@@ -230,6 +212,20 @@ function off(a, b) { return a > b ? a - b > 8 : b - a > 8 }
 }
 END { if (first != "") print first, last }
 '
+
+# span_in_row SHOT Y NAME: "first last", the columns of the first and the last
+# pixel of colour NAME in row Y; nothing when the row has none.
+span_in_row() {
+   od -An -tu1 -v -w3 -j $(($(pixel_offset "$1") + $2 * 1920)) -N 1920 "$1" |
+      awk -v c="${!3}" "$SPAN_AWK"
+}
+
+# span_in_column SHOT X NAME: "first last", the rows of the first and the last
+# pixel of colour NAME in column X; nothing when the column has none.
+span_in_column() {
+   od -An -tu1 -v -w3 -j "$(pixel_offset "$1")" "$1" |
+      awk -v x="$2" '(NR - 1) % 640 == x' | awk -v c="${!3}" "$SPAN_AWK"
+}
 
 # green_levels SHOT Y: the number of distinct green values among the pure
 # green pixels of row Y.

@@ -14,8 +14,8 @@ await_window
 # its head is on row 192.
 facing() {
    local body nose body_first body_last nose_first nose_last
-   body=$(run_in_row "$1" 199 BODY)
-   nose=$(run_in_row "$1" 199 NOSE)
+   body=$(span_in_row "$1" 199 BODY)
+   nose=$(span_in_row "$1" 199 NOSE)
    [ -n "$body" ] || fail "no body on row 199 of $1"
    [ -n "$nose" ] || fail "no nose on row 199 of $1"
    read -r body_first body_last <<<"$body"

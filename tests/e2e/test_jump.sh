@@ -15,13 +15,13 @@ rest=$(await_still rest)
 expect_pixel "$rest" 312 240 BODY "feet at the centre of the screen"
 expect_pixel "$rest" 304 177 BODY "top-left of the body"
 expect_pixel "$rest" 312 176 SKY_ODD "above the head"
-ground=$(run_in_column "$rest" 100 GROUND)
+ground=$(span_in_column "$rest" 100 GROUND)
 [ "$ground" = "241 479" ] || fail "the ground covers rows '$ground' of column 100, expected 241 to 479"
 
 # ground_top SHOT: the first screen row of the ground in column 100.
 ground_top() {
    local first _
-   read -r first _ <<<"$(run_in_column "$1" 100 GROUND)" || true
+   read -r first _ <<<"$(span_in_column "$1" 100 GROUND)" || true
    echo "${first:-480}"
 }
 

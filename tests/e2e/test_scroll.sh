@@ -17,14 +17,14 @@ changed=$(differing "$before" "$after")
 [ "$changed" -gt 10000 ] || fail "holding Right changed $changed pixels: the view did not scroll"
 
 # The sign's right edge, world column 511, tells how far the camera went.
-read -r _ sign_right <<<"$(run_in_row "$after" 140 SIGN)" || true
+read -r _ sign_right <<<"$(span_in_row "$after" 140 SIGN)" || true
 [ -n "${sign_right:-}" ] || fail "the sign in cell (15, 4) has left the screen"
 camera=$((511 - sign_right))
 [ "$camera" -gt 0 ] || fail "the sign did not move left: the view is at x $camera"
 echo "view scrolled to x $camera"
 
 # The camera follows the character: its body stays on columns 304 to 335.
-body=$(run_in_row "$after" 210 BODY)
+body=$(span_in_row "$after" 210 BODY)
 [ "$body" = "304 335" ] || fail "the body is on columns '$body' of row 210, expected 304 to 335"
 
 # Ground row 8 still starts at screen row 256: the view did not move down.
