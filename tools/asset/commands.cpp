@@ -1,5 +1,6 @@
 #include "asset/commands.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
