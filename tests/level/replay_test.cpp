@@ -265,6 +265,22 @@ TEST_F(LevelReplay, EndsStandingAtTheGoalFlag)
    EXPECT_LE(std::abs(last.after.x - (flagcol * TILE_SIZE + TILE_SIZE / 2)), TILE_SIZE);
 }
 
+// The picture and the collision layer agree: a cell is solid exactly where
+// the back layer shows ground, stone or wood, and the front layer never does.
+TEST_F(LevelReplay, SolidPicturesAreExactlyTheSolidCells)
+{
+   EXPECT_GE(mapxsize, 120);
+   EXPECT_GE(mapysize, 30);
+   for (int row = 0; row < mapysize; row++)
+      for (int col = 0; col < mapxsize; col++) {
+         int cell = row * mapxsize + col;
+         bool pictured = EntityLayer[cell] >= GRASS_BASE && EntityLayer[cell] < CAVE_BASE;
+         EXPECT_EQ(SlopeTable[cell] == COLLISION_SOLID, pictured) << "cell " << col << ", " << row;
+         EXPECT_FALSE(ForegroundLayer[cell] >= GRASS_BASE && ForegroundLayer[cell] < CAVE_BASE)
+            << "terrain in the front layer at " << col << ", " << row;
+      }
+}
+
 // Every section is passed going right and ends on the ground.
 TEST_F(LevelReplay, EachSectionEndsOnTheGroundFurtherRight)
 {
