@@ -1,0 +1,256 @@
+// The background picture, the wrapping background copy, and UpdateScreen's
+// modes that draw nothing.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+#include "level/camera.h"
+#include "runtime/buffer.h"
+#include "runtime/screen.h"
+#include "support/headless.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+struct Rgb {
+   int r, g, b;
+};
+
+void PutWord(Bytes &bytes, size_t at, int value)
+{
+   bytes[at] = (unsigned char)(value & 0xFF);
+   bytes[at + 1] = (unsigned char)(value >> 8 & 0xFF);
+}
+
+// One RLE-encoded plane line of a PCX: runs of up to 63, and every byte
+// with its top two bits set written as a run so it is not taken for a count.
+void PutPlaneLine(Bytes &out, const Bytes &line)
+{
+   for (size_t i = 0; i < line.size();) {
+      size_t run = 1;
+      while (i + run < line.size() && run < 63 && line[i + run] == line[i])
+         run++;
+      if (run > 1 || line[i] >= 0xC0)
+         out.push_back((unsigned char)(0xC0 | run));
+      out.push_back(line[i]);
+      i += run;
+   }
+}
+
+// ---------------------------------------------------------------------------
+// PcxBytes
+// A 24-bit PCX (three 8-bit planes) of width x height whose pixel (x, y) has
+// the colour pixel(x, y).
+// ---------------------------------------------------------------------------
+template <typename PixelFn> Bytes PcxBytes(int width, int height, PixelFn pixel)
+{
+   int perLine = (width + 1) / 2 * 2;   // plane lines are an even number of bytes
+   Bytes bytes(128, 0);
+   bytes[0] = 0x0A;   // PCX
+   bytes[1] = 5;      // version
+   bytes[2] = 1;      // RLE
+   bytes[3] = 8;      // bits a plane
+   PutWord(bytes, 8, width - 1);
+   PutWord(bytes, 10, height - 1);
+   PutWord(bytes, 12, 72);
+   PutWord(bytes, 14, 72);
+   bytes[65] = 3;     // planes
+   PutWord(bytes, 66, perLine);
+   PutWord(bytes, 68, 1);
+   for (int y = 0; y < height; y++) {
+      Bytes r(perLine, 0), g(perLine, 0), b(perLine, 0);
+      for (int x = 0; x < width; x++) {
+         Rgb c = pixel(x, y);
+         r[x] = (unsigned char)c.r;
+         g[x] = (unsigned char)c.g;
+         b[x] = (unsigned char)c.b;
+      }
+      PutPlaneLine(bytes, r);
+      PutPlaneLine(bytes, g);
+      PutPlaneLine(bytes, b);
+   }
+   return bytes;
+}
+
+// The top-left 640x240 tells each column apart (red and blue) and each row
+// within 64 (green), in values that 16 bits keep exactly; the rest is white,
+// which that part never holds.
+Rgb Pattern(int x, int y)
+{
+   if (x >= 640 || y >= 240)
+      return {255, 255, 255};
+   return {(x % 32) * 8, (y % 64) * 4, (x / 32) * 8};
+}
+
+std::string FaultLine(const std::string &path, const std::string &fault)
+{
+   return "^ledge: " + path + ": [^\n]*" + fault + "[^\n]*\n$";
+}
+
+// ---------------------------------------------------------------------------
+// The background: the picture's top-left 640x240, each pixel a 2x2 block.
+
+struct PictureSize {
+   int w, h;
+};
+
+void PrintTo(const PictureSize &s, std::ostream *os)
+{
+   *os << s.w << "x" << s.h;
+}
+
+class BackgroundPicture : public ::testing::TestWithParam<PictureSize> {
+protected:
+   void SetUp() override { StartHeadless(); }
+};
+
+TEST_P(BackgroundPicture, TopLeftPartIsDoubled)
+{
+   PictureSize size = GetParam();
+   std::string path = WriteTempFile("picture.pcx", PcxBytes(size.w, size.h, Pattern));
+   LoadBackground(path.c_str());
+   ASSERT_NE(background, nullptr);
+   EXPECT_EQ(background->w, 2 * size.w);
+   EXPECT_EQ(background->h, 2 * size.h);
+   EXPECT_EQ(bitmap_color_depth(background), 16);
+   for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 1280; x++) {
+         Rgb c = Pattern(x / 2, y / 2);
+         ASSERT_EQ(getpixel(background, x, y), Colour(c.r, c.g, c.b)) << "(" << x << ", " << y << ")";
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BackgroundPicture,
+                         ::testing::Values(PictureSize{640, 240}, PictureSize{700, 300},
+                                           PictureSize{641, 481}));
+
+TEST(BackgroundPictureDeathTest, BadPicturesAreNamed)
+{
+   StartHeadless();
+   std::string missing = TempPath("no_such.pcx");
+   EXPECT_EXIT(LoadBackground(missing.c_str()), ::testing::ExitedWithCode(1),
+               FaultLine(missing, "cannot open"));
+   std::string directory = TempPath("");
+   EXPECT_EXIT(LoadBackground(directory.c_str()), ::testing::ExitedWithCode(1),
+               FaultLine(directory, "cannot read"));
+
+   Bytes good = PcxBytes(640, 240, Pattern);
+   Bytes fourBit = good, twoPlanes = good, notPcx = good;
+   fourBit[3] = 4;
+   twoPlanes[65] = 2;
+   notPcx[0] = 0x89;
+   struct { const char *name; Bytes bytes; const char *fault; } cases[] = {
+      {"empty.pcx", Bytes(), "not a PCX"},
+      {"short_header.pcx", Bytes(good.begin(), good.begin() + 100), "not a PCX"},
+      {"not_pcx.pcx", notPcx, "not a PCX"},
+      {"four_bit.pcx", fourBit, "not a PCX"},
+      {"two_planes.pcx", twoPlanes, "not a PCX"},
+      {"narrow.pcx", PcxBytes(639, 240, Pattern), "639x240, smaller than 640x240"},
+      {"low.pcx", PcxBytes(640, 239, Pattern), "640x239, smaller than 640x240"},
+      {"tiny.pcx", PcxBytes(2, 2, Pattern), "2x2, smaller"},
+   };
+   for (const auto &c : cases) {
+      std::string path = WriteTempFile(c.name, c.bytes);
+      EXPECT_EXIT(LoadBackground(path.c_str()), ::testing::ExitedWithCode(1),
+                  FaultLine(path, c.fault));
+   }
+}
+
+// ---------------------------------------------------------------------------
+// The wrapping copy. The stand-in background holds, at 16 bits, its column
+// number + 1 plus 4096 times (row % 16); columns from 1280 on hold JUNK, which
+// must never reach the screen; Buffer starts as BARE.
+
+enum { BARE = 0xFFFF, JUNK = 0xFFFE };
+
+int ColumnPixel(int col, int row)
+{
+   return col + 1 + (row % 16) * 4096;
+}
+
+BITMAP *ColumnBitmap(int width)
+{
+   BITMAP *b = create_bitmap(width, 480);
+   for (int y = 0; y < 480; y++)
+      for (int x = 0; x < width; x++)
+         putpixel(b, x, y, x < 1280 ? ColumnPixel(x, y) : JUNK);
+   return b;
+}
+
+struct WrapCase {
+   int camerax;
+   int bare;    // leftmost Buffer columns the background leaves alone
+   int first;   // background column at the first drawn Buffer column
+};
+
+const WrapCase WrapCases[] = {
+   {0, 0, 0},          {1, 0, 0},          {1278, 0, 639},     {1279, 0, 639},
+   {1280, 0, 640},     {2000, 0, 1000},    {2560, 0, 0},       {2561, 0, 0},
+   {2562, 0, 1},       {3000, 0, 220},     {5120, 0, 0},       {-1, 0, 0},
+   {-5, 2, 0},         {-1278, 639, 0},    {-1279, 639, 0},    {-1280, 640, 0},
+   {-1281, 640, 0},    {-100000, 640, 0},
+};
+
+// Wider than 1280 is how a picture wider than 640 comes out; the copy must
+// look the same.
+class WrappedBackground : public ::testing::TestWithParam<int> {
+protected:
+   BITMAP *saved = nullptr;
+   int savedx = 0, savedy = 0;
+   void SetUp() override
+   {
+      StartHeadless();
+      saved = background;
+      savedx = camerax;
+      savedy = cameray;
+      background = ColumnBitmap(GetParam());
+   }
+   void TearDown() override
+   {
+      destroy_bitmap(background);
+      background = saved;
+      camerax = savedx;
+      cameray = savedy;
+   }
+};
+
+TEST_P(WrappedBackground, HalfTheCameraWrappedAt1280)
+{
+   for (const WrapCase &c : WrapCases) {
+      for (int cy : {0, 77, -500}) {
+         SCOPED_TRACE("camerax " + std::to_string(c.camerax) + ", cameray " + std::to_string(cy));
+         clear_to_color(Buffer, BARE);
+         camerax = c.camerax;
+         cameray = cy;
+         DrawBackground();
+         for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) {
+               int want = x < c.bare ? BARE : ColumnPixel((c.first + x - c.bare) % 1280, y);
+               ASSERT_EQ(PixelAt(x, y), want) << "Buffer pixel (" << x << ", " << y << ")";
+            }
+      }
+   }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackgroundWidths, WrappedBackground, ::testing::Values(1280, 1400));
+
+// ---------------------------------------------------------------------------
+// UpdateScreen draws only in mode 0.
+
+TEST(UpdateScreenModes, OtherModesLeaveBufferAlone)
+{
+   StartHeadless();
+   for (int mode : {1, -1, 2, 255}) {
+      clear_to_color(Buffer, BARE);
+      UpdateScreen(mode);
+      for (int y = 0; y < 480; y++)
+         for (int x = 0; x < 640; x++)
+            ASSERT_EQ(PixelAt(x, y), BARE) << "mode " << mode << " at (" << x << ", " << y << ")";
+   }
+}
+
+}  // namespace
