@@ -34,6 +34,7 @@ enum {
 const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft",
                                     "wall slide", "dash-jump gap", "duck", "goal"};
 
+// A section mark: the section's name and the index of its first tick.
 struct Section {
    std::string name;
    int firsttick;
@@ -438,6 +439,32 @@ TEST_F(LevelReplay, GapNeedsADashJump)
          << c.rising << " for " << c.held << " then " << c.after << ": landed at y "
          << Players[0].y << ", took off at " << start.y;
    }
+}
+
+// A player that falls short is not stuck: somewhere along the pit's floor,
+// two plain jumps to the left lead back up to the edge it jumped from.
+TEST_F(LevelReplay, PitHasAWayBackUp)
+{
+   std::vector<TickRecord> ticks = SectionTicks("dash-jump gap");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   const Player start = ticks[i].before;
+   Players[0] = start;
+   ASSERT_TRUE(HoldThenLand("rx", 17, "r"));
+   const Player pit = Players[0];
+   ASSERT_GT(pit.y, start.y);
+   bool out = false;
+   for (int walk = 0; walk < 100 && !out; walk++) {
+      Players[0] = pit;
+      for (int t = 0; t < walk; t++)
+         RunTick(Keys("l"));
+      for (int jump = 0; jump < 2; jump++) {
+         RunTick(Keys("-"));
+         ASSERT_TRUE(HoldThenLand("lx", 17, "l"));
+      }
+      out = Players[0].y == start.y;
+   }
+   EXPECT_TRUE(out) << "no way out of the pit with two jumps";
 }
 
 // A full jump from the shaft's floor, off either wall, comes back down to it.
