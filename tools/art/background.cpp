@@ -13,9 +13,10 @@ static const float Pi = 3.14159265f;
 
 static const Ramp Sky = {6, {{52, 86, 168}, {70, 110, 190}, {94, 138, 208}, {124, 166, 222}, {158, 194, 232}, {196, 220, 238}}};
 static const Ramp CloudWhite = {4, {{150, 172, 212}, {186, 206, 232}, {222, 234, 246}, {250, 252, 255}}};
-static const Ramp FarRange = {4, {{118, 138, 192}, {136, 158, 204}, {160, 180, 216}, {214, 226, 242}}};
+static const Ramp FarRange = {4, {{104, 122, 182}, {130, 152, 204}, {166, 186, 224}, {228, 236, 248}}};
 static const Ramp MidRange = {4, {{72, 112, 142}, {88, 132, 150}, {110, 154, 160}, {140, 178, 170}}};
 static const Ramp NearHills = {4, {{44, 92, 86}, {58, 112, 90}, {78, 136, 92}, {108, 162, 98}}};
+static const Ramp FarForest = {4, {{40, 84, 82}, {52, 102, 88}, {68, 124, 94}, {96, 150, 102}}};
 static const Ramp Forest = {5, {{18, 44, 46}, {26, 62, 56}, {38, 82, 64}, {56, 108, 70}, {84, 136, 80}}};
 
 // A sine with a whole number of cycles across the picture.
@@ -136,9 +137,9 @@ static void DrawFarRange(Image &img)
       float gully = 0.25f * Wave(x, 40, 0.0f) + 0.15f * Wave(x, 67, 1.0f);
       for (int y = (int)top; y < BACKGROUND_H; y++) {
          float depth = y - top;
-         float light = 0.45f + 0.5f * std::tanh(slope * 0.6f + gully) - depth * 0.004f;
+         float light = 0.5f + 0.5f * std::tanh(3 * (slope + gully)) - depth * 0.006f;
          bool snow = y < 112 + 6 * Wave(x, 17, 0.5f) && depth < 10 + 8 * Hash01(x / 3, 0, 61);
-         float level = snow ? 0.8f + 0.2f * light : 0.66f * light;
+         float level = snow ? 0.75f + 0.25f * light : 0.15f + 0.5f * light;
          PutPixel(img, x, y, RampDither(FarRange, BandLevel(level, FarRange.count), x, y));
       }
    }
@@ -161,39 +162,43 @@ static void DrawHills(Image &img, const Ramp &ramp, float (*skyline)(int), float
 }
 
 // ---------------------------------------------------------------------------
-// DrawTree
-// One fir of the forest line: a stack of widening tiers, lit on the left,
-// its point at (x, top) and its foot on row base.
+// DrawFir
+// One fir of a forest line: three tiers, each a triangle wider than the one
+// above, lit on the left; its point at (x, top), its foot on row base, the
+// ground below it filled to the bottom of the picture.
 // ---------------------------------------------------------------------------
-static void DrawTree(Image &img, int x, int top, int base, int halfwidth)
+static void DrawFir(Image &img, const Ramp &ramp, int x, int top, int base, int halfwidth, float dark)
 {
    int height = base - top;
    for (int y = top; y < BACKGROUND_H; y++) {
       float t = (float)(y - top) / height;
-      float tier = std::fmod(t * 4, 1.0f);
-      float w = halfwidth * (0.25f + 0.75f * t) * (0.6f + 0.4f * tier);
+      float tier = std::fmod(t * 3, 1.0f);
+      int w = (int)(halfwidth * (0.35f + 0.65f * t) * (0.35f + 0.65f * tier) + 0.5f);
       if (y >= base)
-         w = halfwidth;
-      for (int dx = -(int)w; dx <= (int)w; dx++) {
+         w = halfwidth + 2;
+      for (int dx = -w; dx <= w; dx++) {
          float side = dx / (w + 0.5f);
-         float level = 0.55f - 0.45f * side - 0.2f * (tier > 0.8f) - 0.3f * Clamp01((y - base) / 20.0f);
-         if (dx == -(int)w)
-            level = 0.9f;
+         float level = 0.6f - 0.4f * side - 0.25f * (tier < 0.15f) - dark - 0.35f * Clamp01((y - base) / 16.0f);
+         if (dx == -w && y < base)
+            level += 0.3f;
          int px = WrapInt(x + dx, BACKGROUND_W);
-         PutPixel(img, px, y, RampDither(Forest, BandLevel(level, Forest.count), px, y));
+         PutPixel(img, px, y, RampDither(ramp, BandLevel(level, ramp.count), px, y));
       }
    }
 }
 
+// Two lines of firs: a paler one behind, a darker one in front.
 static void DrawForest(Image &img)
 {
-   enum { TREES = 64 };   // evenly spaced round the period, each nudged a little
-   for (int i = 0; i < TREES; i++) {
-      int x = i * BACKGROUND_W / TREES + (int)(6 * Hash01(i, 0, 81));
-      int height = 22 + (int)(18 * Hash01(i, 1, 82)) + (int)(6 * Wave(x, 2, 0.0f));
-      int base = 212 + (int)(4 * Hash01(i, 2, 83));
-      DrawTree(img, x, base - height, base, 5 + (int)(3 * Hash01(i, 3, 84)));
-   }
+   enum { TREES = 40 };   // per line, evenly spaced round the period, each nudged a little
+   for (int line = 0; line < 2; line++)
+      for (int i = 0; i < TREES; i++) {
+         int x = i * BACKGROUND_W / TREES + (int)(8 * Hash01(i, line, 81)) + line * 7;
+         int height = 18 + (int)(16 * Hash01(i, line + 2, 82)) + (int)(5 * Wave(x, 2, 0.0f)) + line * 4;
+         int base = 204 + line * 10 + (int)(4 * Hash01(i, line + 4, 83));
+         const Ramp &ramp = line == 0 ? FarForest : Forest;
+         DrawFir(img, ramp, x, base - height, base, 5 + (int)(3 * Hash01(i, line + 6, 84)), line == 0 ? 0.0f : 0.1f);
+      }
 }
 
 Image DrawBackground(void)

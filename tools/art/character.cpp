@@ -1,4 +1,4 @@
-// The character, an adventurer in a teal tunic with a long red scarf, drawn
+// The character, an adventurer in a blue tunic with a long red scarf, drawn
 // at half resolution from a jointed pose and doubled. Each frame is a Pose:
 // where the hips and the four limb ends are, how the body leans and where
 // the scarf streams; the limbs' middle joints are solved from those. Poses
@@ -72,8 +72,8 @@ static void DrawLeg(Figure &f, Vec hip, Vec ankle, float toe, float shade)
 {
    ankle = ReachEnd(hip, ankle, Thigh + Shin - 0.02f);
    Vec knee = SolveJoint(hip, ankle, Thigh, Shin, 1);
-   DrawCapsule(f, hip, knee, 2.0f, 1.7f, FM_TROUSERS, shade);
-   DrawCapsuleBand(f, knee, ankle, 1.7f, 1.55f, FM_TROUSERS, shade, 0.45f, 1.0f, FM_BOOTS);
+   DrawCapsule(f, hip, knee, 1.8f, 1.5f, FM_TROUSERS, shade);
+   DrawCapsuleBand(f, knee, ankle, 1.5f, 1.5f, FM_TROUSERS, shade, 0.45f, 1.0f, FM_BOOTS);
    Vec toes = AddVec(ankle, AngleVec(toe, FootLength));
    DrawCapsule(f, AddVec(ankle, AngleVec(toe, -0.4f)), toes, 1.55f, 1.3f, FM_BOOTS, shade);
 }
@@ -99,15 +99,14 @@ static void DrawHead(Figure &f, Vec centre, float tilt, float sweep)
    DrawBall(f, centre, HeadRadius, HeadRadius, FM_SKIN, 0.05f);
    DrawCapsule(f, AddVec(centre, AddVec(ScaleVec(fwd, 3.3f), ScaleVec(up, -0.2f))),
                AddVec(centre, AddVec(ScaleVec(fwd, 4.1f), ScaleVec(up, -0.6f))), 0.8f, 0.6f, FM_SKIN, 0.1f);
-   Vec hairc = AddVec(centre, AddVec(ScaleVec(fwd, -0.4f), ScaleVec(up, 0.5f)));
-   Vec brow = AddVec(centre, ScaleVec(up, 1.3f)), ear = AddVec(centre, ScaleVec(fwd, -0.6f));
-   DrawBallAbove(f, hairc, HeadRadius + 0.4f, FM_HAIR, 0.0f, brow, ScaleVec(AddVec(up, ScaleVec(fwd, 0.35f)), -1));
-   DrawBallAbove(f, hairc, HeadRadius + 0.4f, FM_HAIR, 0.0f, ear, fwd);
-   Vec crown = AddVec(centre, AddVec(ScaleVec(fwd, -1.2f), ScaleVec(up, 3.2f)));
+   Vec hairc = AddVec(centre, AddVec(ScaleVec(fwd, -0.5f), ScaleVec(up, 0.5f)));
+   Vec brow = AddVec(centre, ScaleVec(up, 1.6f)), ear = AddVec(centre, ScaleVec(fwd, -1.0f));
+   DrawBallAbove(f, hairc, HeadRadius + 0.4f, FM_HAIR, 0.25f, brow, ScaleVec(AddVec(up, ScaleVec(fwd, 0.3f)), -1));
+   DrawBallAbove(f, hairc, HeadRadius + 0.4f, FM_HAIR, 0.25f, ear, fwd);
    for (int i = 0; i < 3; i++) {
-      Vec root = AddVec(crown, AddVec(ScaleVec(fwd, -0.9f * i), ScaleVec(up, -1.3f * i)));
-      Vec tip = AddVec(root, Rotate(AngleVec(Pi + 0.35f - 0.45f * i + sweep, 3.6f - 0.6f * i), tilt));
-      DrawCapsule(f, root, tip, 1.4f, 0.35f, FM_HAIR, 0.0f);
+      Vec root = AddVec(centre, AddVec(ScaleVec(fwd, -1.5f - 0.6f * i), ScaleVec(up, 3.0f - 1.6f * i)));
+      Vec tip = AddVec(root, Rotate(AngleVec(Pi + 0.25f - 0.3f * i + sweep, 3.4f - 0.5f * i), tilt));
+      DrawCapsule(f, root, tip, 1.3f, 0.4f, FM_HAIR, 0.3f);
    }
    Vec eye = AddVec(centre, AddVec(ScaleVec(fwd, 1.9f), ScaleVec(up, 0.2f)));
    DrawFlatPixel(f, (int)std::floor(eye.x), (int)std::floor(eye.y), FM_EYE, 0);
@@ -162,7 +161,7 @@ static void DrawDust(Figure &f, Vec at, int pattern)
    };
    BeginPart(f, false);
    for (const auto &p : puffs[pattern - 1])
-      DrawBall(f, AddVec(at, Vec{p[0], p[1]}), p[2], p[2], FM_DUST, 0.25f);
+      DrawBall(f, AddVec(at, Vec{p[0], p[1]}), 1.25f * p[2], 1.25f * p[2], FM_DUST, 0.25f);
 }
 
 // The frame's lowest drawn row: where the soles end.
@@ -296,12 +295,12 @@ static const PoseRow FallingRows[] = {
 // The wall starts 8 half-pixels right of the centre: nothing is drawn there.
 static const PoseRow SlidingRows[] = {
    {0.3f, -15.6f, -0.1f, 0.0f, -1.0f, G, 0.5f, 3.4f, -5.6f, -0.3f, -2.8f, 4.4f, 5.5f, 2.6f, -1.8f, 0.0f, 0.4f, 0, 0, 0, 0},
-   {0.2f, -15.8f, -0.15f, 0.0f, -1.2f, G, 0.5f, 3.4f, -5.2f, -0.3f, -2.6f, 4.6f, 5.5f, 3.0f, -1.75f, 1.2f, 0.4f, 1, 5.2f, -3.0f, 0},
-   {0.2f, -15.8f, -0.15f, 0.0f, -1.2f, G, 0.5f, 3.4f, -5.2f, -0.3f, -2.6f, 4.6f, 5.5f, 3.0f, -1.75f, 3.4f, 0.4f, 2, 5.2f, -3.0f, 0},
+   {0.2f, -15.8f, -0.15f, 0.0f, -1.2f, G, 0.5f, 3.4f, -5.2f, -0.3f, -2.6f, 4.6f, 5.5f, 3.0f, -1.75f, 1.2f, 0.4f, 1, 3.8f, -3.4f, 0},
+   {0.2f, -15.8f, -0.15f, 0.0f, -1.2f, G, 0.5f, 3.4f, -5.2f, -0.3f, -2.6f, 4.6f, 5.5f, 3.0f, -1.75f, 3.4f, 0.4f, 2, 3.8f, -3.4f, 0},
 };
 static const PoseRow SlideJumpRows[] = {
-   {-0.5f, -13.0f, -0.35f, 0.1f, 2.6f, -9.0f, -1.0f, 3.6f, -4.6f, -0.8f, -3.6f, 2.6f, -1.6f, 3.4f, -1.6f, 0.0f, 0.3f, 1, 4.2f, -4.0f, 0},
-   {-1.8f, -14.2f, -0.45f, 0.15f, 2.8f, -7.6f, -0.5f, 3.6f, -3.8f, -0.4f, -4.4f, -2.2f, -3.2f, -0.8f, 1.5f, 1.0f, 0.3f, 2, 4.2f, -3.0f, 0},
+   {-0.5f, -13.0f, -0.35f, 0.1f, 2.6f, -9.0f, -1.0f, 3.6f, -4.6f, -0.8f, -3.6f, 2.6f, -1.6f, 3.4f, -1.6f, 0.0f, 0.3f, 1, 3.6f, -4.0f, 0},
+   {-1.8f, -14.2f, -0.45f, 0.15f, 2.8f, -7.6f, -0.5f, 3.6f, -3.8f, -0.4f, -4.4f, -2.2f, -3.2f, -0.8f, 1.5f, 1.0f, 0.3f, 2, 3.6f, -3.0f, 0},
    {-2.4f, -16.0f, -0.5f, 0.2f, 1.2f, -3.6f, 0.5f, 3.0f, -6.8f, 0.2f, -3.8f, -4.0f, -1.8f, -5.8f, 1.6f, 2.2f, 0.35f, 0, 0, 0, 0},
 };
 static const PoseRow DashingRows[] = {

@@ -69,8 +69,8 @@ static const Ramp Pebble = {4, {{66, 52, 54}, {112, 100, 96}, {156, 146, 134}, {
 
 // The first grass row of column x (blades reach up to it) and the last row
 // of the grass band, which hangs unevenly into the earth below.
-static const int GrassTopRow[TILE_PX] = {2, 1, 1, 2, 3, 2, 0, 1, 2, 3, 3, 2, 1, 0, 1, 2};
-static const int GrassLowRow[TILE_PX] = {5, 5, 6, 6, 5, 4, 5, 6, 7, 6, 5, 5, 6, 5, 4, 5};
+static const int GrassTopRow[TILE_PX] = {2, 1, 1, 2, 3, 3, 1, 0, 2, 3, 2, 1, 2, 3, 1, 2};
+static const int GrassLowRow[TILE_PX] = {7, 7, 8, 9, 8, 6, 6, 7, 8, 10, 9, 7, 7, 8, 7, 6};
 
 static int GrassTop(int x, Sides s)
 {
@@ -120,12 +120,15 @@ static Rgb EarthTexel(int x, int y, Sides s, int open)
    if (open)
       return Earth.shade[0];
    int px = WrapInt(x, TILE_PX), py = WrapInt(y, TILE_PX);
-   static const int pebbles[3][2] = {{3, 10}, {11, 3}, {12, 13}};
+   static const int pebbles[4][3] = {{3, 12, 1}, {11, 4, 1}, {13, 13, 0}, {7, 8, 0}};   // x, y, large?
    for (const auto &p : pebbles) {
       int dx = px - p[0], dy = py - p[1];
-      if (dx >= -1 && dx <= 1 && dy >= 0 && dy <= 1)
-         return Pebble.shade[dy == 0 ? (dx < 1 ? 2 : 1) : (dx < 0 ? 1 : 0) + (dx == -1 && dy == 0)];
-      if (dx >= -1 && dx <= 1 && dy == 2)
+      bool large = p[2] != 0;
+      if (dy == 0 && dx >= -1 && dx <= (large ? 1 : 0))
+         return Pebble.shade[dx < 0 ? 2 : 1];
+      if (large && dy == 1 && dx >= -1 && dx <= 1)
+         return Pebble.shade[dx < 1 ? 1 : 0];
+      if (dy == (large ? 2 : 1) && dx >= -1 && dx <= (large ? 1 : 0))
          return Earth.shade[1];                   // the pebble's shadow
    }
    float level = 0.35f + 0.45f * PeriodicNoise(x, y, TILE_PX, 4, 11) + 0.2f * (Hash01(px, py, 12) - 0.5f);
@@ -146,12 +149,16 @@ static Rgb GrassTexel(int x, int y, Sides s, int open)
       return EarthTexel(x, y, s, open);
    if (open)
       return GrassGreen.shade[0];
-   int depth = y - GrassTop(x, s);
-   if (y == GrassLow(x))
+   int depth = y - GrassTop(x, s), low = GrassLow(x) - y;
+   if (low == 0)
       return GrassGreen.shade[1];
    if (depth <= 1)
       return GrassGreen.shade[Hash01(WrapInt(x, TILE_PX), 1, 5) < 0.5f ? 4 : 3];
-   return Hash01(WrapInt(x, TILE_PX), y, 6) < 0.2f ? GrassGreen.shade[3] : GrassGreen.shade[2];
+   if (low == 1)
+      return GrassGreen.shade[Hash01(WrapInt(x, TILE_PX), y, 7) < 0.5f ? 1 : 2];
+   if (depth == 2)
+      return GrassGreen.shade[3];
+   return Hash01(WrapInt(x, TILE_PX), y, 6) < 0.15f ? GrassGreen.shade[3] : GrassGreen.shade[2];
 }
 
 // -------------------------
@@ -242,7 +249,7 @@ static Rgb WoodTexel(int x, int y, Sides s, int open)
 // -------------------------
 // Cave: dark cracked rock seen behind the player, broken into lumps that
 // catch a little light on their upper left; exposed sides are ragged.
-static const Ramp CaveRock = {5, {{12, 10, 20}, {26, 22, 38}, {38, 34, 54}, {52, 48, 70}, {70, 64, 88}}};
+static const Ramp CaveRock = {5, {{14, 12, 24}, {34, 30, 50}, {48, 44, 70}, {64, 60, 88}, {84, 78, 108}}};
 
 // Lump centres in one 16 x 16 period of the cave wall.
 static const float CaveLumps[6][2] = {{3, 3}, {11, 2}, {7, 8}, {14, 10}, {2, 12}, {10, 14}};
