@@ -3,7 +3,6 @@
 // passes each section by the move that section is built around. The level's
 // demands are checked as physics too: the moves that are not enough fail.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,28 +53,9 @@ std::vector<ControlState> ReplayKeys;    // Controls of each tick
 std::vector<Section> ReplaySections;     // section marks in file order
 std::vector<TickRecord> Trace;           // one record a tick of the whole run
 
-std::string EnvPath(const char *variable, const char *rest)
-{
-   const char *dir = std::getenv(variable);
-   return std::string(dir ? dir : ".") + rest;
-}
-
-// ---------------------------------------------------------------------------
-// LevelPath
-// The build's data: under LEDGE_BINARY_DIR, or else under the build directory
-// that holds this binary (it is built as <build>/tests/test_level).
-// ---------------------------------------------------------------------------
 std::string LevelPath(void)
 {
-   const char *rest = "/data/levels/level1.map";
-   if (std::getenv("LEDGE_BINARY_DIR"))
-      return EnvPath("LEDGE_BINARY_DIR", rest);
-   char exe[4096];
-   ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-   std::string dir = length > 0 ? std::string(exe, size_t(length)) : std::string("./test_level");
-   for (int up = 0; up < 2; up++)
-      dir = dir.substr(0, dir.find_last_of('/'));
-   return dir + rest;
+   return BuildPath("data/levels/level1.map");
 }
 
 bool HaveLevel(void)
@@ -110,7 +90,7 @@ ControlState Keys(const std::string &text)
 // ---------------------------------------------------------------------------
 void ReadReplay(void)
 {
-   std::string path = EnvPath("LEDGE_SOURCE_DIR", "/tests/level/level1.replay");
+   std::string path = SourcePath("tests/level/level1.replay");
    std::ifstream file(path);
    ASSERT_TRUE(file.good()) << path << ": cannot open";
    const std::string mark = "# section: ";

@@ -25,6 +25,16 @@ void StartHeadless(void)
    CreateBuffer();
 }
 
+std::string SourcePath(const std::string &rest)
+{
+   return std::string(LEDGE_SOURCE_DIR) + "/" + rest;
+}
+
+std::string BuildPath(const std::string &rest)
+{
+   return std::string(LEDGE_BINARY_DIR) + "/" + rest;
+}
+
 std::string TempPath(const std::string &name)
 {
    static std::string dir;

@@ -6,6 +6,8 @@
 
 void StartHeadless(void);   // Install the library with no system driver at 16 bits and create Buffer (once)
 
+std::string SourcePath(const std::string &rest);  // rest below the source tree's top
+std::string BuildPath(const std::string &rest);   // rest below this build's top (its data/ among them)
 std::string TempPath(const std::string &name);  // A fresh path in a per-process temporary directory
 std::string WriteTempFile(const std::string &name, const std::vector<unsigned char> &bytes);  // Write bytes to TempPath(name); returns the path
 

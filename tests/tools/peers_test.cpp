@@ -14,8 +14,7 @@
 // The folder of those maps, or "" when this checkout has none beside it.
 static std::string PeerMaps(void)
 {
-   const char *source = std::getenv("LEDGE_SOURCE_DIR");
-   std::string dir = std::string(source ? source : ".") + "/../shared/peers/tiled/";
+   std::string dir = SourcePath("../shared/peers/tiled/");
    return std::filesystem::is_directory(dir) ? dir : "";
 }
 
