@@ -174,6 +174,16 @@ static int LowestRow(const Image &img)
    return img.height - 1;
 }
 
+// The frame's rightmost drawn column.
+static int RightmostColumn(const Image &img)
+{
+   for (int x = img.width - 1; x >= 0; x--)
+      for (int y = 0; y < img.height; y++)
+         if (IsDrawn(img, x, y))
+            return x;
+   return 0;
+}
+
 // Speed streaks trailing behind the body, on empty pixels only.
 static void DrawStreaks(Image &img, Vec origin)
 {
@@ -191,19 +201,25 @@ static void DrawStreaks(Image &img, Vec origin)
 // DrawFrame
 // One frame of width x height: the pose is drawn once to find its lowest
 // row and again shifted so that the soles stand on the last row, with the
-// body's centre on column width / 2; then doubled.
+// body's centre on column width / 2; then doubled. With wall set, a wall
+// stands 16 pixels right of the centre: the figure is moved left if it
+// would reach into it.
 // ---------------------------------------------------------------------------
-static Image DrawFrame(int width, int height, const Pose &p, const Extras &e)
+static Image DrawFrame(int width, int height, const Pose &p, const Extras &e, bool wall)
 {
    int w = width / 2, h = height / 2, spare = 24;
    Vec origin = {w / 2.0f, (float)h};
    Figure probe = CreateFigure(w, h + spare);
    DrawBody(probe, origin, p);
-   origin.y += h - 1 - LowestRow(RenderFigure(probe));
+   Image shape = RenderFigure(probe);
+   origin.y += h - 1 - LowestRow(shape);
+   int into = RightmostColumn(shape) - (w / 2 + 8 - 1);
+   if (wall && into > 0)
+      origin.x -= into;
    Figure f = CreateFigure(w, h);
+   DrawBody(f, origin, p);
    if (e.dust)
       DrawDust(f, AddVec(origin, e.dustat), e.dust);
-   DrawBody(f, origin, p);
    Image half = RenderFigure(f);
    if (e.streaks)
       DrawStreaks(half, origin);
@@ -294,9 +310,9 @@ static const PoseRow FallingRows[] = {
 };
 // The wall starts 8 half-pixels right of the centre: nothing is drawn there.
 static const PoseRow SlidingRows[] = {
-   {0.3f, -15.6f, -0.1f, 0.0f, -1.0f, G, 0.5f, 3.4f, -5.6f, -0.3f, -2.8f, 4.4f, 5.5f, 2.6f, -1.8f, 0.0f, 0.4f, 0, 0, 0, 0},
-   {0.2f, -15.8f, -0.15f, 0.0f, -1.2f, G, 0.5f, 3.4f, -5.2f, -0.3f, -2.6f, 4.6f, 5.5f, 3.0f, -1.75f, 1.2f, 0.4f, 1, 3.8f, -3.4f, 0},
-   {0.2f, -15.8f, -0.15f, 0.0f, -1.2f, G, 0.5f, 3.4f, -5.2f, -0.3f, -2.6f, 4.6f, 5.5f, 3.0f, -1.75f, 3.4f, 0.4f, 2, 3.8f, -3.4f, 0},
+   {-0.6f, -15.6f, -0.1f, 0.0f, -1.8f, G, 0.5f, 3.6f, -3.8f, -0.4f, -2.8f, 4.4f, 7.6f, -1.4f, -1.8f, 0.0f, 0.4f, 0, 0, 0, 0},
+   {-0.7f, -15.8f, -0.15f, 0.0f, -2.0f, G, 0.5f, 3.6f, -3.6f, -0.4f, -2.6f, 4.6f, 7.6f, -1.0f, -1.75f, 1.2f, 0.4f, 1, 4.6f, -2.0f, 0},
+   {-0.7f, -15.8f, -0.15f, 0.0f, -2.0f, G, 0.5f, 3.6f, -3.6f, -0.4f, -2.6f, 4.6f, 7.6f, -1.0f, -1.75f, 3.4f, 0.4f, 2, 4.6f, -2.0f, 0},
 };
 static const PoseRow SlideJumpRows[] = {
    {-0.5f, -13.0f, -0.35f, 0.1f, 2.6f, -9.0f, -1.0f, 3.6f, -4.6f, -0.8f, -3.6f, 2.6f, -1.6f, 3.4f, -1.6f, 0.0f, 0.3f, 1, 3.6f, -4.0f, 0},
@@ -340,17 +356,18 @@ struct StripInfo {
    int frames;            // frames in the strip
    int width, height;     // pixels: the animation's box, one frame's size
    const PoseRow *rows;   // one pose per frame; null for the walking stride
+   bool wall;             // a wall stands on the right, 16 pixels from the centre
 };
 
 static const StripInfo Strips[CHARACTER_STRIPS] = {
-   {"walking", 11, 128, 128, nullptr},
-   {"standing", 4, 128, 146, StandingRows},
-   {"jumping", 2, 124, 168, JumpingRows},
-   {"slidejmp", 3, 128, 128, SlideJumpRows},
-   {"falling", 3, 124, 168, FallingRows},
-   {"sliding", 3, 128, 128, SlidingRows},
-   {"dashing", 2, 128, 128, DashingRows},
-   {"ducking", 2, 128, 128, DuckingRows},
+   {"walking", 11, 128, 128, nullptr, false},
+   {"standing", 4, 128, 146, StandingRows, false},
+   {"jumping", 2, 124, 168, JumpingRows, false},
+   {"slidejmp", 3, 128, 128, SlideJumpRows, true},
+   {"falling", 3, 124, 168, FallingRows, false},
+   {"sliding", 3, 128, 128, SlidingRows, true},
+   {"dashing", 2, 128, 128, DashingRows, false},
+   {"ducking", 2, 128, 128, DuckingRows, false},
 };
 
 std::string StripName(int strip)
@@ -365,7 +382,7 @@ Image DrawStrip(int strip)
    for (int frame = 0; frame < s.frames; frame++) {
       Extras e = {0, Vec{0, 0}, false};
       Pose p = s.rows ? PoseOfRow(s.rows[frame], e) : WalkingPose(frame, e);
-      BlitImage(img, DrawFrame(s.width, s.height, p, e), frame * s.width, 0);
+      BlitImage(img, DrawFrame(s.width, s.height, p, e, s.wall), frame * s.width, 0);
    }
    return img;
 }
