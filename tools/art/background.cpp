@@ -9,8 +9,9 @@
 
 #include "palette.h"
 
-static const float Pi = 3.14159265f;
+static const float Pi = 3.14159265f;   // radians in half a turn
 
+// Shade ramps of the picture, darkest first: sky, clouds, the three ranges and the two lines of firs.
 static const Ramp Sky = {6, {{52, 86, 168}, {70, 110, 190}, {94, 138, 208}, {124, 166, 222}, {158, 194, 232}, {196, 220, 238}}};
 static const Ramp CloudWhite = {4, {{150, 172, 212}, {186, 206, 232}, {222, 234, 246}, {250, 252, 255}}};
 static const Ramp FarRange = {4, {{104, 122, 182}, {130, 152, 204}, {166, 186, 224}, {228, 236, 248}}};
@@ -145,7 +146,10 @@ static void DrawFarRange(Image &img)
    }
 }
 
+// ---------------------------------------------------------------------------
+// DrawHills
 // A range of rounded hills: lighter along the crest, darkening down the slope.
+// ---------------------------------------------------------------------------
 static void DrawHills(Image &img, const Ramp &ramp, float (*skyline)(int), float fall)
 {
    for (int x = 0; x < BACKGROUND_W; x++) {

@@ -10,7 +10,7 @@
 
 #include "figure.h"
 
-static const float Pi = 3.14159265f;
+static const float Pi = 3.14159265f;   // radians in half a turn
 
 // -------------------------
 // Body measures, in half-resolution pixels.
@@ -19,7 +19,7 @@ static const float Shin = 6.8f;         // knee to ankle
 static const float Torso = 7.6f;        // hip to the base of the neck
 static const float UpperArm = 3.9f;     // shoulder to elbow
 static const float Forearm = 3.7f;      // elbow to wrist
-static const float HeadRadius = 3.8f;
+static const float HeadRadius = 3.8f;   // round head
 static const float FootLength = 2.6f;   // ankle to toes
 static const float Ground = -2.6f;      // an ankle's height when its foot stands flat
 static const float FarShade = -0.32f;   // the far limbs sit in shadow
@@ -251,7 +251,10 @@ static void StrideLeg(float phase, float stride, Vec &foot, float &toe)
    }
 }
 
+// ---------------------------------------------------------------------------
+// StridePose
 // The running pose at phase 0 ... 1 (0: the near foot lands).
+// ---------------------------------------------------------------------------
 static Pose StridePose(float phase, float stride)
 {
    Pose p;
@@ -270,7 +273,7 @@ static Pose StridePose(float phase, float stride)
    return p;
 }
 
-static Pose WalkingPose(int frame, Extras &)
+static Pose WalkingPose(int frame)
 {
    if (frame == 0)
       return StridePose(0.88f, 3.0f);
@@ -293,6 +296,7 @@ struct PoseRow {
 
 static const float G = -2.6f;   // Ground, short for the tables
 
+// Standing: a settle, then a breathing loop where only the scarf stirs.
 static const PoseRow StandingRows[] = {
    {0.3f, -15.0f, 0.14f, 0.05f, -3.0f, G, 0, 3.4f, G, 0, -1.8f, 6.4f, 2.4f, 6.0f, 2.5f, 0.6f, 0.45f, 0, 0, 0, 0},
    {0.0f, -15.9f, 0.04f, 0.0f, -2.8f, G, 0, 3.2f, G, 0, -0.9f, 7.0f, 1.0f, 7.0f, 2.05f, 0.0f, 0.22f, 0, 0, 0, 0},
@@ -325,9 +329,13 @@ static const PoseRow DashingRows[] = {
 };
 static const PoseRow DuckingRows[] = {
    {0.0f, -12.2f, 0.28f, -0.1f, -3.0f, G, 0, 3.2f, G, 0, 0.6f, 5.6f, 2.8f, 5.0f, 2.25f, 0.5f, 0.3f, 0, 0, 0, 0},
-   {-0.6f, -7.8f, 0.58f, -0.35f, -2.8f, G, 0, 3.6f, G, 0, 3.0f, 4.4f, 4.6f, 3.2f, 2.6f, 1.0f, 0.2f, 0, 0, 0, 0},
+   {-1.0f, -6.4f, 0.72f, -0.5f, -3.0f, G, 0, 3.8f, G, 0, 3.0f, 4.0f, 4.8f, 2.8f, 2.7f, 1.0f, 0.2f, 0, 0, 0, 0},
 };
 
+// ---------------------------------------------------------------------------
+// PoseOfRow
+// A table row as a pose, and the frame's dust and streaks into e.
+// ---------------------------------------------------------------------------
 static Pose PoseOfRow(const PoseRow &r, Extras &e)
 {
    Pose p;
@@ -381,7 +389,7 @@ Image DrawStrip(int strip)
    Image img = CreateImage(s.frames * s.width, s.height);
    for (int frame = 0; frame < s.frames; frame++) {
       Extras e = {0, Vec{0, 0}, false};
-      Pose p = s.rows ? PoseOfRow(s.rows[frame], e) : WalkingPose(frame, e);
+      Pose p = s.rows ? PoseOfRow(s.rows[frame], e) : WalkingPose(frame);
       BlitImage(img, DrawFrame(s.width, s.height, p, e, s.wall), frame * s.width, 0);
    }
    return img;

@@ -5,11 +5,11 @@
 #include "tile_ids.h"
 #include "tiles.h"
 
-static const Rgb SolidBorder = {120, 36, 16};
-static const Rgb SolidLight = {244, 120, 48};
-static const Rgb SolidDark = {196, 72, 30};
-static const Rgb MarkerGrey = {150, 150, 158};
-static const Rgb DigitInk = {236, 236, 240};
+static const Rgb SolidBorder = {120, 36, 16};   // the solid marker's frame
+static const Rgb SolidLight = {244, 120, 48};   // its light stripes
+static const Rgb SolidDark = {196, 72, 30};   // its dark stripes
+static const Rgb MarkerGrey = {150, 150, 158};   // the other values' frame and plate
+static const Rgb DigitInk = {236, 236, 240};   // their digits
 
 // Digits 0 ... 9 in a 3 x 5 font: five rows of three bits, top row first,
 // leftmost pixel the high bit.

@@ -6,6 +6,7 @@
 #include "tile_ids.h"
 #include "tiles.h"
 
+// Shade ramps of the decorations, darkest first.
 static const Ramp LeafGreen = {5, {{20, 52, 40}, {34, 94, 46}, {62, 138, 50}, {108, 180, 62}, {170, 214, 90}}};
 static const Ramp RockGrey = {4, {{64, 66, 86}, {98, 102, 122}, {136, 140, 156}, {180, 184, 194}}};
 static const Ramp Plank = {4, {{86, 46, 30}, {126, 74, 40}, {164, 104, 56}, {202, 142, 78}}};
@@ -14,8 +15,8 @@ static const Ramp Flame = {4, {{200, 52, 32}, {240, 118, 40}, {252, 196, 70}, {2
 static const Ramp CapRed = {4, {{110, 24, 36}, {176, 40, 44}, {222, 72, 60}, {248, 132, 104}}};
 static const Ramp Cream = {3, {{170, 140, 110}, {214, 192, 160}, {244, 232, 206}}};
 static const Ramp Banner = {4, {{110, 24, 36}, {176, 40, 44}, {222, 72, 60}, {248, 132, 104}}};
-static const Rgb GreenLine = {20, 52, 40};
-static const Rgb DarkLine = {30, 20, 26};
+static const Rgb GreenLine = {20, 52, 40};   // outline of green things
+static const Rgb DarkLine = {30, 20, 26};   // outline of everything else
 
 // One blade of grass from its root (x, 15) up h pixels, leaning by lean
 // pixels at the tip; lit on one side.
@@ -48,6 +49,10 @@ static void DrawBlossom(Image &img, int x, int y, Rgb petal, Rgb shade)
    PutPixel(img, x, y, Rgb{250, 210, 70});
 }
 
+// ---------------------------------------------------------------------------
+// DrawFlowers
+// Three stems of different heights, each with a blossom of its own colour.
+// ---------------------------------------------------------------------------
 static Image DrawFlowers(void)
 {
    Image t = CreateImage(TILE_PX, TILE_PX);
@@ -78,7 +83,10 @@ static Image DrawRock(void)
    return t;
 }
 
+// ---------------------------------------------------------------------------
+// DrawBush
 // A two-tile bush, its left half in tile 83 and its right in 84.
+// ---------------------------------------------------------------------------
 static void DrawBush(Image &sheet)
 {
    Image pic = CreateImage(2 * TILE_PX, TILE_PX);
@@ -95,6 +103,10 @@ static void DrawBush(Image &sheet)
    PlaceTiles(sheet, ids, 2, 1, pic);
 }
 
+// ---------------------------------------------------------------------------
+// DrawMushroom
+// A red cap with pale spots on a cream stem.
+// ---------------------------------------------------------------------------
 static Image DrawMushroom(void)
 {
    Image t = CreateImage(TILE_PX, TILE_PX);
@@ -271,6 +283,10 @@ static Image DrawWindow(void)
    return t;
 }
 
+// ---------------------------------------------------------------------------
+// DrawDecorationTiles
+// Every back-layer decoration into its tile of the sheet.
+// ---------------------------------------------------------------------------
 void DrawDecorationTiles(Image &sheet)
 {
    PlaceTile(sheet, TILE_GRASS_TUFT, DrawGrassTuft());

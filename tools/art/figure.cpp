@@ -154,7 +154,7 @@ static const Ramp MaterialRamps[FM_COUNT] = {
    {4, {{150, 132, 112}, {186, 170, 148}, {216, 206, 188}, {242, 236, 224}}},// dust
    {3, {{176, 206, 236}, {214, 232, 248}, {250, 252, 255}}},                 // speed streak
 };
-static const Rgb FigureOutline = {32, 18, 34};
+static const Rgb FigureOutline = {32, 18, 34};   // round the whole silhouette
 
 // The light value's shade in a ramp: four bands, the brightest narrow.
 static int ShadeOfLight(float light, int shades)

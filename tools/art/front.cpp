@@ -8,13 +8,14 @@
 #include "tile_ids.h"
 #include "tiles.h"
 
+// Shade ramps of the front layer, darkest first.
 static const Ramp Foliage = {5, {{18, 50, 42}, {30, 88, 50}, {56, 128, 52}, {98, 168, 60}, {156, 204, 84}}};
 static const Ramp DeepFoliage = {5, {{14, 40, 40}, {24, 70, 48}, {42, 104, 52}, {76, 142, 58}, {126, 180, 72}}};
 static const Ramp Bark = {5, {{40, 24, 22}, {70, 44, 32}, {102, 66, 42}, {134, 92, 58}, {166, 122, 78}}};
 static const Ramp Marble = {5, {{70, 70, 92}, {120, 118, 136}, {164, 160, 172}, {204, 200, 204}, {236, 232, 228}}};
-static const Rgb LeafLine = {14, 34, 32};
-static const Rgb StoneLine = {34, 32, 48};
-static const Rgb BarkLine = {30, 18, 20};
+static const Rgb LeafLine = {14, 34, 32};   // outline of leaves
+static const Rgb StoneLine = {34, 32, 48};   // outline of the pillar
+static const Rgb BarkLine = {30, 18, 20};   // outline of the trunk
 
 // ---------------------------------------------------------------------------
 // DrawCanopy
@@ -92,7 +93,10 @@ static Image DrawTallGrass(void)
    return t;
 }
 
+// ---------------------------------------------------------------------------
+// DrawFern
 // A fern: fronds that curve out from the root, with leaflets along them.
+// ---------------------------------------------------------------------------
 static Image DrawFern(void)
 {
    Image t = CreateImage(TILE_PX, TILE_PX);

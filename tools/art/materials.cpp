@@ -94,6 +94,11 @@ static int EarthBottom(int x)
    return TILE_PX - 1 - (Hash01(WrapInt(x, TILE_PX) / 3, 0, 71) < 0.4f ? 1 : 0);
 }
 
+// ---------------------------------------------------------------------------
+// GrassShape
+// Earth inset by a pixel on exposed sides, the grass cap reaching that pixel
+// further; blades above the cap and a lumpy, rounded underside.
+// ---------------------------------------------------------------------------
 static bool GrassShape(int x, int y, Sides s)
 {
    if (PastExposedSide(x, y, s))
@@ -143,6 +148,11 @@ static Rgb EarthTexel(int x, int y, Sides s, int open)
    return RampDither(Earth, 0.1f + level * 0.8f, x, y);
 }
 
+// ---------------------------------------------------------------------------
+// GrassTexel
+// The grass cap: dark where it meets air, a light top, a darker fringe along
+// its ragged lower edge; earth below it.
+// ---------------------------------------------------------------------------
 static Rgb GrassTexel(int x, int y, Sides s, int open)
 {
    if (!s.up || y > GrassLow(x))
@@ -207,7 +217,7 @@ static Rgb StoneTexel(int x, int y, Sides s, int open)
 // Wood: two planks 7 rows deep over each tile height, end joints staggered,
 // nailed down either side of each joint.
 static const Ramp WoodBrown = {6, {{46, 24, 20}, {86, 46, 30}, {126, 74, 40}, {164, 104, 56}, {202, 142, 78}, {232, 184, 116}}};
-static const Rgb NailHead = {208, 206, 214};
+static const Rgb NailHead = {208, 206, 214};   // a nail's head
 
 static bool WoodShape(int x, int y, Sides s)
 {
@@ -254,7 +264,10 @@ static const Ramp CaveRock = {5, {{14, 12, 24}, {34, 30, 50}, {48, 44, 70}, {64,
 // Lump centres in one 16 x 16 period of the cave wall.
 static const float CaveLumps[6][2] = {{3, 3}, {11, 2}, {7, 8}, {14, 10}, {2, 12}, {10, 14}};
 
+// ---------------------------------------------------------------------------
+// CaveDistances
 // Nearest and second-nearest lump distances of (x, y), over the wrapped plane.
+// ---------------------------------------------------------------------------
 static void CaveDistances(int x, int y, float &d1, float &d2, int &nearest)
 {
    d1 = d2 = 1e9f;
@@ -285,6 +298,10 @@ static bool CaveShape(int x, int y, Sides s)
             (s.left && x == 0 && bite) || (s.right && x == TILE_PX - 1 && bite));
 }
 
+// ---------------------------------------------------------------------------
+// CaveTexel
+// Cracks dark where two lumps meet; each lump lit toward its upper left.
+// ---------------------------------------------------------------------------
 static Rgb CaveTexel(int x, int y, Sides s, int open)
 {
    if (open)

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+// ---------------------------------------------------------------------------
+// DrawLine
+// Bresenham's line, every pixel from (x0, y0) to (x1, y1).
+// ---------------------------------------------------------------------------
 void DrawLine(Image &img, int x0, int y0, int x1, int y1, Rgb c)
 {
    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
@@ -54,46 +58,16 @@ void FillShadedRect(Image &img, int x, int y, int w, int h, const Ramp &ramp)
    }
 }
 
-// Whether any neighbour of (x, y) is drawn: the four sides, and the corners
-// too when diagonal is set.
-static bool BesideDrawn(const Image &img, int x, int y, bool diagonal)
-{
-   for (int dy = -1; dy <= 1; dy++)
-      for (int dx = -1; dx <= 1; dx++) {
-         if ((dx == 0 && dy == 0) || (!diagonal && dx != 0 && dy != 0))
-            continue;
-         if (IsDrawn(img, x + dx, y + dy))
-            return true;
-      }
-   return false;
-}
-
-static void Outline(Image &img, Rgb outline, bool diagonal)
+// Every empty pixel with a drawn neighbour on one of its four sides becomes
+// outline; the neighbours are read from the picture as it was before.
+void OutlineImage(Image &img, Rgb outline)
 {
    Image before = img;
    for (int y = 0; y < img.height; y++)
       for (int x = 0; x < img.width; x++)
-         if (!IsDrawn(before, x, y) && BesideDrawn(before, x, y, diagonal))
+         if (!IsDrawn(before, x, y) && (IsDrawn(before, x - 1, y) || IsDrawn(before, x + 1, y) ||
+                                        IsDrawn(before, x, y - 1) || IsDrawn(before, x, y + 1)))
             PutPixel(img, x, y, outline);
-}
-
-void OutlineImage(Image &img, Rgb outline)
-{
-   Outline(img, outline, false);
-}
-
-void OutlineImageDiagonal(Image &img, Rgb outline)
-{
-   Outline(img, outline, true);
-}
-
-int CountDrawn(const Image &img)
-{
-   int n = 0;
-   for (int y = 0; y < img.height; y++)
-      for (int x = 0; x < img.width; x++)
-         n += IsDrawn(img, x, y);
-   return n;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,8 +9,6 @@ void DrawLine(Image &img, int x0, int y0, int x1, int y1, Rgb c);   // A one-pix
 void FillShadedEllipse(Image &img, float cx, float cy, float rx, float ry, const Ramp &ramp);  // An ellipse lit from the upper left, in the ramp's shades
 void FillShadedRect(Image &img, int x, int y, int w, int h, const Ramp &ramp);  // A box lit on its left, shaded on its right, across the ramp
 void OutlineImage(Image &img, Rgb outline);                         // Draw outline on every empty pixel beside a drawn one
-void OutlineImageDiagonal(Image &img, Rgb outline);                 // The same, counting diagonal neighbours too
-int CountDrawn(const Image &img);                                   // Drawn pixels in img
 
 // A round cluster of leaves in a leafy mass.
 struct LeafClump {

@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-Rgb MixRgb(Rgb a, Rgb b, float t)
-{
-   t = Clamp01(t);
-   return Rgb{(unsigned char)std::lround(a.r + (b.r - a.r) * t),
-              (unsigned char)std::lround(a.g + (b.g - a.g) * t),
-              (unsigned char)std::lround(a.b + (b.b - a.b) * t)};
-}
-
 Rgb RampShade(const Ramp &ramp, int index)
 {
    if (index < 0)

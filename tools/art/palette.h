@@ -11,7 +11,6 @@ struct Ramp {
    Rgb shade[RAMP_MAX];    // index 0 darkest
 };
 
-Rgb MixRgb(Rgb a, Rgb b, float t);                   // a blended toward b by t (0 ... 1)
 Rgb RampShade(const Ramp &ramp, int index);          // One shade, the index clamped to the ramp
 Rgb RampDither(const Ramp &ramp, float level, int x, int y);   // The shade for level (0 = darkest, 1 = lightest), ordered-dithered between shades
 unsigned HashInts(int x, int y, unsigned seed);      // A well-mixed 32-bit hash of (x, y, seed)
