@@ -84,7 +84,10 @@ screen_windows() {
 await_window() {
    local i
    for i in $(seq 100); do
-      kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it showed a window"
+      if ! kill -0 "$GAME_PID" 2>/dev/null; then
+         await_exit
+         fail "the game ended with status $GAME_STATUS before it showed a window"
+      fi
       [ -n "$(screen_windows)" ] && break
       sleep 0.1
    done

@@ -10,7 +10,10 @@ case "$action" in
   start)
     mkdir -p "$state"
     rm -f "$state/display"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$state/display" \
+    # -noreset: by default the server resets when its last client leaves, and
+    # a client that connects during the reset has its connection dropped, so
+    # one program starting right after another ended could not open the display.
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$state/display" \
       >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/pid"
     for _ in $(seq 100); do
