@@ -6,6 +6,9 @@
 #include <string>
 
 #include "level/camera.h"
+#include "level/map.h"
+#include "level/tiles.h"
+#include "players/player.h"
 #include "players/controller.h"
 #include "runtime/buffer.h"
 #include "runtime/fatal.h"
@@ -75,9 +78,27 @@ void SystemInit(void)
    LoadBackground(BackgroundPath);
 }
 
+// Start-up as the game runs it; everything that makes bitmaps comes after
+// the screen mode, so all of them share its colour depth.
+void StartGame(void)
+{
+   SystemInit();
+   SetupPlayerInfo();
+   LoadMap(LevelMapPath);
+   LoadTLE(TileSetPath);
+   LoadAnimations();
+   SetCharacter(0, 0);
+}
+
 void RunLogicTick(void)
 {
    GetInput();           // keys into Controls
+   StepGame();
+}
+
+// A recorded play-through runs this with its own keys in Controls.
+void StepGame(void)
+{
    ProcessPlayers();     // controller, collision and movement of slot 0
    SetCamera(0);         // view on slot 0
    UpdateAnimations();   // step slot 0's animation

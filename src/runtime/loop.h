@@ -9,9 +9,11 @@ extern int ExitSystem;                   // quit flag, -1/0; GetInput sets it on
 extern std::atomic<unsigned> aspeed;     // timer ticks since start-up; frame_control (timer thread) counts it
 extern unsigned gspeed;                  // logic ticks run since start-up; RunOwedTicks counts it
 
+void StartGame(void);     // SystemInit, then the player constants, map, tile set, animations and slot 0
 void SystemInit(void);    // Library, keyboard, timer, screen mode, Buffer, tick counters, background
 void EngineLoop(void);    // Run every owed logic tick, then compose and show one frame
 void RunOwedTicks(void);  // Run logic ticks back to back while the timer is ahead of the logic
-void RunLogicTick(void);  // One logic tick: keys, players, camera, animation, count the tick
+void RunLogicTick(void);  // One logic tick: sample the keys, then StepGame
+void StepGame(void);      // The rest of a tick on the keys in Controls: players, camera, animation, count the tick
 int  TickOwed(void);      // -1 while aspeed is ahead of gspeed, else 0; right across the 2^31 wrap
 void frame_control(void); // Timer callback, 60 times a second: count one timer tick

@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "../../tools/art/tile_ids.h"
-#include "level/camera.h"
 #include "level/map.h"
 #include "players/collision.h"
-#include "players/controller.h"
 #include "players/player.h"
 #include "runtime/input.h"
-#include "sprites/animation.h"
+#include "runtime/loop.h"
 #include "support/headless.h"
 
 namespace {
@@ -106,9 +104,7 @@ void ReadReplay(void)
 void RunTick(const ControlState &keys)
 {
    Controls = keys;
-   ProcessPlayers();
-   SetCamera(0);
-   UpdateAnimations();
+   StepGame();
 }
 
 // The level loaded fresh and the character placed as start-up places it.

@@ -18,13 +18,12 @@
 #include <sstream>
 #include <string>
 
-#include "level/camera.h"
 #include "level/map.h"
 #include "players/collision.h"
-#include "players/controller.h"
 #include "players/player.h"
 #include "replay_file.h"
 #include "runtime/input.h"
+#include "runtime/loop.h"
 #include "sprites/animation.h"
 
 enum { UNTIL_LIMIT = 3000 };   // ticks an "until" may take before the script is called wrong
@@ -102,9 +101,7 @@ static Condition ParseCondition(std::istringstream &words)
 static void RunTick(Replay &replay, const ControlState &keys)
 {
    Controls = keys;
-   ProcessPlayers();
-   SetCamera(0);
-   UpdateAnimations();
+   StepGame();
    replay.ticks.push_back(keys);
 }
 

@@ -18,18 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "level/camera.h"
-#include "level/map.h"
-#include "level/tiles.h"
-#include "players/controller.h"
-#include "players/player.h"
 #include "replay_file.h"
 #include "runtime/buffer.h"
 #include "runtime/input.h"
 #include "runtime/loop.h"
-#include "runtime/paths.h"
 #include "runtime/screen.h"
-#include "sprites/animation.h"
 
 enum { SHOT_DELAY = 30 };   // ticks into a section without a shot mark before its picture
 
@@ -114,20 +107,12 @@ int main(int argc, char **argv)
    if (chdir(data.substr(0, data.find_last_of('/') + 1).c_str()) != 0)
       Fail(data + ": cannot change to the directory that holds it");
 
-   SystemInit();
-   SetupPlayerInfo();
-   LoadMap(LevelMapPath);
-   LoadTLE(TileSetPath);
-   LoadAnimations();
-   SetCharacter(0, 0);
+   StartGame();
 
    std::vector<int> shots = ShotTicks(replay);
    for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
       Controls = replay.ticks[tick];
-      ProcessPlayers();
-      SetCamera(0);
-      UpdateAnimations();
-      gspeed++;
+      StepGame();
       UpdateScreen(0);
       for (size_t i = 0; i < shots.size(); i++)
          if (shots[i] == int(tick))
