@@ -40,7 +40,8 @@ void StartScreen(void)
       std::exit(1);
    }
    set_color_depth(16);
-   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) != 0) {
+   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) != 0 ||
+       bitmap_color_depth(screen) != 16) {
       std::fprintf(stderr, "cannot set a 640x480 mode at 16 bits: %s\n", allegro_error);
       std::exit(1);
    }
