@@ -8,8 +8,7 @@ files=(levels/level1.map levels/level0.tle levels/level0.pcx
        entities/tovarick/{walking,standing,jumping,slidejmp,falling,sliding,dashing,ducking}.set)
 for file in "${files[@]}"; do
    if [ ! -f "$BUILT_DATA/$file" ]; then
-      echo "the build made no $BUILT_DATA/$file: nothing to run the game on"
-      exit 0
+      fail "the build made no $BUILT_DATA/$file: nothing to run the game on"
    fi
 done
 

@@ -17,8 +17,7 @@ fail() {
 
 for needed in levels/level1.map levels/level0.tle levels/level0.pcx entities/tovarick/walking.set; do
    if [ ! -f "$data/$needed" ]; then
-      echo "SKIP: $data/$needed is missing: the build makes the data from assets/"
-      exit 0
+      fail "$data/$needed is missing: the build makes the data from assets/"
    fi
 done
 [ -x "$driver" ] || fail "no replay driver at $driver"

@@ -195,9 +195,7 @@ class LevelReplay : public ::testing::Test {
 protected:
    void SetUp() override
    {
-      if (!HaveLevel()) {
-         GTEST_SKIP() << LevelPath() << " is missing: the build makes it from assets/";
-      }
+      ASSERT_TRUE(HaveLevel()) << LevelPath() << " is missing: the build makes it from assets/";
       PlayReplay();
       ASSERT_FALSE(Trace.empty());
    }
