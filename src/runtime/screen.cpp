@@ -14,16 +14,38 @@
 
 BITMAP *background = nullptr;
 
-// The PCX header fields the library's reader relies on, checked first so that
-// a file that is not a PCX at all is named as such.
+enum { PCX_HEADER_BYTES = 128, MAX_PICTURE_SIDE = 4096 };
+
+static int PcxWord(const std::vector<unsigned char> &bytes, int at)
+{
+   return bytes[at] | bytes[at + 1] << 8;
+}
+
+// ---------------------------------------------------------------------------
+// CheckPcxHeader
+// The header fields the library's reader relies on, and the picture's size,
+// are checked before it reads anything: a file that is not a PCX at all is
+// named as such, and a huge size is refused before it is allocated.
+// ---------------------------------------------------------------------------
 static bool CheckPcxHeader(const std::vector<unsigned char> &bytes, std::string &why)
 {
-   if (bytes.size() < 128) {
+   if (bytes.size() < PCX_HEADER_BYTES) {
       why = "not a PCX picture: shorter than the 128-byte header";
       return false;
    }
    if (bytes[0] != 0x0A || bytes[2] != 1 || bytes[3] != 8 || (bytes[65] != 1 && bytes[65] != 3)) {
       why = "not a PCX picture the game can read (needs 8 bits a plane, 1 or 3 planes, RLE)";
+      return false;
+   }
+   int w = PcxWord(bytes, 8) - PcxWord(bytes, 4) + 1;
+   int h = PcxWord(bytes, 10) - PcxWord(bytes, 6) + 1;
+   std::string size = std::to_string(w) + "x" + std::to_string(h);
+   if (w < PICTURE_W || h < PICTURE_H) {
+      why = "the picture is " + size + ", smaller than 640x240";
+      return false;
+   }
+   if (w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE) {
+      why = "the picture is " + size + ", larger than 4096x4096";
       return false;
    }
    return true;
@@ -46,16 +68,8 @@ BITMAP *ReadBackgroundPicture(const char *path, std::string &error)
       return nullptr;
    }
    BITMAP *picture = load_pcx(path, nullptr);
-   if (!picture) {
+   if (!picture)
       error = std::string(path) + ": the PCX picture cannot be read";
-      return nullptr;
-   }
-   if (picture->w < PICTURE_W || picture->h < PICTURE_H) {
-      error = std::string(path) + ": the picture is " + std::to_string(picture->w) + "x" +
-              std::to_string(picture->h) + ", smaller than 640x240";
-      destroy_bitmap(picture);
-      return nullptr;
-   }
    return picture;
 }
 

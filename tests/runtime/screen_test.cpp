@@ -139,8 +139,11 @@ TEST(BackgroundPictureDeathTest, BadPicturesAreNamed)
                FaultLine(directory, "cannot read"));
 
    Bytes good = PcxBytes(640, 240, Pattern);
-   Bytes fourBit = good, twoPlanes = good, notPcx = good;
+   Bytes fourBit = good, twoPlanes = good, notPcx = good, huge = good, inverted = good;
    fourBit[3] = 4;
+   huge[8] = huge[9] = 0xFF;       // xmax 65535: a picture 65536 wide, refused unread
+   inverted[4] = 0xFF;             // xmin 767, past xmax 639: a negative width
+   inverted[5] = 0x02;
    twoPlanes[65] = 2;
    notPcx[0] = 0x89;
    struct { const char *name; Bytes bytes; const char *fault; } cases[] = {
@@ -152,6 +155,8 @@ TEST(BackgroundPictureDeathTest, BadPicturesAreNamed)
       {"narrow.pcx", PcxBytes(639, 240, Pattern), "639x240, smaller than 640x240"},
       {"low.pcx", PcxBytes(640, 239, Pattern), "640x239, smaller than 640x240"},
       {"tiny.pcx", PcxBytes(2, 2, Pattern), "2x2, smaller"},
+      {"huge.pcx", huge, "65536x240, larger than 4096x4096"},
+      {"inverted.pcx", inverted, "-127x240, smaller"},
    };
    for (const auto &c : cases) {
       std::string path = WriteTempFile(c.name, c.bytes);
