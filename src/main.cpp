@@ -1,6 +1,7 @@
 // ledge: entry point and main loop.
 #include <allegro.h>
 
+#include "runtime/input.h"
 #include "runtime/loop.h"
 #include "runtime/screen.h"
 

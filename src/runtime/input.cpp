@@ -3,9 +3,9 @@
 #include <allegro.h>
 
 #include "menu/menu.h"
-#include "runtime/loop.h"
 
 ControlState Controls = {0, 0, 0, 0, 0, 0};
+int ExitSystem = 0;
 
 static unsigned char Sample(int code)
 {

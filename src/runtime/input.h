@@ -14,5 +14,6 @@ struct ControlState {
 enum { KEY_HELD = 0xFF };
 
 extern ControlState Controls;   // the keys of the current tick; written by GetInput only
+extern int ExitSystem;          // quit flag, -1/0; SystemInit clears it, GetInput sets it on Esc, main reads it
 
 void GetInput(void);            // Sample the library's key array into Controls; Esc sets ExitSystem and ExitMenu

@@ -19,7 +19,6 @@
 
 enum { TICKS_PER_SECOND = 60 };
 
-int ExitSystem = 0;
 std::atomic<unsigned> aspeed{0};
 unsigned gspeed = 0;
 

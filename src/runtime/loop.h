@@ -4,8 +4,7 @@
 #include <atomic>
 
 // -------------------------
-// Tick counters and the quit flag.
-extern int ExitSystem;                   // quit flag, -1/0; GetInput sets it on Esc, main reads it
+// Tick counters.
 extern std::atomic<unsigned> aspeed;     // timer ticks since start-up; frame_control (timer thread) counts it
 extern unsigned gspeed;                  // logic ticks run since start-up; RunOwedTicks counts it
 

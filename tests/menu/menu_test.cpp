@@ -7,7 +7,6 @@
 
 #include "menu/menu.h"
 #include "runtime/input.h"
-#include "runtime/loop.h"
 #include "support/headless.h"
 
 namespace {

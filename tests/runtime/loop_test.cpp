@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "players/player.h"
+#include "runtime/input.h"
 #include "runtime/loop.h"
 #include "support/headless.h"
 
