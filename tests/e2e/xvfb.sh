@@ -9,7 +9,10 @@ shift 2
 case "$action" in
   start)
     mkdir -p "$state"
-    rm -f "$state/display"
+    # A server left by an earlier run of the same tree (ctest --repeat starts
+    # this again) is stopped first, so there is only ever one.
+    [ -f "$state/pid" ] && kill "$(cat "$state/pid")" 2>/dev/null || true
+    rm -f "$state/display" "$state/pid"
     # -noreset: by default the server resets when its last client leaves, and
     # a client that connects during the reset has its connection dropped, so
     # one program starting right after another ended could not open the display.
