@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "asset/pcx.h"
 #include "level/map.h"
 #include "level/tiles.h"
 #include "sprites/animation.h"
@@ -140,60 +141,24 @@ static Rgb PicturePixel(int x, int y)
    return (x / BAND_PICTURE_PIXELS) % 2 == 0 ? SKY_EVEN : SKY_ODD;
 }
 
-// One plane of one scanline in the run-length code of PCX: runs of up to 63,
-// and a single byte of 0xC0 or more also written as a run.
-static void PutPcxRuns(std::vector<unsigned char> &bytes, const std::vector<unsigned char> &line)
-{
-   size_t i = 0;
-   while (i < line.size()) {
-      size_t run = 1;
-      while (i + run < line.size() && line[i + run] == line[i] && run < 63)
-         run++;
-      if (run > 1 || line[i] >= 0xC0)
-         bytes.push_back((unsigned char)(0xC0 | run));
-      bytes.push_back(line[i]);
-      i += run;
-   }
-}
-
-static void PutLe16(std::vector<unsigned char> &bytes, int offset, int value)
-{
-   bytes[offset] = (unsigned char)(value & 0xFF);
-   bytes[offset + 1] = (unsigned char)(value >> 8);
-}
-
-// ---------------------------------------------------------------------------
-// PictureBytes
-// A 640x240 PCX of 24 bits: three planes of 8 bits, red, green and blue,
-// one after another in every scanline.
-// ---------------------------------------------------------------------------
+// The background picture as the content converter writes it: a 640x240
+// PCX of 24 bits.
 static std::vector<unsigned char> PictureBytes(void)
 {
-   const int width = 640, height = 240;
-   std::vector<unsigned char> bytes(128, 0);
-   bytes[0] = 0x0A;   // PCX
-   bytes[1] = 5;      // version
-   bytes[2] = 1;      // run-length coded
-   bytes[3] = 8;      // bits a plane
-   PutLe16(bytes, 8, width - 1);
-   PutLe16(bytes, 10, height - 1);
-   PutLe16(bytes, 12, 72);
-   PutLe16(bytes, 14, 72);
-   bytes[65] = 3;     // planes
-   PutLe16(bytes, 66, width);
-   PutLe16(bytes, 68, 1);
-   for (int y = 0; y < height; y++) {
-      std::vector<unsigned char> red, green, blue;
-      for (int x = 0; x < width; x++) {
+   RgbaImage picture = {640, 240, std::vector<unsigned char>(640 * 240 * 4)};
+   for (int y = 0; y < picture.height; y++)
+      for (int x = 0; x < picture.width; x++) {
          Rgb c = PicturePixel(x, y);
-         red.push_back(c.r);
-         green.push_back(c.g);
-         blue.push_back(c.b);
+         unsigned char *p = &picture.rgba[(size_t(y) * picture.width + x) * 4];
+         p[0] = c.r;
+         p[1] = c.g;
+         p[2] = c.b;
+         p[3] = 255;
       }
-      PutPcxRuns(bytes, red);
-      PutPcxRuns(bytes, green);
-      PutPcxRuns(bytes, blue);
-   }
+   std::vector<unsigned char> bytes;
+   std::string fault = EncodePcx("level0.pcx", picture, bytes);
+   if (!fault.empty())
+      Fail(fault);
    return bytes;
 }
 

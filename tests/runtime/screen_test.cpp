@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "asset/pcx.h"
 #include "level/camera.h"
 #include "runtime/buffer.h"
 #include "runtime/screen.h"
@@ -20,59 +21,23 @@ struct Rgb {
    int r, g, b;
 };
 
-void PutWord(Bytes &bytes, size_t at, int value)
-{
-   bytes[at] = (unsigned char)(value & 0xFF);
-   bytes[at + 1] = (unsigned char)(value >> 8 & 0xFF);
-}
-
-// One RLE-encoded plane line of a PCX: runs of up to 63, and every byte
-// with its top two bits set written as a run so it is not taken for a count.
-void PutPlaneLine(Bytes &out, const Bytes &line)
-{
-   for (size_t i = 0; i < line.size();) {
-      size_t run = 1;
-      while (i + run < line.size() && run < 63 && line[i + run] == line[i])
-         run++;
-      if (run > 1 || line[i] >= 0xC0)
-         out.push_back((unsigned char)(0xC0 | run));
-      out.push_back(line[i]);
-      i += run;
-   }
-}
-
-// ---------------------------------------------------------------------------
-// PcxBytes
-// A 24-bit PCX (three 8-bit planes) of width x height whose pixel (x, y) has
-// the colour pixel(x, y).
-// ---------------------------------------------------------------------------
+// A 24-bit PCX of width x height whose pixel (x, y) has the colour
+// pixel(x, y), written by the content converter.
 template <typename PixelFn> Bytes PcxBytes(int width, int height, PixelFn pixel)
 {
-   int perLine = (width + 1) / 2 * 2;   // plane lines are an even number of bytes
-   Bytes bytes(128, 0);
-   bytes[0] = 0x0A;   // PCX
-   bytes[1] = 5;      // version
-   bytes[2] = 1;      // RLE
-   bytes[3] = 8;      // bits a plane
-   PutWord(bytes, 8, width - 1);
-   PutWord(bytes, 10, height - 1);
-   PutWord(bytes, 12, 72);
-   PutWord(bytes, 14, 72);
-   bytes[65] = 3;     // planes
-   PutWord(bytes, 66, perLine);
-   PutWord(bytes, 68, 1);
-   for (int y = 0; y < height; y++) {
-      Bytes r(perLine, 0), g(perLine, 0), b(perLine, 0);
+   RgbaImage picture = {width, height, Bytes(size_t(width) * height * 4)};
+   for (int y = 0; y < height; y++)
       for (int x = 0; x < width; x++) {
          Rgb c = pixel(x, y);
-         r[x] = (unsigned char)c.r;
-         g[x] = (unsigned char)c.g;
-         b[x] = (unsigned char)c.b;
+         unsigned char *p = &picture.rgba[(size_t(y) * width + x) * 4];
+         p[0] = (unsigned char)c.r;
+         p[1] = (unsigned char)c.g;
+         p[2] = (unsigned char)c.b;
+         p[3] = 255;
       }
-      PutPlaneLine(bytes, r);
-      PutPlaneLine(bytes, g);
-      PutPlaneLine(bytes, b);
-   }
+   Bytes bytes;
+   std::string fault = EncodePcx("picture.pcx", picture, bytes);
+   EXPECT_EQ(fault, "");
    return bytes;
 }
 
