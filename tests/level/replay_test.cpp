@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/art/tile_ids.h"
+#include "art/tile_ids.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/player.h"
 #include "runtime/input.h"
 #include "runtime/loop.h"
+#include "replay_file.h"
 #include "support/headless.h"
 
 namespace {
@@ -31,12 +32,6 @@ enum {
 const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft",
                                     "wall slide", "dash-jump gap", "duck", "goal"};
 
-// A section mark: the section's name and the index of its first tick.
-struct Section {
-   std::string name;
-   int firsttick;
-};
-
 // One tick of the played replay: slot 0 before and after it.
 struct TickRecord {
    Player before;
@@ -47,8 +42,7 @@ struct TickRecord {
 
 // -------------------------
 // The replay as read, and its run on the level.
-std::vector<ControlState> ReplayKeys;    // Controls of each tick
-std::vector<Section> ReplaySections;     // section marks in file order
+Replay Recorded;                         // the committed replay, as the recorder wrote it
 std::vector<TickRecord> Trace;           // one record a tick of the whole run
 
 std::string LevelPath(void)
@@ -61,44 +55,18 @@ bool HaveLevel(void)
    return std::ifstream(LevelPath()).good();
 }
 
-// ---------------------------------------------------------------------------
-// Keys
 // The Controls of a tick line: letters of udlrxc, or "-" for none.
-// ---------------------------------------------------------------------------
 ControlState Keys(const std::string &text)
 {
-   static const std::string letters = "udlrxc";   // in the order of ControlState's fields
    ControlState keys = {};
-   unsigned char *fields[] = {&keys.up, &keys.down, &keys.left, &keys.right, &keys.jump, &keys.dash};
-   for (char c : text) {
-      size_t field = letters.find(c);
-      if (field != std::string::npos) {
-         *fields[field] = KEY_HELD;
-      } else {
-         EXPECT_EQ(c, '-') << "\"" << text << "\" is not a tick line";
-      }
-   }
+   EXPECT_TRUE(ParseKeys(text, keys)) << "\"" << text << "\" is not a tick line";
    return keys;
 }
 
-// ---------------------------------------------------------------------------
-// ReadReplay
-// The committed replay: tick lines of key letters or "-", "# section: NAME"
-// marks, and other comment lines, which are skipped.
-// ---------------------------------------------------------------------------
 void ReadReplay(void)
 {
    std::string path = SourcePath("tests/level/level1.replay");
-   std::ifstream file(path);
-   ASSERT_TRUE(file.good()) << path << ": cannot open";
-   const std::string mark = "# section: ";
-   std::string line;
-   while (std::getline(file, line)) {
-      if (line.compare(0, mark.size(), mark) == 0)
-         ReplaySections.push_back({line.substr(mark.size()), int(ReplayKeys.size())});
-      else if (!line.empty() && line[0] != '#')
-         ReplayKeys.push_back(Keys(line));
-   }
+   ASSERT_EQ(ReadReplayFile(path.c_str(), Recorded), "");
 }
 
 void RunTick(const ControlState &keys)
@@ -132,13 +100,13 @@ void PlayReplay(void)
       return;
    ReadReplay();
    int section = -1;
-   for (size_t tick = 0; tick < ReplayKeys.size(); tick++) {
-      while (section + 1 < int(ReplaySections.size()) &&
-             ReplaySections[section + 1].firsttick <= int(tick))
+   for (size_t tick = 0; tick < Recorded.ticks.size(); tick++) {
+      while (section + 1 < int(Recorded.sections.size()) &&
+             Recorded.sections[section + 1].firsttick <= int(tick))
          section++;
       TickRecord record;
       record.before = Players[0];
-      RunTick(ReplayKeys[tick]);
+      RunTick(Recorded.ticks[tick]);
       record.after = Players[0];
       record.airborne = InAir(0) == -1;
       record.section = section;
@@ -151,7 +119,7 @@ std::vector<TickRecord> SectionTicks(const std::string &name)
 {
    std::vector<TickRecord> ticks;
    for (const TickRecord &record : Trace)
-      if (record.section >= 0 && ReplaySections[record.section].name == name)
+      if (record.section >= 0 && Recorded.sections[record.section].name == name)
          ticks.push_back(record);
    return ticks;
 }
@@ -203,11 +171,11 @@ protected:
 
 TEST_F(LevelReplay, MarksEverySectionInOrder)
 {
-   ASSERT_EQ(ReplaySections.size(), std::size(SectionNames));
-   for (size_t i = 0; i < ReplaySections.size(); i++) {
-      EXPECT_EQ(ReplaySections[i].name, SectionNames[i]);
+   ASSERT_EQ(Recorded.sections.size(), std::size(SectionNames));
+   for (size_t i = 0; i < Recorded.sections.size(); i++) {
+      EXPECT_EQ(Recorded.sections[i].name, SectionNames[i]);
       if (i > 0) {
-         EXPECT_LT(ReplaySections[i - 1].firsttick, ReplaySections[i].firsttick);
+         EXPECT_LT(Recorded.sections[i - 1].firsttick, Recorded.sections[i].firsttick);
       }
    }
 }
@@ -233,7 +201,7 @@ TEST_F(LevelReplay, EndsStandingAtTheGoalFlag)
          }
    ASSERT_GE(flagcol, 0) << "no flag pole in the level";
    const TickRecord &last = Trace.back();
-   EXPECT_EQ(ReplaySections[last.section].name, "goal");
+   EXPECT_EQ(Recorded.sections[last.section].name, "goal");
    EXPECT_FALSE(last.airborne);
    EXPECT_EQ(last.after.action, ACTION_STANDING);
    EXPECT_EQ(last.after.y, (footrow + 1) * TILE_SIZE - 1) << "standing on the flag's ground";
