@@ -2,8 +2,8 @@
 #include <allegro.h>
 
 #include "runtime/input.h"
-#include "runtime/loop.h"
-#include "runtime/screen.h"
+#include "game/loop.h"
+#include "game/screen.h"
 
 int main(void)
 {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "art/tile_ids.h"
+#include "game/loop.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/player.h"
-#include "runtime/input.h"
-#include "runtime/loop.h"
 #include "replay_file.h"
+#include "runtime/input.h"
 #include "support/headless.h"
 
 namespace {

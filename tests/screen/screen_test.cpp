@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen.h"
 #include "level/camera.h"
 #include "level/map.h"
 #include "level/tiles.h"
@@ -18,7 +19,6 @@
 #include "players/player.h"
 #include "runtime/buffer.h"
 #include "runtime/input.h"
-#include "runtime/screen.h"
 #include "sprites/animation.h"
 #include "support/headless.h"
 

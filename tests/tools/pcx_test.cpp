@@ -8,7 +8,7 @@
 #include "asset/files.h"
 #include "asset/pcx.h"
 #include "asset_fixtures.h"
-#include "runtime/screen.h"
+#include "game/screen.h"
 #include "support/headless.h"
 
 // A picture with noise, one row of a single colour (runs longer than 63),

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "asset/files.h"
+#include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
 #include "runtime/paths.h"
-#include "runtime/screen.h"
 #include "sprites/animation.h"
 
 // The library's system driver is set once it is installed; the tests and

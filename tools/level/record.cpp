@@ -18,12 +18,12 @@
 #include <sstream>
 #include <string>
 
+#include "game/loop.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/player.h"
 #include "replay_file.h"
 #include "runtime/input.h"
-#include "runtime/loop.h"
 #include "sprites/animation.h"
 
 enum { UNTIL_LIMIT = 3000 };   // ticks an "until" may take before the script is called wrong

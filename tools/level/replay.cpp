@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "game/loop.h"
+#include "game/screen.h"
 #include "replay_file.h"
 #include "runtime/buffer.h"
 #include "runtime/input.h"
-#include "runtime/loop.h"
-#include "runtime/screen.h"
 
 enum { SHOT_DELAY = 30 };   // ticks into a section without a shot mark before its picture
 

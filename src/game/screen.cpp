@@ -1,4 +1,4 @@
-#include "runtime/screen.h"
+#include "game/screen.h"
 
 #include <allegro.h>
 

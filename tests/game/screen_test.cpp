@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "asset/pcx.h"
+#include "game/screen.h"
 #include "level/camera.h"
 #include "runtime/buffer.h"
-#include "runtime/screen.h"
 #include "support/headless.h"
 
 namespace {

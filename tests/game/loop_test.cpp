@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/loop.h"
 #include "players/player.h"
 #include "runtime/input.h"
-#include "runtime/loop.h"
 #include "support/headless.h"
 
 namespace {

@@ -1,20 +1,20 @@
-#include "runtime/loop.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 
 #include <cstdint>
 #include <string>
 
+#include "game/screen.h"
 #include "level/camera.h"
 #include "level/map.h"
 #include "level/tiles.h"
-#include "players/player.h"
 #include "players/controller.h"
+#include "players/player.h"
 #include "runtime/buffer.h"
 #include "runtime/fatal.h"
 #include "runtime/input.h"
 #include "runtime/paths.h"
-#include "runtime/screen.h"
 #include "sprites/animation.h"
 
 enum { TICKS_PER_SECOND = 60 };
