@@ -248,6 +248,74 @@ TEST_P(WrappedBackground, HalfTheCameraWrappedAt1280)
 INSTANTIATE_TEST_SUITE_P(BackgroundWidths, WrappedBackground, ::testing::Values(1280, 1400));
 
 // ---------------------------------------------------------------------------
+// LoadBackground against the plain calls (the library's reader on the whole
+// picture, a bitmap of twice its size, stretch_blit), at 16 and 15 bits:
+// every pixel of the part that is drawn, and every Buffer the wrap makes.
+
+BITMAP *PlainBackground(const std::string &path)
+{
+   BITMAP *picture = load_pcx(path.c_str(), nullptr);
+   if (!picture)
+      return nullptr;
+   BITMAP *doubled = create_bitmap(picture->w * 2, picture->h * 2);
+   clear_to_color(doubled, JUNK);   // never drawn: it must not reach Buffer
+   stretch_blit(picture, doubled, 0, 0, 640, 240, 0, 0, 1280, 480);
+   destroy_bitmap(picture);
+   return doubled;
+}
+
+// Buffer after the wrap of bitmap at each camera position of WrapCases.
+std::vector<Bytes> WrappedBuffers(BITMAP *bitmap)
+{
+   std::vector<Bytes> shots;
+   for (const WrapCase &c : WrapCases) {
+      clear_to_color(Buffer, BARE);
+      DrawWrappedBitmap(bitmap, c.camerax / 2);
+      Bytes shot;
+      for (int y = 0; y < 480; y++) {
+         const unsigned char *row = Buffer->line[y];
+         shot.insert(shot.end(), row, row + 640 * 2);
+      }
+      shots.push_back(shot);
+   }
+   return shots;
+}
+
+TEST(BackgroundIdentity, SamePixelsAsThePlainCallsAtBothDepths)
+{
+   StartHeadless();
+   struct { const char *name; Bytes bytes; } pictures[] = {
+      {"pattern.pcx", PcxBytes(700, 300, Pattern)},
+      {"paletted.pcx", OnePlanePcx(641, 481, true)},
+      {"built.pcx", {}},
+   };
+   BITMAP *savedbuffer = Buffer, *savedbackground = background;
+   for (int depth : {16, 15}) {
+      set_color_depth(depth);
+      Buffer = create_bitmap(640, 480);
+      for (const auto &picture : pictures) {
+         SCOPED_TRACE(std::string(picture.name) + " at " + std::to_string(depth) + " bits");
+         std::string path = picture.bytes.empty() ? BuildPath("data/levels/level0.pcx")
+                                                  : WriteTempFile(picture.name, picture.bytes);
+         BITMAP *plain = PlainBackground(path);
+         ASSERT_NE(plain, nullptr);
+         LoadBackground(path.c_str());
+         ASSERT_EQ(bitmap_color_depth(background), depth);
+         for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 1280; x++)
+               ASSERT_EQ(getpixel(background, x, y), getpixel(plain, x, y)) << "(" << x << ", " << y << ")";
+         EXPECT_TRUE(WrappedBuffers(background) == WrappedBuffers(plain));
+         destroy_bitmap(plain);
+         destroy_bitmap(background);
+      }
+      destroy_bitmap(Buffer);
+   }
+   set_color_depth(16);
+   Buffer = savedbuffer;
+   background = savedbackground;
+}
+
+// ---------------------------------------------------------------------------
 // UpdateScreen draws only in mode 0.
 
 TEST(UpdateScreenModes, OtherModesLeaveBufferAlone)
