@@ -65,6 +65,16 @@ TEST(DataFileDeathTest, OnlyRegularFilesAreRead)
       }
 }
 
+// A path with a line break and an escape sequence in it still makes one
+// line, the control characters written as codes.
+TEST(DataFileDeathTest, FaultsAreOnePrintableLine)
+{
+   std::string dir = TempPath("");
+   std::string path = dir + "line\nbreak\x1b[31m.map";
+   EXPECT_EXIT(LoadMap(path.c_str()), ::testing::ExitedWithCode(1),
+               "^ledge: " + dir + "line\\\\x0Abreak\\\\x1B\\[31m\\.map: cannot open[^\n]*\n$");
+}
+
 // A file that is mostly a hole: the given bytes, then size bytes in all.
 std::string SparseFile(const std::string &name, const Bytes &head, off_t size)
 {
