@@ -171,6 +171,27 @@ MapFile MakeMap(int width, int height)
    return map;
 }
 
+MapFile MakeLevel(int width, int height)
+{
+   MapFile map = MakeMap(width, height);
+   for (size_t i = 0; i < map.slope.size(); i++)
+      map.slope[i] = (unsigned char)(i % 3 == 1);
+   return map;
+}
+
+std::string TsxText(const std::string &name, int tilecount)
+{
+   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"" + name +
+          "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"" + std::to_string(tilecount) +
+          "\" columns=\"16\">\n <image source=\"" + name + ".png\" width=\"256\" height=\"256\"/>\n</tileset>\n";
+}
+
+void WriteGameTilesets(const std::string &dir)
+{
+   WriteText(dir + "/tiles.tsx", TsxText("tiles", 256));
+   WriteText(dir + "/collision.tsx", TsxText("collision", 256));
+}
+
 // ---------------------------------------------------------------------------
 // WriteGoodDataDir
 // A 20x15 map, a tile set, a 640x240 background and every sprite set with

@@ -92,7 +92,7 @@ TEST(AssetTool, AFaultIsOneLineOnStandardErrorWithStatusOne)
 TEST(AssetTool, MapConversionsTakeTheirOptions)
 {
    std::string dir = MakeDir("options");
-   MapFile map = MakeMap(4, 3);
+   MapFile map = MakeLevel(4, 3);
    ASSERT_EQ(WriteDataFile(dir + "/in.map", EncodeMapFile(map)), "");
    ToolRun exported = RunTool({"map2tmx", dir + "/in.map", dir + "/out.tmx", "--tileset", "pics.tsx",
                            "--collision-tileset", "solid.tsx"});
@@ -101,15 +101,18 @@ TEST(AssetTool, MapConversionsTakeTheirOptions)
    std::string text(tmx.begin(), tmx.end());
    EXPECT_TRUE(HasMatch(text, "source=\"pics.tsx\"")) << text;
    EXPECT_TRUE(HasMatch(text, "source=\"solid.tsx\"")) << text;
-   for (const char *tsx : {"/pics.tsx", "/solid.tsx"})
-      WriteText(dir + tsx, "<tileset tilecount=\"256\"/>");
+   WriteText(dir + "/pics.tsx", TsxText("pics", 256));
+   WriteText(dir + "/solid.tsx", TsxText("collision", 256));
+   std::vector<unsigned char> bytes = ReadBytes(dir + "/out.tmx");
+   std::string renamed(bytes.begin(), bytes.end());
+   WriteText(dir + "/out.tmx", renamed.replace(renamed.find("name=\"collision\""), 16, "name=\"solid\""));
    ToolRun imported = RunTool({"tmx2map", dir + "/out.tmx", dir + "/swapped.map", "--back", "front",
-                           "--front", "back", "--collision", "back"});
+                           "--front", "back", "--collision", "solid"});
    ASSERT_EQ(imported.status, 0) << imported.err;
    MapFile swapped;
    ASSERT_EQ(ReadMapFile((dir + "/swapped.map").c_str(), swapped), "");
    EXPECT_EQ(swapped.entity, map.foreground);
-   EXPECT_EQ(swapped.slope, map.entity);
+   EXPECT_EQ(swapped.slope, map.slope);
    EXPECT_EQ(swapped.foreground, map.entity);
 }
 

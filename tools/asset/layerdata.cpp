@@ -210,6 +210,30 @@ void BytesToGids(const std::vector<unsigned char> &bytes, std::vector<uint32_t> 
                      uint32_t(bytes[i + 2]) << 16 | uint32_t(bytes[i + 3]) << 24);
 }
 
+// ---------------------------------------------------------------------------
+// DecodePackedCells
+// in:  a layer's base64 text, its compression ("" for none), its cells
+// out: "" and its GIDs, one more than cells when it holds too many, or the
+//      fault of the data
+// ---------------------------------------------------------------------------
+std::string DecodePackedCells(const std::string &text, const std::string &compression, size_t cells,
+                              std::vector<uint32_t> &gids)
+{
+   std::vector<unsigned char> packed, bytes;
+   std::string fault = DecodeBase64(text, packed);
+   if (fault.empty())
+      fault = Decompress(compression, packed, 4 * cells, bytes);
+   if (!fault.empty())
+      return fault;
+   if (bytes.size() > 4 * cells)
+      return "data holds more than " + std::to_string(cells) + " cells, the layer has " +
+             std::to_string(cells);
+   if (bytes.size() % 4 != 0)
+      return "data is " + std::to_string(bytes.size()) + " bytes, not whole 4-byte cells";
+   BytesToGids(bytes, gids);
+   return "";
+}
+
 bool HasZstd(void)
 {
 #ifdef LEDGE_HAVE_ZSTD
