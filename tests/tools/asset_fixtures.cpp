@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +170,19 @@ MapFile MakeMap(int width, int height)
       map.foreground.push_back((unsigned char)(i * 37 + 11));
    }
    return map;
+}
+
+bool HasTiled(void)
+{
+   return std::system("command -v tiled >/dev/null 2>&1") == 0;
+}
+
+// Tiled needs no display with Qt's offscreen platform; its chatter on
+// standard error is not wanted in the tests' output.
+int RunTiled(const std::string &arguments)
+{
+   std::string command = "QT_QPA_PLATFORM=offscreen tiled " + arguments + " >/dev/null 2>&1";
+   return std::system(command.c_str());
 }
 
 MapFile MakeLevel(int width, int height)

@@ -116,7 +116,9 @@ static void ReadLayerObject(const Json &object, TiledLayer &layer)
    layer.height = Property(object, "height");
    const Json *data = Member(object, "data");
    std::string encoding = Member(object, "encoding") ? Text(object, "encoding") : "csv";
-   if (!data) {
+   if (Member(object, "chunks")) {
+      layer.fault = ": data in chunks, as an infinite map keeps it";
+   } else if (!data) {
       layer.fault = " has no \"data\"";
    } else if (encoding == "csv" && data->is_array()) {
       ReadGidArray(*data, layer);

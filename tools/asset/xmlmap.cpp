@@ -53,7 +53,9 @@ static void ReadLayerElement(pugi::xml_node element, TiledLayer &layer)
    }
    std::string encoding = data.attribute("encoding").value();
    std::string text = data.child_value();
-   if (encoding == "csv") {
+   if (data.child("chunk")) {
+      layer.fault = ": data in chunks, as an infinite map keeps it";
+   } else if (encoding == "csv") {
       std::string fault = ParseCsvCells(text, layer.gids);
       if (!fault.empty()) {
          layer.fault = fault;
