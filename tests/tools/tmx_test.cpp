@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "asset/files.h"
 #include "asset/layerdata.h"
+#include "asset/sheets.h"
+#include "asset/tsx.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
+#include "level/tiles.h"
 #include "support/headless.h"
 
 static std::string Text(int64_t value)
@@ -470,6 +474,84 @@ TEST(TmxExport, WritesAnOrthogonalMapWithCsvLayersAndTheNamedTilesets)
       layer = layer.next_sibling("layer");
    }
    EXPECT_FALSE(layer);
+}
+
+// The tilesets the map names are written beside it when they are missing,
+// with their pictures: the game's tiles from the tile set beside the map
+// and a drawing of the collision values. Files already there are kept.
+TEST(TmxExport, WritesTheTilesetsItNamesWithTheirPictures)
+{
+   std::string data = MakeDir("export-data"), out = MakeDir("export-out");
+   std::vector<unsigned char> rgb(TILE_FILE_BYTES);
+   for (size_t i = 0; i < rgb.size(); i++)
+      rgb[i] = (unsigned char)(i * 7 / 3);
+   ASSERT_EQ(WriteDataFile(data + "/level0.tle", rgb), "");
+   ASSERT_EQ(WriteDataFile(data + "/level1.map", EncodeMapFile(MakeLevel(4, 2))), "");
+   ASSERT_EQ(ConvertMapToTmx((data + "/level1.map").c_str(), (out + "/level.tmx").c_str(), "art/tiles.tsx", "collision.tsx"), "");
+   struct { const char *file, *name, *image; } tilesets[] = {
+      {"/art/tiles.tsx", "tiles", "tiles.png"}, {"/collision.tsx", "collision", "collision.png"},
+   };
+   for (const auto &t : tilesets) {
+      std::vector<unsigned char> text = ReadBytes(out + t.file);
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(std::string(text.begin(), text.end()).c_str())) << t.file;
+      pugi::xml_node root = doc.child("tileset");
+      EXPECT_STREQ(root.attribute("name").value(), t.name);
+      EXPECT_EQ(root.attribute("tilewidth").as_int() * 100 + root.attribute("tileheight").as_int(), 1616) << t.file;
+      EXPECT_EQ(root.attribute("tilecount").as_int(), 256) << t.file;
+      EXPECT_EQ(root.attribute("columns").as_int(), 16) << t.file;
+      EXPECT_STREQ(root.child("image").attribute("source").value(), t.image) << t.file;
+   }
+   RgbaImage expected, written;
+   TileSetToSheet(rgb, expected);
+   ASSERT_EQ(ReadPngFile((out + "/art/tiles.png").c_str(), written), "");
+   EXPECT_EQ(written.rgba, expected.rgba);
+   ASSERT_EQ(ReadPngFile((out + "/collision.png").c_str(), written), "");
+   EXPECT_EQ(written.rgba, DrawCollisionSheet().rgba);
+   MapFile back;
+   ASSERT_EQ(ReadTmxMap((out + "/level.tmx").c_str(), TmxLayerNames(), back), "");
+   EXPECT_EQ(EncodeMapFile(back), EncodeMapFile(MakeLevel(4, 2)));
+
+   WriteText(out + "/collision.tsx", TsxText("collision", 2));
+   std::filesystem::remove(out + "/art/tiles.png");
+   std::filesystem::remove(data + "/level0.tle");
+   ASSERT_EQ(ConvertMapToTmx((data + "/level1.map").c_str(), (out + "/again.tmx").c_str(), "art/tiles.tsx", "collision.tsx"), "");
+   std::vector<unsigned char> kept = ReadBytes(out + "/collision.tsx");
+   EXPECT_EQ(std::string(kept.begin(), kept.end()), TsxText("collision", 2));
+   EXPECT_TRUE(ReadBytes(out + "/art/tiles.png").empty());
+
+   std::string error = ConvertMapToTmx((data + "/level1.map").c_str(), (out + "/new.tmx").c_str(), "new.tsx", "collision.tsx");
+   EXPECT_TRUE(HasMatch(error, "^" + out + "/new.tsx: not written, its picture cannot be made: .*level0.tle: cannot open")) << error;
+   EXPECT_TRUE(ReadBytes(out + "/new.tmx").empty());
+   EXPECT_TRUE(ReadBytes(out + "/new.tsx").empty());
+}
+
+// ---------------------------------------------------------------------------
+// What map2tmx writes, opened and saved again by Tiled itself (as TMX and
+// as JSON), converts back to the same map: Tiled found every tile, so the
+// collision tileset keeps its first GID.
+// ---------------------------------------------------------------------------
+TEST(TmxExport, TiledSavesTheExportAsItWasWritten)
+{
+   if (!HasTiled())
+      GTEST_SKIP() << "Tiled is not installed";
+   std::string dir = MakeDir("tiled-trip");
+   std::vector<unsigned char> rgb(TILE_FILE_BYTES, 40);
+   ASSERT_EQ(WriteDataFile(dir + "/level0.tle", rgb), "");
+   MapFile level = MakeLevel(16, 16);
+   ASSERT_EQ(WriteDataFile(dir + "/level1.map", EncodeMapFile(level)), "");
+   std::string tmx = dir + "/level.tmx";
+   ASSERT_EQ(ConvertMapToTmx((dir + "/level1.map").c_str(), tmx.c_str(), "tiles.tsx", "collision.tsx"), "");
+   for (const char *format : {"tmx", "json"}) {
+      std::string saved = dir + "/saved." + format, back = dir + "/back-" + format + ".map";
+      ASSERT_EQ(RunTiled(std::string("--export-map ") + format + " " + tmx + " " + saved), 0) << format;
+      ASSERT_EQ(ConvertTmxToMap(saved.c_str(), back.c_str(), TmxLayerNames()), "") << format;
+      EXPECT_EQ(ReadBytes(back), EncodeMapFile(level)) << format;
+      TiledMap tiled;
+      ASSERT_EQ(ReadTiledMap(saved.c_str(), tiled), "") << format;
+      ASSERT_EQ(tiled.tilesets.size(), 2u) << format;
+      EXPECT_EQ(tiled.tilesets[1].firstgid.text, "257") << format;
+   }
 }
 
 TEST(TmxExport, RefusesABrokenMapFile)

@@ -11,8 +11,10 @@
 
 #include "asset/files.h"
 #include "asset/jsonmap.h"
+#include "asset/tsx.h"
 #include "asset/xmlmap.h"
 #include "runtime/datafile.h"
+#include "runtime/paths.h"
 
 // ---------------------------------------------------------------------------
 // ReadTilesetFiles
@@ -156,11 +158,23 @@ std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxL
    return error;
 }
 
+// ---------------------------------------------------------------------------
+// ConvertMapToTmx
+// The map, and each of its tilesets that is not there yet beside it; the
+// picture tileset's picture comes from tilespath, by default the game's tile
+// set beside the map file as the game's data directory keeps it.
+// ---------------------------------------------------------------------------
 std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std::string &tileset,
-                            const std::string &collisionset)
+                            const std::string &collisionset, const std::string &tilespath)
 {
    MapFile map;
    std::string error = ReadMapFile(mappath, map);
+   if (!error.empty())
+      return error;
+   std::string tiles = tilespath;
+   if (tiles.empty())
+      tiles = (std::filesystem::path(mappath).parent_path() / std::filesystem::path(TileSetPath).filename()).string();
+   error = WriteMissingTilesets(tmxpath, tileset, collisionset, tiles);
    if (!error.empty())
       return error;
    std::string text = EncodeTmxMap(map, tileset, collisionset);

@@ -16,4 +16,4 @@ std::string ReadTiledMap(const char *path, TiledMap &tiled);   // Read a TMX or 
 std::string ReadTmxMap(const char *path, const TmxLayerNames &names, MapFile &map);  // Read an orthogonal, finite TMX or JSON map into map; "" or its faults, one a line, each naming path
 std::string EncodeTmxMap(const MapFile &map, const std::string &tileset, const std::string &collisionset);  // The text of a TMX for map, with CSV layers
 std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxLayerNames &names);  // tmx2map
-std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std::string &tileset, const std::string &collisionset);  // map2tmx
+std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std::string &tileset, const std::string &collisionset, const std::string &tilespath = "");  // map2tmx: the map and each tileset missing beside it
