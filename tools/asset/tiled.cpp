@@ -199,6 +199,15 @@ static void CheckTilesets(const TiledMap &tiled, std::vector<std::string> &fault
                     [](const TilesetUse &a, const TilesetUse &b) { return a.firstgid < b.firstgid; });
 }
 
+// The tileset a GID falls in: the last of those with the greatest first GID
+// at or below it (uses are in order of first GID); null when there is none.
+static const TilesetUse *FindOwner(uint32_t gid, const std::vector<TilesetUse> &uses)
+{
+   auto after = std::upper_bound(uses.begin(), uses.end(), gid,
+                                 [](uint32_t g, const TilesetUse &use) { return g < use.firstgid; });
+   return after == uses.begin() ? nullptr : &*(after - 1);
+}
+
 // ---------------------------------------------------------------------------
 // ClassifyCell
 // in:  a cell's GID, the tilesets in order of first GID, whether the cell
@@ -214,11 +223,7 @@ static int ClassifyCell(uint32_t gid, const std::vector<TilesetUse> &uses, bool 
       return CELL_FLIPPED;
    if (gid == 0)
       return CELL_FAULTS;
-   const TilesetUse *owner = nullptr;
-   for (const TilesetUse &use : uses) {
-      if (use.firstgid <= gid)
-         owner = &use;
-   }
+   const TilesetUse *owner = FindOwner(gid, uses);
    if (!owner)
       return CELL_NO_TILESET;
    uint32_t index = gid - owner->firstgid;
@@ -242,11 +247,7 @@ static std::string DescribeCell(int fault, uint32_t gid, const std::vector<Tiles
    char hex[16];
    std::snprintf(hex, sizeof hex, "0x%08X", gid);
    std::string id = "GID " + std::to_string(gid);
-   const TilesetUse *owner = nullptr;
-   for (const TilesetUse &use : uses) {
-      if (use.firstgid <= gid)
-         owner = &use;
-   }
+   const TilesetUse *owner = FindOwner(gid, uses);
    uint32_t index = owner ? gid - owner->firstgid : 0;
    switch (fault) {
    case CELL_FLIPPED:
@@ -286,11 +287,12 @@ static std::string DescribeMissingLayer(const TiledMap &tiled, const std::string
 static std::string CheckLayerData(const TiledLayer &layer, int width, int height)
 {
    int64_t w = 0, h = 0;
-   ParseWholeNumber(layer.width.text, w);
-   ParseWholeNumber(layer.height.text, h);
+   std::string map = std::to_string(width) + "x" + std::to_string(height);
+   if (!ParseWholeNumber(layer.width.text, w) || !ParseWholeNumber(layer.height.text, h))
+      return " width=" + Quote(layer.width.text) + " height=" + Quote(layer.height.text) +
+             " is not the map's size of " + map + " cells";
    if (w != width || h != height)
-      return " is " + std::to_string(w) + "x" + std::to_string(h) + " cells, the map is " +
-             std::to_string(width) + "x" + std::to_string(height);
+      return " is " + std::to_string(w) + "x" + std::to_string(h) + " cells, the map is " + map;
    if (!layer.fault.empty())
       return layer.faultcell < 0 ? layer.fault : Cell(layer.faultcell, width) + ": " + layer.fault;
    size_t cells = size_t(width) * height;

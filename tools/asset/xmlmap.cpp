@@ -56,7 +56,7 @@ static void ReadLayerElement(pugi::xml_node element, TiledLayer &layer)
    if (data.child("chunk")) {
       layer.fault = ": data in chunks, as an infinite map keeps it";
    } else if (encoding == "csv") {
-      std::string fault = ParseCsvCells(text, layer.gids);
+      std::string fault = ParseCsvCells(text, layer.gids, size_t(LayerCells(layer)));
       if (!fault.empty()) {
          layer.fault = fault;
          layer.faultcell = int64_t(layer.gids.size());
