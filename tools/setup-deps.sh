@@ -8,6 +8,8 @@ packages=(
   liballegro4-dev                                 # the game library
   libgtest-dev libbenchmark-dev                   # tests and benchmarks
   libpng-dev libpugixml-dev zlib1g-dev libzstd-dev  # the content converter
+  nlohmann-json3-dev                              # the converter's JSON maps and tilesets
+  tiled                                           # Tiled's own exports, in the converter's tests
   xvfb xdotool imagemagick x11-utils              # screen and end-to-end tests
 )
 
