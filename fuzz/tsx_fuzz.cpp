@@ -1,0 +1,56 @@
+// Tiled tilesets: a fuzzed TSX as the picture tileset of a small map either
+// converts (and then its tiles are 16 x 16, 16 to a row, as the game's tile
+// sheet is laid out) or is refused with printable lines, the first naming
+// the map.
+#include <pugixml.hpp>
+
+#include <cstdint>
+
+#include "asset/tmx.h"
+#include "support.h"
+#include "tiled.h"
+
+// A 2 x 2 map that draws tiles 0 and 1 of the fuzzed tileset and takes its
+// collision values from the built-in level's collision tileset.
+static const char SmallMap[] =
+   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+   "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"2\""
+   " height=\"2\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
+   " <tileset firstgid=\"1\" source=\"fuzzed.tsx\"/>\n"
+   " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n"
+   " <layer id=\"1\" name=\"back\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,2,0,1</data></layer>\n"
+   " <layer id=\"2\" name=\"collision\" width=\"2\" height=\"2\"><data encoding=\"csv\">0,0,258,258</data></layer>\n"
+   " <layer id=\"3\" name=\"front\" width=\"2\" height=\"2\"><data encoding=\"csv\">0,0,2,0</data></layer>\n"
+   "</map>\n";
+
+static std::string MapPath;   // the small map, written once
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+   CopyTilesets();
+   MapPath = WriteFuzzText("small.tmx", SmallMap);
+   return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+   WriteFuzzFile("fuzzed.tsx", data, size);
+   MapFile map;
+   std::string error = ReadTmxMap(MapPath.c_str(), TmxLayerNames(), map);
+   if (!error.empty()) {
+      ExpectTmxFault(error, MapPath);
+      return 0;
+   }
+   ExpectGoodMap(map);
+   pugi::xml_document doc;
+   ExpectTrue(bool(doc.load_buffer(data, size)), "a map whose tileset is not XML converts");
+   pugi::xml_node tileset = doc.child("tileset");
+   ExpectTrue(tileset.attribute("tilewidth").as_int(16) == 16 &&
+                 tileset.attribute("tileheight").as_int(16) == 16,
+              "a tileset whose tiles are not 16x16 converts");
+   ExpectTrue(tileset.attribute("columns").as_int(16) == 16,
+              "a picture tileset that is not 16 tiles wide converts");
+   ExpectTrue(map.width == 2 && map.height == 2 && map.entity[1] == 1 && map.slope[3] == 1,
+              "the small map converts to other cells");
+   return 0;
+}
