@@ -1,6 +1,8 @@
 // Map files: any bytes are either a map whose planes fill exactly its cells
 // and whose pixel size fits an int, or one line naming the file and the
-// fault. A good map encodes back to the bytes it came from.
+// fault. A good map encodes back to the bytes it came from and installs as
+// the level's grid.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -28,5 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    ExpectTrue(encoded.size() <= bytes.size() &&
                  std::equal(encoded.begin(), encoded.end(), bytes.begin()),
               "the map does not encode back to the file's bytes");
+   error = InstallMap(path, map);
+   ExpectTrue(error.empty(), "a checked map cannot be installed: " + error);
+   ExpectTrue(mapxsize == map.width && mapysize == map.height &&
+                 std::equal(map.slope.begin(), map.slope.end(), SlopeTable),
+              "the installed grid differs from the map");
    return 0;
 }

@@ -1,30 +1,9 @@
 #include "play.h"
 
-#include <cstring>
-
 #include "players/collision.h"
 #include "players/player.h"
 #include "runtime/input.h"
 #include "sprites/animation.h"
-
-static unsigned char *CopyPlane(const std::vector<unsigned char> &plane, int width, int height)
-{
-   unsigned char *layer = CreateLayer(width, height);
-   std::memcpy(layer, plane.data(), plane.size());
-   return layer;
-}
-
-void InstallMap(const MapFile &map)
-{
-   DestroyLayer(EntityLayer);
-   DestroyLayer(SlopeTable);
-   DestroyLayer(ForegroundLayer);
-   mapxsize = map.width;
-   mapysize = map.height;
-   EntityLayer = CopyPlane(map.entity, map.width, map.height);
-   SlopeTable = CopyPlane(map.slope, map.width, map.height);
-   ForegroundLayer = CopyPlane(map.foreground, map.width, map.height);
-}
 
 void UseAnimationTimings(void)
 {

@@ -1,13 +1,11 @@
-// What the game-step fuzz target and the soak share: a map installed as
-// LoadMap would, the character's animation timing without its pictures, and
-// the rules that hold after every tick.
+// What the game-step fuzz target and the soak share: the character's
+// animation timing without its pictures, and the rules that hold after
+// every tick.
 #pragma once
 
 #include <string>
 
-#include "level/map.h"
 
-void InstallMap(const MapFile &map);      // Replace mapxsize, mapysize and the three layers with map's
 void UseAnimationTimings(void);           // Give the Tovarick animations the timing LoadAnimations gives them, no frames
 void StartPlayer(int character);          // Clear slot 0, then SetupPlayerInfo and SetCharacter(0, character)
 void PressKeys(unsigned bits);            // Controls from bits 0-5: up, down, left, right, jump, dash

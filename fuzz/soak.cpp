@@ -15,6 +15,7 @@
 #include <string>
 
 #include "game/loop.h"
+#include "level/map.h"
 #include "players/player.h"
 #include "play.h"
 
@@ -47,7 +48,11 @@ int main(int argc, char **argv)
       std::fprintf(stderr, "ledge-soak: %s\n", error.c_str());
       return 1;
    }
-   InstallMap(map);
+   error = InstallMap(path.c_str(), map);
+   if (!error.empty()) {
+      std::fprintf(stderr, "ledge-soak: %s\n", error.c_str());
+      return 1;
+   }
    UseAnimationTimings();
    StartPlayer(CHAR_TOVARICK);
    std::mt19937 random(seed);

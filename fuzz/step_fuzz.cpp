@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/loop.h"
+#include "level/map.h"
 #include "players/collision.h"
 #include "players/player.h"
 #include "play.h"
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    StartPlayer(Characters[data[2] % 4]);
    used++;
    ClearStart(map);
-   InstallMap(map);
+   ExpectTrue(InstallMap("fuzzed.map", map).empty(), "a small map cannot be installed");
    ExpectTrue(CollisionAt(0, Players[0].x, Players[0].y) == 0, "the start is not clear");
    for (size_t at = used; at < size; at++) {
       PressKeys(data[at]);
