@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-enum { MAX_FAULT_LINES = 22 };   // twenty faults, "and N more", and a line of context
+enum { MOST_FAULT_LINES = 21 };   // twenty faults, then "and N more faults"
 
 // The tilesets and their pictures from one directory, when it exists.
 static void CopyFrom(const std::filesystem::path &dir)
@@ -36,7 +36,12 @@ void ExpectGoodMap(const MapFile &map)
 
 void ExpectTmxFault(const std::string &error, const std::string &path)
 {
-   ExpectMessage(error, MAX_FAULT_LINES);
-   ExpectTrue(error.compare(0, path.size() + 2, path + ": ") == 0,
-              "the fault does not start with \"" + path + ": \": " + error);
+   ExpectMessage(error, MOST_FAULT_LINES);
+   std::string prefix = path + ": ";
+   for (size_t start = 0; start < error.size(); start = error.find('\n', start) + 1) {
+      ExpectTrue(error.compare(start, prefix.size(), prefix) == 0,
+                 "a line of the fault does not start with \"" + prefix + "\": " + error);
+      if (error.find('\n', start) == std::string::npos)
+         break;
+   }
 }

@@ -1,6 +1,6 @@
 // Tiled tilesets: a fuzzed TSX as the picture tileset of a small map either
 // converts (and then its tiles are 16 x 16, 16 to a row, as the game's tile
-// sheet is laid out) or is refused with printable lines, the first naming
+// sheet is laid out) or is refused with printable lines, each naming
 // the map.
 #include <pugixml.hpp>
 
