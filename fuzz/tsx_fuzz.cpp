@@ -1,7 +1,8 @@
-// Tiled tilesets: a fuzzed TSX as the picture tileset of a small map either
+// Tiled tilesets: a fuzzed TSX (or JSON tileset) as the picture tileset of a small map either
 // converts (and then its tiles are 16 x 16, 16 to a row, as the game's tile
 // sheet is laid out) or is refused with printable lines, each naming
 // the map.
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -25,6 +26,19 @@ static const char SmallMap[] =
 
 static std::string MapPath;   // the small map, written once
 
+// One number the tileset file gives, as TSX or as Tiled's JSON; absent is 16.
+static int TilesetNumber(const uint8_t *data, size_t size, const char *key)
+{
+   nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
+   if (json.is_object()) {
+      nlohmann::json value = json.value(key, nlohmann::json(16));
+      return value.is_number_integer() ? value.get<int>() : -1;
+   }
+   pugi::xml_document doc;
+   ExpectTrue(bool(doc.load_buffer(data, size)), "a map whose tileset is neither XML nor JSON converts");
+   return doc.child("tileset").attribute(key).as_int(16);
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
    CopyTilesets();
@@ -42,13 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       return 0;
    }
    ExpectGoodMap(map);
-   pugi::xml_document doc;
-   ExpectTrue(bool(doc.load_buffer(data, size)), "a map whose tileset is not XML converts");
-   pugi::xml_node tileset = doc.child("tileset");
-   ExpectTrue(tileset.attribute("tilewidth").as_int(16) == 16 &&
-                 tileset.attribute("tileheight").as_int(16) == 16,
+   ExpectTrue(TilesetNumber(data, size, "tilewidth") == 16 &&
+                 TilesetNumber(data, size, "tileheight") == 16,
               "a tileset whose tiles are not 16x16 converts");
-   ExpectTrue(tileset.attribute("columns").as_int(16) == 16,
+   ExpectTrue(TilesetNumber(data, size, "columns") == 16,
               "a picture tileset that is not 16 tiles wide converts");
    ExpectTrue(map.width == 2 && map.height == 2 && map.entity[1] == 1 && map.slope[3] == 1,
               "the small map converts to other cells");
