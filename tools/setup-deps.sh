@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev                              # the converter's JSON maps and tilesets
   tiled                                           # Tiled's own exports, in the converter's tests
   xvfb xdotool imagemagick x11-utils              # screen and end-to-end tests
+  clang libclang-rt-14-dev                        # fuzz targets: libFuzzer and the sanitizers
 )
 
 missing=()
