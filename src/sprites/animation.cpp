@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "runtime/fatal.h"
 #include "runtime/paths.h"
+#include "sprites/frameruns.h"
 
 Animation TovarickWalking, TovarickJumping, TovarickFalling, TovarickDashing;
 Animation TovarickDucking, TovarickSliding, TovarickStanding, TovarickSlideJumping;
@@ -53,11 +54,19 @@ std::string CheckFramesUsed(const char *path, int setlastframe, int lastframe)
           " frames, the animation uses " + std::to_string(lastframe + 1);
 }
 
+static void MakeSpriteSetRuns(const SpriteSet &set)
+{
+   for (int f = 0; f <= set.lastframe && f < SPRITE_SLOTS; f++)
+      MakeFrameRuns(set.frames[f]);
+}
+
+// The frames' fast forms, as stored and mirrored, are made here, once.
 Animation LoadAnimation(const char *path, int lastframe, int loopframe, int delay, int drawwidth,
                         int drawheight)
 {
    Animation anim;
    anim.sprites = LoadSpriteSet(path);
+   MakeSpriteSetRuns(anim.sprites);
    anim.filename = path;
    anim.lastframe = lastframe;
    anim.loopframe = loopframe;

@@ -6,6 +6,7 @@
 
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
+#include "sprites/frameruns.h"
 
 enum {
    SET_HEADER_BYTES = 12,
@@ -105,6 +106,8 @@ SpriteSet LoadSpriteSet(const char *path)
 
 void DestroySpriteSet(SpriteSet set)
 {
-   for (int i = 0; i <= set.lastframe && i < SPRITE_SLOTS; i++)
+   for (int i = 0; i <= set.lastframe && i < SPRITE_SLOTS; i++) {
+      ForgetFrameRuns(set.frames[i]);
       destroy_bitmap(set.frames[i]);
+   }
 }
