@@ -47,9 +47,6 @@ void LoadBuiltData(void)
 {
    LoadBackground(Built("levels/level0.pcx").c_str());
    LoadTLE(Built("levels/level0.tle").c_str());
-   DestroyLayer(EntityLayer);
-   DestroyLayer(SlopeTable);
-   DestroyLayer(ForegroundLayer);
    LoadMap(Built("levels/level1.map").c_str());
    char cwd[4096];
    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
