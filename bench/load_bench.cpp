@@ -47,28 +47,37 @@ void RawRead(benchmark::State &state, std::vector<std::string> (*files)(void))
       }
 }
 
+// Each release leaves the globals empty, so a loader that releases what it
+// replaces finds nothing to release twice.
 void ReleaseMap(void)
 {
    DestroyLayer(EntityLayer);
    DestroyLayer(SlopeTable);
    DestroyLayer(ForegroundLayer);
+   EntityLayer = SlopeTable = ForegroundLayer = nullptr;
 }
 
 void ReleaseTiles(void)
 {
-   for (BITMAP *tile : TileBay)
+   for (BITMAP *&tile : TileBay) {
       destroy_bitmap(tile);
+      tile = nullptr;
+   }
 }
 
 void ReleaseAnimations(void)
 {
-   for (const AnimationFile &row : TovarickFiles)
+   for (const AnimationFile &row : TovarickFiles) {
       DestroySpriteSet(row.animation->sprites);
+      *row.animation = Animation();
+      row.animation->sprites.lastframe = -1;
+   }
 }
 
 void ReleaseBackground(void)
 {
    destroy_bitmap(background);
+   background = nullptr;
 }
 
 // A loader run LOADS times a repetition; what the previous load made is

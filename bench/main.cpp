@@ -18,9 +18,9 @@ std::map<std::string, double> Figures;
 
 namespace {
 
-// Keeps the median of each benchmark's repetitions, in processor seconds an
-// iteration (steadier than wall time on a busy machine), and shows one line
-// a benchmark on the error stream.
+// Keeps the median of each benchmark's repetitions (or its one run), in
+// processor seconds an iteration (steadier than wall time on a busy
+// machine), and shows one line a benchmark on the error stream.
 class MedianReporter : public benchmark::BenchmarkReporter {
 public:
    bool ReportContext(const Context &) override { return true; }
@@ -31,7 +31,9 @@ public:
             std::fprintf(stderr, "%s: %s\n", run.run_name.str().c_str(), run.error_message.c_str());
             continue;
          }
-         if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+         bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+         bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+         if (!single && !median)
             continue;
          double seconds = run.cpu_accumulated_time / double(run.iterations);
          Medians[run.run_name.function_name] = seconds;
