@@ -114,10 +114,29 @@ void FloorFrame(benchmark::State &state, const Scene *scene)
 // -------------------------------------------------------------------------
 // The game's own composition: UpdateScreen(0), its retrace wait returning
 // at once and its copy going to a memory bitmap standing in for the screen.
+// Each timed frame follows an untimed frame of another scene, so it is a
+// new state's frame whatever the composition may keep from the frame before;
+// the repeat is the game's second frame of one state, right after the first.
 // -------------------------------------------------------------------------
 void LedgeFrame(benchmark::State &state, const Scene *scene)
 {
+   const std::vector<Scene> &scenes = Scenes();
+   const Scene &other = scenes[(size_t(scene - scenes.data()) + 1) % scenes.size()];
+   for (auto _ : state) {
+      state.PauseTiming();
+      UseScene(other);
+      UpdateScreen(0);
+      UseScene(*scene);
+      state.ResumeTiming();
+      UpdateScreen(0);
+      benchmark::ClobberMemory();
+   }
+}
+
+void LedgeRepeat(benchmark::State &state, const Scene *scene)
+{
    UseScene(*scene);
+   UpdateScreen(0);
    for (auto _ : state) {
       UpdateScreen(0);
       benchmark::ClobberMemory();
@@ -260,6 +279,7 @@ void RegisterFrameBenchmarks(void)
 {
    for (const Scene &scene : Scenes()) {
       benchmark::RegisterBenchmark(("frame/ledge/" + scene.name).c_str(), LedgeFrame, &scene);
+      benchmark::RegisterBenchmark(("frame/repeat/" + scene.name).c_str(), LedgeRepeat, &scene);
       benchmark::RegisterBenchmark(("frame/floor/" + scene.name).c_str(), FloorFrame, &scene);
       benchmark::RegisterBenchmark(("frame/sdl2/" + scene.name).c_str(), SdlFrame, &scene);
    }

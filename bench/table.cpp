@@ -47,8 +47,8 @@ void PrintFrames(void)
 {
    if (Scenes().empty() || !Have("frame/ledge/" + Scenes()[0].name))
       return;
-   std::printf("| frame composition | ledge | memcpy floor | ledge / floor | SDL2 | SDL2 / ledge | SDL2 picture |\n");
-   std::printf("|---|---:|---:|---:|---:|---:|---|\n");
+   std::printf("| frame composition | ledge | same state again | memcpy floor | ledge / floor | SDL2 | SDL2 / ledge | SDL2 picture |\n");
+   std::printf("|---|---:|---:|---:|---:|---:|---:|---|\n");
    double worstfloor = 0, worstsdl = 1e9;
    bool all = true;
    for (const Scene &scene : Scenes()) {
@@ -60,8 +60,10 @@ void PrintFrames(void)
       }
       double overfloor = Medians[ledge] / Medians[floor], oversdl = Medians[sdl] / Medians[ledge];
       double differ = Figures["frame/differ/" + scene.name];
-      std::printf("| %s%s | %s | %s | %s | %s | %s | %s |\n", scene.name.c_str(),
+      std::string repeat = "frame/repeat/" + scene.name;
+      std::printf("| %s%s | %s | %s | %s | %s | %s | %s | %s |\n", scene.name.c_str(),
                   scene.level ? "" : " (synthetic)", Ms(Medians[ledge]).c_str(),
+                  Have(repeat) ? Ms(Medians[repeat]).c_str() : "",
                   Ms(Medians[floor]).c_str(), Ratio(overfloor).c_str(), Ms(Medians[sdl]).c_str(),
                   Ratio(oversdl).c_str(),
                   differ == 0 ? "the same" : Format("%.0f pixels differ", differ).c_str());
