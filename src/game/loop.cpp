@@ -55,11 +55,11 @@ static void SetScreenMode(void)
 }
 
 // ---------------------------------------------------------------------------
-// SystemInit
+// StartSystem
 // The tick counters are reset after the timer starts and before any data is
 // loaded: the ticks that pass while loading are owed to the first EngineLoop.
 // ---------------------------------------------------------------------------
-void SystemInit(void)
+void StartSystem(void)
 {
    if (allegro_init() != 0)
       StartUpFailed("cannot initialise the game library");
@@ -74,6 +74,11 @@ void SystemInit(void)
       StartUpFailed("cannot start the 60 Hz timer");
    gspeed = 0;
    aspeed = gspeed;
+}
+
+void SystemInit(void)
+{
+   StartSystem();
    LoadBackground(BackgroundPath);
 }
 

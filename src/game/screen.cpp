@@ -89,19 +89,26 @@ void LoadBackground(const char *path)
    destroy_bitmap(picture);
 }
 
-// ---------------------------------------------------------------------------
-// UpdateScreen
-// Back to front: background, back tiles, players, front tiles; then the
-// retrace wait and one copy of the whole buffer.
-// ---------------------------------------------------------------------------
 void UpdateScreen(int mode)
 {
    if (mode != 0)
       return;
+   ComposeFrame();
+   ShowFrame();
+}
+
+// Back to front: background, back tiles, players, front tiles.
+void ComposeFrame(void)
+{
    DrawBackground();
    DrawLayer(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
    DrawPlayers();
    DrawLayer(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+}
+
+// The retrace wait, then one copy of the whole buffer.
+void ShowFrame(void)
+{
    vsync();
    blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }

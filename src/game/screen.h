@@ -16,5 +16,7 @@ extern BITMAP *background;       // the picture doubled to 1280x480; built once 
 BITMAP *ReadBackgroundPicture(const char *path, std::string &error);  // Load and check a PCX of at least 640x240; null and error naming the file on a fault
 void LoadBackground(const char *path);          // Build background from the picture at path; exits on a bad picture
 void UpdateScreen(int mode);                    // Mode 0: compose the frame on Buffer and show it; any other mode does nothing
+void ComposeFrame(void);                        // Draw background, back tiles, players and front tiles onto Buffer
+void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
