@@ -40,11 +40,13 @@ static void StartUpFailed(const char *what)
 }
 
 // A full-screen 640x480 mode at 16 bits, else 15; a desktop that cannot change
-// mode gets the same in a window, so the game still plays.
-static void SetScreenMode(void)
+// mode gets the same in a window, so the game still plays. A tool that runs
+// beside other windows asks for the window first.
+static void SetScreenMode(int windowfirst)
 {
-   static const int drivers[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
-   for (int driver : drivers) {
+   static const int fullfirst[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
+   static const int windowed[] = {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT_FULLSCREEN};
+   for (int driver : windowfirst ? windowed : fullfirst) {
       for (int depth = 16; depth >= 15; depth--) {
          set_color_depth(depth);
          if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0)
@@ -59,7 +61,7 @@ static void SetScreenMode(void)
 // The tick counters are reset after the timer starts and before any data is
 // loaded: the ticks that pass while loading are owed to the first EngineLoop.
 // ---------------------------------------------------------------------------
-void StartSystem(void)
+void StartSystem(int windowfirst)
 {
    if (allegro_init() != 0)
       StartUpFailed("cannot initialise the game library");
@@ -67,7 +69,7 @@ void StartSystem(void)
       StartUpFailed("cannot install the timer");
    if (install_keyboard() != 0)
       StartUpFailed("cannot install the keyboard");
-   SetScreenMode();
+   SetScreenMode(windowfirst);
    CreateBuffer();
    ExitSystem = 0;
    if (install_int_ex(frame_control, BPS_TO_TIMER(TICKS_PER_SECOND)) != 0)
@@ -78,7 +80,7 @@ void StartSystem(void)
 
 void SystemInit(void)
 {
-   StartSystem();
+   StartSystem(0);
    LoadBackground(BackgroundPath);
 }
 

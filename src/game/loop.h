@@ -10,7 +10,7 @@ extern unsigned gspeed;                  // logic ticks run since start-up; RunO
 
 void StartGame(void);     // SystemInit, then the player constants, map, tile set, animations and slot 0
 void SystemInit(void);    // StartSystem, then the background
-void StartSystem(void);   // Library, keyboard, timer, screen mode, Buffer, tick counters
+void StartSystem(int windowfirst);  // Library, keyboard, timer, screen mode, Buffer, tick counters; -1 asks for a window first
 void EngineLoop(void);    // Run every owed logic tick, then compose and show one frame
 void RunOwedTicks(void);  // Run logic ticks back to back while the timer is ahead of the logic
 void RunLogicTick(void);  // One logic tick: sample the keys, then StepGame

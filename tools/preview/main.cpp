@@ -1,7 +1,7 @@
 // ledge-preview: the game on a map and its art sources, reloaded whenever one
 // of them is saved.
 //
-//    ledge-preview [--replay FILE] [MAP]
+//    ledge-preview [--fullscreen] [--replay FILE] [MAP]
 //
 // It runs the engine's own start-up, ticks and frames, on data converted in
 // memory by the content build; the player, its action and the camera stay
@@ -35,6 +35,7 @@ static const char DefaultMap[] = "assets/level1.tmx";
 
 // The preview's own state beside the engine's.
 static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
+static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
 static std::string ReplayPath;     // where P writes the recorded keys
 static std::string Notice;         // a line shown at the bottom for a while, or ""
 static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
@@ -42,11 +43,12 @@ static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
 static void PrintUsage(FILE *to)
 {
    std::fprintf(to,
-      "usage: ledge-preview [--replay FILE] [MAP]\n"
+      "usage: ledge-preview [--fullscreen] [--replay FILE] [MAP]\n"
       "Plays MAP (default %s) with the art beside it (tiles.png,\n"
       "background.png, tovarick/*.png) as the game would, and reloads it within a\n"
       "second whenever one of those files is saved, keeping the player and camera.\n"
       "\n"
+      "  --fullscreen    full screen, as the game (default: a 640x480 window)\n"
       "  --replay FILE   where P writes the recorded keys (default: MAP with .replay)\n"
       "  --help          show this\n"
       "\n"
@@ -86,6 +88,8 @@ static std::string ParseArguments(int argc, char **argv)
       if (arg == "--help" || arg == "-h") {
          PrintUsage(stdout);
          std::exit(0);
+      } else if (arg == "--fullscreen") {
+         FullScreen = true;
       } else if (arg == "--replay" && i + 1 < argc) {
          ReplayPath = argv[++i];
       } else if (arg.empty() || arg[0] == '-' || !map.empty()) {
@@ -192,7 +196,7 @@ int main(int argc, char **argv)
    std::vector<std::string> faults = ConvertSources(Preview.map, Preview.artdir, data);
    if (!faults.empty())
       Fail(faults[0], 1);
-   StartSystem();
+   StartSystem(FullScreen ? 0 : -1);
    SetupPlayerInfo();
    faults = LoadSources();
    if (!faults.empty())
