@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev                   # tests and benchmarks
   libpng-dev libpugixml-dev zlib1g-dev libzstd-dev  # the content converter
   xvfb xdotool imagemagick x11-utils              # screen and end-to-end tests
+  tiled                                           # the level editor, and its project with the preview command
 )
 
 missing=()
