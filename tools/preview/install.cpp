@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <cstring>
+#include <utility>
 
 #include "game/screen.h"
 #include "level/map.h"
@@ -15,12 +16,9 @@ enum { PCX_HEADER_BYTES = 128, MAX_PICTURE_SIDE = 4096 };
 // Everything a build puts into the engine, made before any of it is used.
 struct LevelObjects {
    MapFile map;
-   unsigned char *entity = nullptr;
-   unsigned char *slope = nullptr;
-   unsigned char *foreground = nullptr;
    BITMAP *tiles[TILE_COUNT] = {};
    BITMAP *background = nullptr;
-   SpriteSet sets[TOVARICK_ANIMATIONS] = {};
+   Animation animations[TOVARICK_ANIMATIONS] = {};
 };
 
 // The built file the game reads at gamepath; fault set when the build lacks it.
@@ -32,56 +30,13 @@ static const BuiltFile *Need(const BuiltData &data, const char *gamepath, std::s
    return file;
 }
 
-static unsigned char *CopyPlane(const std::vector<unsigned char> &plane, int width, int height)
-{
-   unsigned char *layer = CreateLayer(width, height);
-   if (layer)
-      std::memcpy(layer, plane.data(), plane.size());
-   return layer;
-}
-
-static std::string MakeLayers(const BuiltFile &file, LevelObjects &made)
-{
-   std::string fault = ParseMapFile(file.source.c_str(), file.bytes, made.map);
-   if (!fault.empty())
-      return fault;
-   made.entity = CopyPlane(made.map.entity, made.map.width, made.map.height);
-   made.slope = CopyPlane(made.map.slope, made.map.width, made.map.height);
-   made.foreground = CopyPlane(made.map.foreground, made.map.width, made.map.height);
-   if (!made.entity || !made.slope || !made.foreground)
-      return file.source + ": not enough memory for the map";
-   return "";
-}
-
-// ---------------------------------------------------------------------------
-// MakeTiles
-// As the game loads its tile set: each 16x16 tile, stored column by column,
-// doubled to 32x32.
-// ---------------------------------------------------------------------------
 static std::string MakeTiles(const BuiltFile &file, LevelObjects &made)
 {
-   if (file.bytes.size() < TILE_FILE_BYTES)
-      return file.source + ": the tile set is " + std::to_string(file.bytes.size()) +
-             " bytes, it needs 196608";
-   BITMAP *scratch = create_bitmap(STORED_TILE_SIZE, STORED_TILE_SIZE);
-   if (!scratch)
-      return file.source + ": cannot create a 16x16 bitmap";
-   const unsigned char *pixel = file.bytes.data();
-   for (int t = 0; t < TILE_COUNT; t++) {
-      made.tiles[t] = create_bitmap(TILE_SIZE, TILE_SIZE);
-      if (!made.tiles[t])
-         break;
-      for (int x = 0; x < STORED_TILE_SIZE; x++) {
-         for (int y = 0; y < STORED_TILE_SIZE; y++, pixel += 3)
-            putpixel(scratch, x, y, makecol(pixel[0], pixel[1], pixel[2]));
-      }
-      stretch_blit(scratch, made.tiles[t], 0, 0, STORED_TILE_SIZE, STORED_TILE_SIZE, 0, 0,
-                   TILE_SIZE, TILE_SIZE);
-   }
-   destroy_bitmap(scratch);
-   if (!made.tiles[TILE_COUNT - 1])
-      return file.source + ": not enough memory for the tiles";
-   return "";
+   std::vector<unsigned char> rgb;
+   std::string fault = ParseTileSetFile(file.source.c_str(), file.bytes, rgb);
+   if (fault.empty())
+      fault = MakeTileBay(file.source.c_str(), rgb, made.tiles);
+   return fault;
 }
 
 // A PCX file held in memory, read through the library's packfile interface.
@@ -167,48 +122,31 @@ static std::string MakeBackground(const BuiltFile &file, LevelObjects &made)
    return made.background ? "" : file.source + ": the picture is too large to double";
 }
 
-// As the game loads a sprite set: frame by frame, column by column.
-static std::string MakeSpriteSet(const BuiltFile &file, const AnimationFile &row, SpriteSet &set)
+static std::string MakeCharacter(const BuiltFile &file, const AnimationFile &row, Animation &anim)
 {
    SpriteSetFile parsed;
    std::string fault = ParseSpriteSetFile(file.source.c_str(), file.bytes, parsed);
    if (fault.empty())
-      fault = CheckFramesUsed(file.source.c_str(), parsed.lastframe, row.lastframe);
-   if (!fault.empty())
-      return fault;
-   set = CreateSpriteSet(parsed.width, parsed.height, parsed.lastframe);
-   const unsigned char *pixel = parsed.rgb.data();
-   for (int f = 0; f <= parsed.lastframe; f++) {
-      if (!set.frames[f])
-         return file.source + ": not enough memory for the frames";
-      for (int x = 0; x < parsed.width; x++) {
-         for (int y = 0; y < parsed.height; y++, pixel += 3)
-            putpixel(set.frames[f], x, y, makecol(pixel[0], pixel[1], pixel[2]));
-      }
-   }
-   return "";
+      fault = MakeAnimation(file.source.c_str(), row, parsed, anim);
+   if (fault.empty())
+      anim.filename = row.path;   // the game's own name for it, as LoadAnimations gives
+   return fault;
 }
 
 static void DestroyObjects(LevelObjects &made)
 {
-   DestroyLayer(made.entity);
-   DestroyLayer(made.slope);
-   DestroyLayer(made.foreground);
    for (BITMAP *tile : made.tiles) {
       if (tile)
          destroy_bitmap(tile);
    }
    if (made.background)
       destroy_bitmap(made.background);
-   for (SpriteSet &set : made.sets) {
-      for (BITMAP *frame : set.frames) {
-         if (frame)
-            destroy_bitmap(frame);
-      }
-   }
+   for (Animation &anim : made.animations)
+      DestroySpriteSet(anim.sprites);
 }
 
-// Every object of the build, or the first fault met.
+// Every object of the build, or the first fault met. The map is only checked
+// here: the engine's grid is made from it last.
 static std::string MakeObjects(const BuiltData &data, LevelObjects &made)
 {
    std::string fault;
@@ -216,7 +154,7 @@ static std::string MakeObjects(const BuiltData &data, LevelObjects &made)
    const BuiltFile *tiles = Need(data, TileSetPath, fault);
    const BuiltFile *picture = Need(data, BackgroundPath, fault);
    if (fault.empty())
-      fault = MakeLayers(*map, made);
+      fault = ParseMapFile(map->source.c_str(), map->bytes, made.map);
    if (fault.empty())
       fault = MakeTiles(*tiles, made);
    if (fault.empty())
@@ -224,7 +162,7 @@ static std::string MakeObjects(const BuiltData &data, LevelObjects &made)
    for (int i = 0; i < TOVARICK_ANIMATIONS && fault.empty(); i++) {
       const BuiltFile *set = Need(data, TovarickFiles[i].path, fault);
       if (set)
-         fault = MakeSpriteSet(*set, TovarickFiles[i], made.sets[i]);
+         fault = MakeCharacter(*set, TovarickFiles[i], made.animations[i]);
    }
    return fault;
 }
@@ -232,25 +170,11 @@ static std::string MakeObjects(const BuiltData &data, LevelObjects &made)
 // Swaps the made objects with the engine's; made then holds the old ones.
 static void SwapIntoEngine(LevelObjects &made)
 {
-   mapxsize = made.map.width;
-   mapysize = made.map.height;
-   std::swap(EntityLayer, made.entity);
-   std::swap(SlopeTable, made.slope);
-   std::swap(ForegroundLayer, made.foreground);
    for (int t = 0; t < TILE_COUNT; t++)
       std::swap(TileBay[t], made.tiles[t]);
    std::swap(background, made.background);
-   for (int i = 0; i < TOVARICK_ANIMATIONS; i++) {
-      const AnimationFile &row = TovarickFiles[i];
-      Animation &anim = *row.animation;
-      std::swap(anim.sprites, made.sets[i]);
-      anim.filename = row.path;
-      anim.lastframe = row.lastframe;
-      anim.loopframe = row.loopframe;
-      anim.delay = row.delay;
-      anim.drawwidth = row.drawwidth;
-      anim.drawheight = row.drawheight;
-   }
+   for (int i = 0; i < TOVARICK_ANIMATIONS; i++)
+      std::swap(*TovarickFiles[i].animation, made.animations[i]);
 }
 
 // ---------------------------------------------------------------------------
@@ -264,6 +188,8 @@ std::string InstallBuild(const BuiltData &data)
 {
    LevelObjects made;
    std::string fault = MakeObjects(data, made);
+   if (fault.empty())
+      fault = InstallMap(FindBuiltFile(data, LevelMapPath)->source.c_str(), made.map);
    if (fault.empty())
       SwapIntoEngine(made);
    DestroyObjects(made);
