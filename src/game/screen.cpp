@@ -128,8 +128,7 @@ void UpdateScreen(int mode)
    if (mode != 0)
       return;
    ComposeChangedFrame();
-   vsync();
-   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   ShowFrame();
 }
 
 // Back to front: background, back tiles, players, front tiles.
@@ -200,6 +199,13 @@ int ComposeChangedFrame(void)
    ComposeFrameFast();
    Composed = now;
    return -1;
+}
+
+// The retrace wait, then one copy of the whole buffer.
+void ShowFrame(void)
+{
+   vsync();
+   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
 
 void DrawBackground(void)

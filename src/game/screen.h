@@ -22,6 +22,7 @@ void UpdateScreen(int mode);                    // Mode 0: compose the frame on 
 void ComposeFrame(void);                        // Draw the frame on Buffer plainly: background, back layer, players, front layer
 void ComposeFrameFast(void);                    // Draw the same frame through the fast forms of the tiles and frames
 int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the frame last composed had the same state; -1 when it drew, else 0
+void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
 void DrawBackgroundFast(void);                  // DrawBackground through DrawWrappedBitmapFast
