@@ -16,7 +16,9 @@ enum {
 
 extern BITMAP *TileBay[TILE_COUNT];   // 32x32 tile pictures by tile number; filled once by LoadTLE
 
+std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes, std::vector<unsigned char> &rgb);  // Check a tile set's bytes; rgb gets the first 196,608; "" or the fault
 std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb);  // Read and check a tile set; rgb gets its first 196,608 bytes; "" or the fault
+std::string MakeTileBay(const char *path, const std::vector<unsigned char> &rgb, BITMAP *tiles[TILE_COUNT]);  // 256 new 32x32 tiles from a checked tile set into tiles; "" or the fault
 void LoadTLE(const char *path);                  // Create and fill the 256 tiles of TileBay; exits on bad data
 void DrawTile(int x, int y, int tile);           // Draw one tile, masked, with its top-left at (x, y) on Buffer
 void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows);  // Draw what camera (cx, cy) sees of layer onto Buffer
