@@ -350,7 +350,7 @@ static void BuildGoal(void)
    PlantFlag(140, 21);
    PutBack(142, 20, TILE_FLOWERS);
    PlantFrontBush(144, 21);
-   PlantTree(148, 21);
+   PlantBush(148, 21);   // low, so nothing grows into the platforms above
    PutBack(151, 20, TILE_MUSHROOM);
    PutBack(149, 14, TILE_FLOWERS);
    HangVine(145, 19, 1);
