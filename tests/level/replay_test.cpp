@@ -77,12 +77,10 @@ void RunTick(const ControlState &keys)
    StepGame();
 }
 
-// The level loaded fresh and the character placed as start-up places it.
+// The level loaded fresh (LoadMap releases the layers before) and the
+// character placed as start-up places it.
 void StartLevel(void)
 {
-   DestroyLayer(EntityLayer);
-   DestroyLayer(SlopeTable);
-   DestroyLayer(ForegroundLayer);
    LoadMap(LevelPath().c_str());
    Players[0] = Player();
    SetupPlayerInfo();
