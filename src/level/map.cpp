@@ -1,8 +1,10 @@
 #include "level/map.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
@@ -14,6 +16,29 @@ int mapysize = 0;
 unsigned char *EntityLayer = nullptr;
 unsigned char *SlopeTable = nullptr;
 unsigned char *ForegroundLayer = nullptr;
+
+// ---------------------------------------------------------------------------
+// CheckMapSize
+// in:  a map file's path and the two sizes of its header
+// out: "" and the file's length in needed, or the fault. Every map the game
+//      keeps has a pixel extent (cells x 32) and a flat cell index that fit
+//      in an int, as the camera, the movement and the layers compute them.
+// ---------------------------------------------------------------------------
+static std::string CheckMapSize(const char *path, int width, int height, int64_t &needed)
+{
+   std::string size = std::to_string(width) + "x" + std::to_string(height);
+   if (width <= 0 || height <= 0)
+      return std::string(path) + ": map size " + size + " is not positive";
+   if (int64_t(width) * TILE_SIZE > INT_MAX || int64_t(height) * TILE_SIZE > INT_MAX)
+      return std::string(path) + ": map size " + size + " is too large: at most " +
+             std::to_string(INT_MAX / TILE_SIZE) + " cells across and down (32 pixels each)";
+   int64_t cells = int64_t(width) * height;
+   if (cells > INT_MAX)
+      return std::string(path) + ": map size " + size + " is too large: " +
+             std::to_string(cells) + " cells, at most " + std::to_string(INT_MAX);
+   needed = MAP_HEADER_BYTES + 3 * cells;
+   return "";
+}
 
 // ---------------------------------------------------------------------------
 // ParseMapFile
@@ -29,29 +54,43 @@ std::string ParseMapFile(const char *path, const std::vector<unsigned char> &byt
              " bytes, shorter than the 8-byte map header";
    int width = ReadInt32LE(&bytes[0]);
    int height = ReadInt32LE(&bytes[4]);
-   if (width <= 0 || height <= 0)
-      return name + ": map size " + std::to_string(width) + "x" + std::to_string(height) +
-             " is not positive";
-   int64_t cells = int64_t(width) * height;
-   int64_t needed = MAP_HEADER_BYTES + 3 * cells;
+   int64_t needed = 0;
+   std::string error = CheckMapSize(path, width, height, needed);
+   if (!error.empty())
+      return error;
    if (int64_t(bytes.size()) < needed)
       return name + ": file is " + std::to_string(bytes.size()) + " bytes, the " +
              std::to_string(width) + "x" + std::to_string(height) + " map needs " +
              std::to_string(needed);
+   size_t cells = size_t(width) * size_t(height);
    const unsigned char *plane = &bytes[MAP_HEADER_BYTES];
+   try {
+      map.entity.assign(plane, plane + cells);
+      map.slope.assign(plane + cells, plane + 2 * cells);
+      map.foreground.assign(plane + 2 * cells, plane + 3 * cells);
+   } catch (const std::bad_alloc &) {
+      return OutOfMemory(path, "the " + std::to_string(width) + "x" + std::to_string(height) + " map");
+   }
    map.width = width;
    map.height = height;
-   map.entity.assign(plane, plane + cells);
-   map.slope.assign(plane + cells, plane + 2 * cells);
-   map.foreground.assign(plane + 2 * cells, plane + 3 * cells);
    return "";
 }
 
+// Only the header and the planes it declares are read: a file far longer
+// than its map is never taken into memory.
 std::string ReadMapFile(const char *path, MapFile &map)
 {
+   DataFile file;
+   std::string error = OpenDataFile(path, file);
    std::vector<unsigned char> bytes;
-   std::string error;
-   if (!ReadDataFile(path, bytes, error))
+   if (error.empty())
+      error = ReadDataBytes(file, MAP_HEADER_BYTES, bytes);
+   int64_t needed = 0;
+   if (error.empty() && bytes.size() == MAP_HEADER_BYTES &&
+       CheckMapSize(path, ReadInt32LE(&bytes[0]), ReadInt32LE(&bytes[4]), needed).empty())
+      error = ReadDataBytes(file, needed - MAP_HEADER_BYTES, bytes);
+   CloseDataFile(file);
+   if (!error.empty())
       return error;
    return ParseMapFile(path, bytes, map);
 }
@@ -67,33 +106,47 @@ std::vector<unsigned char> EncodeMapFile(const MapFile &map)
    return bytes;
 }
 
-static unsigned char *CopyToLayer(const char *path, const MapFile &map,
-                                  const std::vector<unsigned char> &plane)
+// ---------------------------------------------------------------------------
+// InstallMap
+// in:  a checked map file
+// out: "" and mapxsize, mapysize and the three layers holding it (any layers
+//      before are released), or the fault with the map before left as it was
+// ---------------------------------------------------------------------------
+std::string InstallMap(const char *path, const MapFile &map)
 {
-   unsigned char *layer = CreateLayer(map.width, map.height);
-   if (!layer)
-      FatalError(std::string(path) + ": not enough memory for the " + std::to_string(map.width) +
-                 "x" + std::to_string(map.height) + " map");
-   std::memcpy(layer, plane.data(), plane.size());
-   return layer;
+   unsigned char *layers[3];
+   const std::vector<unsigned char> *planes[3] = {&map.entity, &map.slope, &map.foreground};
+   for (int i = 0; i < 3; i++) {
+      layers[i] = CreateLayer(map.width, map.height);
+      if (!layers[i]) {
+         for (int made = 0; made < i; made++)
+            DestroyLayer(layers[made]);
+         return OutOfMemory(path, "the " + std::to_string(map.width) + "x" +
+                                     std::to_string(map.height) + " map");
+      }
+      std::memcpy(layers[i], planes[i]->data(), planes[i]->size());
+   }
+   DestroyLayer(EntityLayer);
+   DestroyLayer(SlopeTable);
+   DestroyLayer(ForegroundLayer);
+   EntityLayer = layers[0];
+   SlopeTable = layers[1];
+   ForegroundLayer = layers[2];
+   mapxsize = map.width;
+   mapysize = map.height;
+   return "";
 }
 
-// ---------------------------------------------------------------------------
-// LoadMap
 // The whole file is checked before anything is stored, so the globals either
 // hold a complete map or the program has stopped with the fault.
-// ---------------------------------------------------------------------------
 void LoadMap(const char *path)
 {
    MapFile map;
    std::string error = ReadMapFile(path, map);
+   if (error.empty())
+      error = InstallMap(path, map);
    if (!error.empty())
       FatalError(error);
-   mapxsize = map.width;
-   mapysize = map.height;
-   EntityLayer = CopyToLayer(path, map, map.entity);
-   ForegroundLayer = CopyToLayer(path, map, map.foreground);
-   SlopeTable = CopyToLayer(path, map, map.slope);
 }
 
 unsigned char *CreateLayer(int width, int height)

@@ -26,6 +26,7 @@ struct MapFile {
 std::string ParseMapFile(const char *path, const std::vector<unsigned char> &bytes, MapFile &map);  // Check and split a map file's bytes; "" or the fault, naming path
 std::string ReadMapFile(const char *path, MapFile &map);       // Read and check a map file; "" or the fault
 std::vector<unsigned char> EncodeMapFile(const MapFile &map);  // The bytes of a map file for map
+std::string InstallMap(const char *path, const MapFile &map);  // Make a checked map the level's grid, releasing the one before; "" or the fault
 void LoadMap(const char *path);                 // Read the map file into mapxsize, mapysize and the layers; exits on bad data
 unsigned char *CreateLayer(int width, int height);  // Allocate an uncleared layer of width x height cells; null if it cannot
 void DestroyLayer(unsigned char *layer);        // Release a layer made by CreateLayer

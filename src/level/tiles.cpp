@@ -3,53 +3,85 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <new>
 
 #include "level/map.h"
 #include "runtime/buffer.h"
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
+#include "runtime/pixels.h"
 
 BITMAP *TileBay[TILE_COUNT];
+PixelRuns TileRuns[TILE_COUNT];
 
-std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb)
+std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes,
+                             std::vector<unsigned char> &rgb)
 {
-   std::string error;
-   if (!ReadDataFile(path, rgb, error))
-      return error;
-   if (rgb.size() < TILE_FILE_BYTES)
-      return std::string(path) + ": file is " + std::to_string(rgb.size()) +
+   if (bytes.size() < TILE_FILE_BYTES)
+      return std::string(path) + ": file is " + std::to_string(bytes.size()) +
              " bytes, a tile set needs 196608 (256 tiles of 16x16 pixels)";
-   rgb.resize(TILE_FILE_BYTES);
+   try {
+      rgb.assign(bytes.begin(), bytes.begin() + TILE_FILE_BYTES);
+   } catch (const std::bad_alloc &) {
+      return OutOfMemory(path, "the tile set");
+   }
    return "";
 }
 
+// Bytes after the 256th tile are never read.
+std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb)
+{
+   std::vector<unsigned char> bytes;
+   std::string error;
+   if (!ReadDataFile(path, bytes, error, TILE_FILE_BYTES))
+      return error;
+   return ParseTileSetFile(path, bytes, rgb);
+}
+
 // ---------------------------------------------------------------------------
-// LoadTLE
-// Each tile is stored column by column at 16x16 and doubled to 32x32; the
-// scratch bitmap is overwritten whole for every tile.
+// MakeTileBay
+// in:  the 196,608 bytes of a tile set; the library's colour depth chosen
+// out: "" and tiles holding 256 new 32x32 bitmaps, or the fault and tiles
+//      untouched. Each tile is stored column by column at 16x16; every
+//      stored pixel becomes a 2x2 block, mask colour like any other.
 // ---------------------------------------------------------------------------
+std::string MakeTileBay(const char *path, const std::vector<unsigned char> &rgb,
+                        BITMAP *tiles[TILE_COUNT])
+{
+   std::string error = CheckHiColour(path);
+   if (!error.empty())
+      return error;
+   if (rgb.size() < TILE_FILE_BYTES)
+      return std::string(path) + ": a tile set needs 196608 bytes";
+   BITMAP *made[TILE_COUNT];
+   for (int t = 0; t < TILE_COUNT; t++) {
+      made[t] = create_bitmap(TILE_SIZE, TILE_SIZE);
+      if (!made[t]) {
+         for (int done = 0; done < t; done++)
+            destroy_bitmap(made[done]);
+         return OutOfMemory(path, "the 32x32 tile bitmaps");
+      }
+   }
+   ColourTable table;
+   MakeColourTable(table);
+   const int tilebytes = STORED_TILE_SIZE * STORED_TILE_SIZE * 3;
+   for (int t = 0; t < TILE_COUNT; t++) {
+      StoreColumnsDoubled(made[t], &rgb[size_t(t) * tilebytes], STORED_TILE_SIZE,
+                          STORED_TILE_SIZE, table);
+      tiles[t] = made[t];
+   }
+   return "";
+}
+
 void LoadTLE(const char *path)
 {
    std::vector<unsigned char> rgb;
    std::string error = ReadTileSetFile(path, rgb);
+   if (error.empty())
+      error = MakeTileBay(path, rgb, TileBay);
    if (!error.empty())
       FatalError(error);
-   BITMAP *scratch = create_bitmap(STORED_TILE_SIZE, STORED_TILE_SIZE);
-   if (!scratch)
-      FatalError("cannot create a 16x16 bitmap for the tile set");
-   const unsigned char *pixel = rgb.data();
-   for (int t = 0; t < TILE_COUNT; t++) {
-      TileBay[t] = create_bitmap(TILE_SIZE, TILE_SIZE);
-      if (!TileBay[t])
-         FatalError("cannot create the 32x32 tile bitmaps");
-      for (int x = 0; x < STORED_TILE_SIZE; x++) {
-         for (int y = 0; y < STORED_TILE_SIZE; y++, pixel += 3)
-            putpixel(scratch, x, y, makecol(pixel[0], pixel[1], pixel[2]));
-      }
-      stretch_blit(scratch, TileBay[t], 0, 0, STORED_TILE_SIZE, STORED_TILE_SIZE, 0, 0, TILE_SIZE,
-                   TILE_SIZE);
-   }
-   destroy_bitmap(scratch);
+   ClassifyTiles();
 }
 
 // No lower bound: a tile left of or above the buffer shows the part that the
@@ -64,14 +96,16 @@ void DrawTile(int x, int y, int tile)
 }
 
 // ---------------------------------------------------------------------------
-// DrawLayer
-// Visits (cols + 1) x (rows + 1) cells, column by column. A cell is found by
-// its flat index alone, and only that index is bounded: deliberately, a
-// column past the map's right edge shows the start of the next row and one
-// left of the left edge the end of the row above. Tile 0 stands in only where
-// the flat index falls outside the whole layer.
+// VisitLayer
+// Visits (cols + 1) x (rows + 1) cells, column by column, handing visit the
+// screen position and tile number of each. A cell is found by its flat index
+// alone, and only that index is bounded: deliberately, a column past the
+// map's right edge shows the start of the next row and one left of the left
+// edge the end of the row above. Tile 0 stands in only where the flat index
+// falls outside the whole layer.
 // ---------------------------------------------------------------------------
-void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
+template <typename Visit>
+static void VisitLayer(const unsigned char *layer, int cx, int cy, int cols, int rows, Visit visit)
 {
    int fx = cx % TILE_SIZE;
    int fy = cy % TILE_SIZE;
@@ -83,7 +117,48 @@ void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
          int64_t k = int64_t(by + j) * mapxsize + (bx + i);
          int sx = TILE_SIZE * i - fx;
          int sy = TILE_SIZE * j - fy;
-         DrawTile(sx, sy, (k < 0 || k >= cells) ? 0 : layer[k]);
+         visit(sx, sy, (k < 0 || k >= cells) ? 0 : layer[k]);
       }
    }
+}
+
+void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
+{
+   VisitLayer(layer, cx, cy, cols, rows, DrawTile);
+}
+
+// Tiles never change after loading. The runs keep the bitmap they were made
+// from, so a tile put into TileBay by other means is drawn plainly.
+void ClassifyTiles(void)
+{
+   for (int t = 0; t < TILE_COUNT; t++)
+      TileRuns[t] = MakePixelRuns(TileBay[t]);
+   ForgetComposedFrame();
+}
+
+// DrawTile's bounds, then an empty tile is skipped, an opaque one copied row
+// by row and a masked one run by run.
+void DrawTileFast(int x, int y, int tile)
+{
+   if (x > SCREEN_W_PIXELS - 1 || y > SCREEN_H_PIXELS - 1)
+      return;
+   if (tile < 0 || tile >= TILE_COUNT || !TileBay[tile])
+      return;
+   const PixelRuns &runs = TileRuns[tile];
+   if (runs.picture == TileBay[tile] && CanDrawRuns(Buffer, runs))
+      DrawPixelRuns(Buffer, runs, x, y);
+   else
+      draw_sprite(Buffer, TileBay[tile], x, y);
+}
+
+void DrawLayerFast(const unsigned char *layer, int cx, int cy, int cols, int rows)
+{
+   VisitLayer(layer, cx, cy, cols, rows, DrawTileFast);
+}
+
+void ReadLayerView(const unsigned char *layer, int cx, int cy, unsigned char cells[VIEW_CELLS])
+{
+   int n = 0;
+   VisitLayer(layer, cx, cy, VIEW_COLS, VIEW_ROWS,
+              [&](int, int, int tile) { cells[n++] = (unsigned char)tile; });
 }

@@ -5,37 +5,46 @@
 
 enum { SOLID = 1 };   // the one collision value that blocks
 
-// A probe outside the grid has no cell; it counts as solid, so the map's
-// border is a wall, a floor and a ceiling, no player falls out of the world,
-// and no probe ever reads outside SlopeTable.
-static bool SolidCell(int col, int row)
-{
-   if (col < 0 || col >= mapxsize || row < 0 || row >= mapysize)
-      return true;
-   return SlopeTable[row * mapxsize + col] == SOLID;
-}
-
 // ---------------------------------------------------------------------------
 // CollisionAt
 // in:  a slot and a trial reference point (px, py): centre column, feet row
 // out: -1 if the body there overlaps a solid cell, else 0
-// Every pixel row of the body is probed at its centre and both edge columns;
+// The body is probed at its centre and both edge columns, on every pixel row;
 // a body no wider than a tile overlaps no other column. Division truncates
-// toward 0, so pixels -31 ... -1 fall in column or row 0.
+// toward 0, so pixels -31 ... -1 fall in column or row 0. Consecutive pixel
+// rows fall in the same or the next cell row, so the rows probed are exactly
+// the cell rows from the top row's to the feet's: each cell row and each of
+// the (up to three) distinct columns is asked once, and the first solid cell
+// answers. A probe outside the grid has no cell; it counts as solid, so the
+// map's border is a wall, a floor and a ceiling, no player falls out of the
+// world, and no probe ever reads outside SlopeTable.
 // ---------------------------------------------------------------------------
 int CollisionAt(int slot, int px, int py)
 {
    const PlayerInfo &info = Players[slot].info;
    int h = info.height;
+   if (h <= 0)
+      return 0;                                        // no pixel row, nothing probed
    int hw = info.width / 2;
-   int hit = 0;
-   for (int i = 0; i < h; i++) {
-      int row = (py - i) / TILE_SIZE;
-      if (SolidCell(px / TILE_SIZE, row) || SolidCell((px - hw) / TILE_SIZE, row) ||
-          SolidCell((px + hw - 1) / TILE_SIZE, row))
-         hit = -1;
+   int cols[3] = {px / TILE_SIZE, (px - hw) / TILE_SIZE, (px + hw - 1) / TILE_SIZE};
+   int ncols = 1;
+   for (int k = 1; k < 3; k++)
+      if (cols[k] != cols[0] && (ncols == 1 || cols[k] != cols[1]))
+         cols[ncols++] = cols[k];
+   int top = (py - (h - 1)) / TILE_SIZE;
+   int bottom = py / TILE_SIZE;
+   if (top < 0 || bottom >= mapysize)
+      return -1;                                       // a row outside the grid
+   for (int k = 0; k < ncols; k++)
+      if (cols[k] < 0 || cols[k] >= mapxsize)
+         return -1;                                    // a column outside the grid
+   for (int row = top; row <= bottom; row++) {
+      const unsigned char *cells = SlopeTable + row * mapxsize;
+      for (int k = 0; k < ncols; k++)
+         if (cells[cols[k]] == SOLID)
+            return -1;
    }
-   return hit;
+   return 0;
 }
 
 // Supported when the whole body one pixel lower would overlap a solid cell,

@@ -1,36 +1,127 @@
 #include "runtime/datafile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <new>
+
+enum { READ_CHUNK = 1 << 20 };   // bytes asked of one read()
+
+// What a file that is not a regular file is, in words.
+static const char *FileKind(mode_t mode)
+{
+   if (S_ISDIR(mode))
+      return "a directory";
+   if (S_ISFIFO(mode))
+      return "a FIFO";
+   if (S_ISCHR(mode))
+      return "a character device";
+   if (S_ISBLK(mode))
+      return "a block device";
+   if (S_ISSOCK(mode))
+      return "a socket";
+   return "not a plain file";
+}
 
 // ---------------------------------------------------------------------------
-// ReadDataFile
-// in:  path of a file, read as raw bytes
-// out: true and the whole content in bytes, or false and error set to
-//      "path: reason"
+// OpenDataFile
+// The open never blocks: a FIFO opened for reading without O_NONBLOCK waits
+// for a writer for good. Only then is the file looked at, and anything but a
+// regular file (a FIFO, a directory, a device such as /dev/zero behind a
+// link) is refused before a byte is read.
 // ---------------------------------------------------------------------------
-bool ReadDataFile(const char *path, std::vector<unsigned char> &bytes, std::string &error)
+std::string OpenDataFile(const char *path, DataFile &file)
+{
+   file.descriptor = -1;
+   file.size = 0;
+   file.offset = 0;
+   file.path = path;
+   int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (descriptor < 0)
+      return file.path + ": cannot open: " + std::strerror(errno);
+   struct stat status;
+   if (fstat(descriptor, &status) != 0) {
+      int cause = errno;
+      close(descriptor);
+      return file.path + ": cannot read: " + std::strerror(cause);
+   }
+   if (!S_ISREG(status.st_mode)) {
+      close(descriptor);
+      return file.path + ": cannot read: it is " + FileKind(status.st_mode) +
+             ", not a regular file";
+   }
+   file.descriptor = descriptor;
+   file.size = int64_t(status.st_size);
+   return "";
+}
+
+// ---------------------------------------------------------------------------
+// ReadDataBytes
+// in:  an open data file, how many more bytes are wanted
+// out: "" and up to count bytes appended (fewer only at the end of the
+//      file), or the fault. Room for what the file's size promises is made
+//      at once, so a file too large for memory fails before it is read.
+// ---------------------------------------------------------------------------
+std::string ReadDataBytes(DataFile &file, int64_t count, std::vector<unsigned char> &bytes)
+{
+   try {
+      int64_t promised = std::min(count, std::max<int64_t>(file.size - file.offset, 0));
+      bytes.reserve(bytes.size() + size_t(promised));
+      while (count > 0) {
+         // The size the file reports bounds each step (a file may still
+         // grow, so one byte more is always asked for).
+         int64_t left = std::max<int64_t>(file.size - file.offset, 0) + 1;
+         size_t want = size_t(std::min<int64_t>({count, READ_CHUNK, left}));
+         size_t start = bytes.size();
+         bytes.resize(start + want);
+         ssize_t got = read(file.descriptor, bytes.data() + start, want);
+         if (got < 0 && errno == EINTR) {
+            bytes.resize(start);
+            continue;
+         }
+         if (got < 0) {
+            int cause = errno;
+            bytes.resize(start);
+            return file.path + ": cannot read: " + std::strerror(cause);
+         }
+         bytes.resize(start + size_t(got));
+         if (got == 0)
+            break;   // the end of the file
+         count -= got;
+         file.offset += got;
+      }
+   } catch (const std::bad_alloc &) {
+      return OutOfMemory(file.path.c_str(), "the file's bytes");
+   }
+   return "";
+}
+
+void CloseDataFile(DataFile &file)
+{
+   if (file.descriptor >= 0)
+      close(file.descriptor);
+   file.descriptor = -1;
+}
+
+bool ReadDataFile(const char *path, std::vector<unsigned char> &bytes, std::string &error,
+                  int64_t limit)
 {
    bytes.clear();
-   FILE *file = std::fopen(path, "rb");
-   if (!file) {
-      error = std::string(path) + ": cannot open: " + std::strerror(errno);
-      return false;
-   }
-   unsigned char chunk[65536];
-   size_t got;
-   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-      bytes.insert(bytes.end(), chunk, chunk + got);
-   bool failed = std::ferror(file) != 0;
-   int cause = errno;
-   std::fclose(file);
-   if (failed) {
-      error = std::string(path) + ": cannot read: " + std::strerror(cause);
-      return false;
-   }
-   return true;
+   DataFile file;
+   error = OpenDataFile(path, file);
+   if (error.empty())
+      error = ReadDataBytes(file, limit, bytes);
+   CloseDataFile(file);
+   return error.empty();
+}
+
+std::string OutOfMemory(const char *path, const std::string &what)
+{
+   return std::string(path) + ": not enough memory for " + what;
 }
 
 int ReadInt32LE(const unsigned char *bytes)

@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "runtime/fatal.h"
 #include "runtime/paths.h"
+#include "sprites/frameruns.h"
 
 Animation TovarickWalking, TovarickJumping, TovarickFalling, TovarickDashing;
 Animation TovarickDucking, TovarickSliding, TovarickStanding, TovarickSlideJumping;
@@ -53,6 +54,19 @@ std::string CheckFramesUsed(const char *path, int setlastframe, int lastframe)
           " frames, the animation uses " + std::to_string(lastframe + 1);
 }
 
+static void MakeSpriteSetRuns(const SpriteSet &set)
+{
+   for (int f = 0; f <= set.lastframe && f < SPRITE_SLOTS; f++)
+      MakeFrameRuns(set.frames[f]);
+}
+
+// The loaded frames' fast forms, as stored and mirrored, made once.
+static void MakeAnimationRuns(void)
+{
+   for (const AnimationFile &row : TovarickFiles)
+      MakeSpriteSetRuns(row.animation->sprites);
+}
+
 Animation LoadAnimation(const char *path, int lastframe, int loopframe, int delay, int drawwidth,
                         int drawheight)
 {
@@ -67,18 +81,44 @@ Animation LoadAnimation(const char *path, int lastframe, int loopframe, int dela
    return anim;
 }
 
-// A set with fewer frames than its sequence shows is refused here, so the
-// game never steps onto a frame its set does not hold.
+// ---------------------------------------------------------------------------
+// MakeAnimation
+// in:  a row of the animation table, the checked .set file read from path
+// out: "" and anim holding the set's frames with the row's timing and box,
+//      or the fault. A set with fewer frames than its sequence shows is
+//      refused before a bitmap is made, so the game never steps onto a frame
+//      its set does not hold.
+// ---------------------------------------------------------------------------
+std::string MakeAnimation(const char *path, const AnimationFile &row, const SpriteSetFile &file,
+                          Animation &anim)
+{
+   std::string error = CheckFramesUsed(path, file.lastframe, row.lastframe);
+   SpriteSet sprites = {};
+   if (error.empty())
+      error = MakeSpriteSet(path, file, sprites);
+   if (!error.empty())
+      return error;
+   anim.sprites = sprites;
+   anim.filename = path;
+   anim.lastframe = row.lastframe;
+   anim.loopframe = row.loopframe;
+   anim.delay = row.delay;
+   anim.drawwidth = row.drawwidth;
+   anim.drawheight = row.drawheight;
+   return "";
+}
+
 void LoadAnimations(void)
 {
    for (const AnimationFile &row : TovarickFiles) {
-      *row.animation = LoadAnimation(row.path, row.lastframe, row.loopframe, row.delay,
-                                     row.drawwidth, row.drawheight);
-      std::string error =
-         CheckFramesUsed(row.path, row.animation->sprites.lastframe, row.lastframe);
+      SpriteSetFile file;
+      std::string error = ReadSpriteSetFile(row.path, file);
+      if (error.empty())
+         error = MakeAnimation(row.path, row, file, *row.animation);
       if (!error.empty())
          FatalError(error);
    }
+   MakeAnimationRuns();
 }
 
 // ---------------------------------------------------------------------------

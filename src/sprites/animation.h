@@ -43,7 +43,8 @@ extern Animation *const BrontlexActions[ACTION_CODES];
 Animation *AnimationForAction(Animation *const table[ACTION_CODES], int action);  // The table's animation for action; null for 7 and unknown codes
 std::string CheckFramesUsed(const char *path, int setlastframe, int lastframe);  // "" when the set holds frames 0 ... lastframe, else the fault
 Animation LoadAnimation(const char *path, int lastframe, int loopframe, int delay, int drawwidth, int drawheight);  // Load a set and attach its timing and box
-void LoadAnimations(void);                       // Load the character's eight animations; exits on a set with too few frames
+std::string MakeAnimation(const char *path, const AnimationFile &row, const SpriteSetFile &file, Animation &anim);  // The row's animation from the set read from path; "" or the fault
+void LoadAnimations(void);                       // Load the character's eight animations; exits on bad data or a set with too few frames
 void UpdateAnim(Animation anim, int slot);       // Step the slot's frame and animcount by anim's timing
 void UpdateTovarickAnimation(int slot);          // Step slot's animation for its action, Tovarick's column
 void UpdateYuvoAnimation(int slot);              // The same, Yuvo's column

@@ -2,15 +2,43 @@
 
 #include <allegro.h>
 
+#include <climits>
 #include <cstdint>
+#include <new>
 
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
+#include "runtime/pixels.h"
+#include "sprites/frameruns.h"
 
-enum {
-   SET_HEADER_BYTES = 12,
-   MAX_FRAME_SIDE = 4096   // larger frames are refused rather than allocated
-};
+enum { SET_HEADER_BYTES = 12 };
+
+// The library sizes a bitmap's pixels in an int; a frame of more pixels
+// than this could not be made at any colour depth.
+static const int64_t MaxFramePixels = INT_MAX / 4;
+
+// ---------------------------------------------------------------------------
+// CheckSpriteSetHeader
+// in:  a .set file's path and its three header values
+// out: "" and the file's length in needed, or the fault
+// ---------------------------------------------------------------------------
+static std::string CheckSpriteSetHeader(const char *path, int lastframe, int width, int height,
+                                        int64_t &needed)
+{
+   std::string name(path);
+   std::string size = std::to_string(width) + "x" + std::to_string(height);
+   if (lastframe < -1 || lastframe > SPRITE_SLOTS - 1)
+      return name + ": last frame " + std::to_string(lastframe) +
+             " is outside -1 to 19 (a set holds at most 20 frames)";
+   if (width < 1 || height < 1)
+      return name + ": frame size " + size + " is below 1x1";
+   int64_t pixels = int64_t(width) * height;
+   if (pixels > MaxFramePixels)
+      return name + ": frame size " + size + " is too large for a bitmap (at most " +
+             std::to_string(MaxFramePixels) + " pixels)";
+   needed = SET_HEADER_BYTES + 3 * (lastframe + 1) * pixels;
+   return "";
+}
 
 // ---------------------------------------------------------------------------
 // ParseSpriteSetFile
@@ -27,33 +55,40 @@ std::string ParseSpriteSetFile(const char *path, const std::vector<unsigned char
    int lastframe = ReadInt32LE(&bytes[0]);
    int width = ReadInt32LE(&bytes[4]);
    int height = ReadInt32LE(&bytes[8]);
-   if (lastframe < -1 || lastframe > SPRITE_SLOTS - 1)
-      return name + ": last frame " + std::to_string(lastframe) +
-             " is outside -1 to 19 (a set holds at most 20 frames)";
-   if (width < 1 || height < 1)
-      return name + ": frame size " + std::to_string(width) + "x" + std::to_string(height) +
-             " is below 1x1";
-   if (width > MAX_FRAME_SIDE || height > MAX_FRAME_SIDE)
-      return name + ": frame size " + std::to_string(width) + "x" + std::to_string(height) +
-             " is too large (at most 4096x4096)";
-   int64_t pixels = int64_t(lastframe + 1) * width * height;
-   int64_t needed = SET_HEADER_BYTES + 3 * pixels;
+   int64_t needed = 0;
+   std::string error = CheckSpriteSetHeader(path, lastframe, width, height, needed);
+   if (!error.empty())
+      return error;
    if (int64_t(bytes.size()) < needed)
       return name + ": file is " + std::to_string(bytes.size()) + " bytes, its " +
              std::to_string(lastframe + 1) + " frames of " + std::to_string(width) + "x" +
              std::to_string(height) + " need " + std::to_string(needed);
+   try {
+      set.rgb.assign(bytes.begin() + SET_HEADER_BYTES, bytes.begin() + needed);
+   } catch (const std::bad_alloc &) {
+      return OutOfMemory(path, "the frames");
+   }
    set.lastframe = lastframe;
    set.width = width;
    set.height = height;
-   set.rgb.assign(bytes.begin() + SET_HEADER_BYTES, bytes.begin() + needed);
    return "";
 }
 
+// Only the header and the frames it declares are read.
 std::string ReadSpriteSetFile(const char *path, SpriteSetFile &set)
 {
+   DataFile file;
+   std::string error = OpenDataFile(path, file);
    std::vector<unsigned char> bytes;
-   std::string error;
-   if (!ReadDataFile(path, bytes, error))
+   if (error.empty())
+      error = ReadDataBytes(file, SET_HEADER_BYTES, bytes);
+   int64_t needed = 0;
+   if (error.empty() && bytes.size() == SET_HEADER_BYTES &&
+       CheckSpriteSetHeader(path, ReadInt32LE(&bytes[0]), ReadInt32LE(&bytes[4]),
+                            ReadInt32LE(&bytes[8]), needed).empty())
+      error = ReadDataBytes(file, needed - SET_HEADER_BYTES, bytes);
+   CloseDataFile(file);
+   if (!error.empty())
       return error;
    return ParseSpriteSetFile(path, bytes, set);
 }
@@ -80,31 +115,54 @@ SpriteSet CreateSpriteSet(int width, int height, int lastframe)
 }
 
 // ---------------------------------------------------------------------------
-// LoadSpriteSet
-// The header's first value is the record's third field. Pixels are read
-// frame by frame, column by column, red-green-blue.
+// MakeSpriteSet
+// in:  a checked .set file; the library's colour depth chosen
+// out: "" and set holding its frames as new bitmaps, or the fault (no frame
+//      left made). The header's first value is the record's third field;
+//      pixels go frame by frame, column by column, red-green-blue.
 // ---------------------------------------------------------------------------
+std::string MakeSpriteSet(const char *path, const SpriteSetFile &file, SpriteSet &set)
+{
+   std::string error = CheckHiColour(path);
+   if (!error.empty())
+      return error;
+   size_t framebytes = size_t(file.width) * size_t(file.height) * 3;
+   if (file.lastframe < -1 || file.lastframe >= SPRITE_SLOTS ||
+       file.rgb.size() < size_t(file.lastframe + 1) * framebytes)
+      return std::string(path) + ": the frames do not match the header";
+   SpriteSet made = CreateSpriteSet(file.width, file.height, file.lastframe);
+   for (int f = 0; f <= file.lastframe; f++) {
+      if (!made.frames[f]) {
+         DestroySpriteSet(made);
+         return OutOfMemory(path, "the " + std::to_string(file.lastframe + 1) + " frames of " +
+                                     std::to_string(file.width) + "x" + std::to_string(file.height));
+      }
+   }
+   ColourTable table;
+   MakeColourTable(table);
+   for (int f = 0; f <= file.lastframe; f++)
+      StoreColumns(made.frames[f], &file.rgb[size_t(f) * framebytes], table);
+   set = made;
+   return "";
+}
+
 SpriteSet LoadSpriteSet(const char *path)
 {
    SpriteSetFile file;
+   SpriteSet set = {};
    std::string error = ReadSpriteSetFile(path, file);
+   if (error.empty())
+      error = MakeSpriteSet(path, file, set);
    if (!error.empty())
       FatalError(error);
-   SpriteSet set = CreateSpriteSet(file.width, file.height, file.lastframe);
-   const unsigned char *pixel = file.rgb.data();
-   for (int f = 0; f <= file.lastframe; f++) {
-      if (!set.frames[f])
-         FatalError(std::string(path) + ": not enough memory for the frames");
-      for (int x = 0; x < file.width; x++) {
-         for (int y = 0; y < file.height; y++, pixel += 3)
-            putpixel(set.frames[f], x, y, makecol(pixel[0], pixel[1], pixel[2]));
-      }
-   }
    return set;
 }
 
 void DestroySpriteSet(SpriteSet set)
 {
    for (int i = 0; i <= set.lastframe && i < SPRITE_SLOTS; i++)
-      destroy_bitmap(set.frames[i]);
+      if (set.frames[i]) {
+         ForgetFrameRuns(set.frames[i]);
+         destroy_bitmap(set.frames[i]);
+      }
 }

@@ -29,5 +29,6 @@ std::string ParseSpriteSetFile(const char *path, const std::vector<unsigned char
 std::string ReadSpriteSetFile(const char *path, SpriteSetFile &set);  // Read and check a .set file; "" or the fault
 std::vector<unsigned char> EncodeSpriteSetFile(const SpriteSetFile &set);  // The bytes of a .set file for set
 SpriteSet CreateSpriteSet(int width, int height, int lastframe);   // Create lastframe + 1 uncleared frames; null slots if one cannot be made
+std::string MakeSpriteSet(const char *path, const SpriteSetFile &file, SpriteSet &set);  // New frame bitmaps from a checked .set file into set; "" or the fault
 SpriteSet LoadSpriteSet(const char *path);        // Read a .set file into a new set; exits on bad data
-void DestroySpriteSet(SpriteSet set);             // Release the set's frames
+void DestroySpriteSet(SpriteSet set);             // Release the set's frames (null slots are skipped)

@@ -150,9 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
       BadMap{"one_byte_short", 2, 1, true, 5, "needs 14"},
       BadMap{"last_plane_missing", 4, 4, true, 32, "needs 56"},
       // 65536 x 65537 cells is 65536 in 32 bits: the file holds that many, not the map
-      BadMap{"product_wraps", 65536, 65537, true, 3 * 65536, "needs"},
-      // 3 x 715827883 passes 2^31
-      BadMap{"three_planes_wrap", 715827883, 1, true, 6, "needs"}),
+      BadMap{"product_wraps", 65536, 65537, true, 3 * 65536, "4295032832 cells, at most 2147483647"},
+      // 3 x 715827883 passes 2^31, and so does its pixel width
+      BadMap{"three_planes_wrap", 715827883, 1, true, 6, "too large: at most 67108863 cells across"},
+      // 8 + 3 w h wraps 64 bits' worth of care: a short file, never an allocation
+      BadMap{"largest", INT_MAX, INT_MAX, true, 0, "too large"},
+      BadMap{"two_billion", 2000000000, 2000000000, true, 0, "too large"},
+      // pixel width or height past an int, though the cells would fit
+      BadMap{"too_wide", 67108864, 1, true, 0, "67108864x1 is too large: at most 67108863"},
+      BadMap{"too_high", 1, 67108864, true, 0, "1x67108864 is too large: at most 67108863"},
+      // the widest and highest map whose pixels fit: refused only for the bytes it lacks
+      BadMap{"widest", 67108863, 1, true, 3, "needs 201326597"},
+      BadMap{"highest", 1, 67108863, true, 3, "needs 201326597"},
+      BadMap{"most_cells", 46340, 46341, true, 0, "needs 6442325828"}),
    [](const ::testing::TestParamInfo<BadMap> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

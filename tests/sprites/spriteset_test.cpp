@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
+
 #include "setfiles.h"
 #include "sprites/spriteset.h"
 #include "support/headless.h"
@@ -138,9 +140,10 @@ TEST_F(SetFiles, BytesAfterTheLastFrameAreIgnored)
    EXPECT_TRUE(SetHolds(set, 2, 3, 3, Gradient));
 }
 
-TEST_F(SetFiles, SidesUpTo4096Load)
+// No side is capped: a file that holds every byte of its frames loads.
+TEST_F(SetFiles, LongSidesLoad)
 {
-   struct { int width, height; } sizes[] = {{4096, 1}, {1, 4096}};
+   struct { int width, height; } sizes[] = {{4096, 1}, {1, 4096}, {4097, 1}, {1, 4097}, {70000, 2}};
    for (auto s : sizes) {
       SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
       SpriteSet set = LoadBytes("side.set", SetFileBytes(0, s.width, s.height,
@@ -186,7 +189,7 @@ TEST_F(SetFiles, BadFilesStopWithOneLineNamingTheFile)
    const std::vector<unsigned char> pixels2x2x2(24, 7);
    const BadFile cases[] = {
       {"absent.set",   BAD_MISSING,   {}, "cannot open: No such file or directory"},
-      {"folder.set",   BAD_DIRECTORY, {}, "cannot read: Is a directory"},
+      {"folder.set",   BAD_DIRECTORY, {}, "cannot read: it is a directory, not a regular file"},
       {"empty.set",    BAD_BYTES,     {}, "file is 0 bytes, shorter than the 12-byte"},
       {"cut-head.set", BAD_BYTES,     std::vector<unsigned char>(11, 0), "file is 11 bytes, shorter than"},
       {"cut-byte.set", BAD_BYTES,
@@ -198,10 +201,12 @@ TEST_F(SetFiles, BadFilesStopWithOneLineNamingTheFile)
       {"height0.set",   BAD_BYTES,     SetFileBytes(0, 4, 0, {}), "frame size 4x0 is below 1x1"},
       {"widthneg.set",  BAD_BYTES,     SetFileBytes(1, -2, 2, pixels2x2x2), "frame size -2x2 is below 1x1"},
       {"empty0x0.set",  BAD_BYTES,     SetFileBytes(-1, 0, 0, {}), "frame size 0x0 is below 1x1"},
-      {"wide.set",      BAD_BYTES,     SetFileBytes(0, 4097, 1, std::vector<unsigned char>(3 * 4097, 7)),
-       "frame size 4097x1 is too large"},
-      {"tall.set",      BAD_BYTES,     SetFileBytes(0, 1, 4097, std::vector<unsigned char>(3 * 4097, 7)),
-       "frame size 1x4097 is too large"},
+      // pixels past what the library can size in an int, whatever the file holds
+      {"huge-frame.set", BAD_BYTES,    SetFileBytes(0, 65536, 65536, {}),
+       "frame size 65536x65536 is too large for a bitmap"},
+      {"widest.set",    BAD_BYTES,     SetFileBytes(19, INT_MAX, INT_MAX, {}),
+       "frame size 2147483647x2147483647 is too large for a bitmap"},
+      {"over-int.set",  BAD_BYTES,     SetFileBytes(19, 8192, 8192, {}), "file is 12 bytes, [^\n]* need 4026531852"},
       {"last-2.set",    BAD_BYTES,     SetFileBytes(-2, 2, 2, {}), "last frame -2 is outside -1 to 19"},
       {"last20.set",    BAD_BYTES,
        SetFileBytes(20, 1, 1, std::vector<unsigned char>(63, 7)), "last frame 20 is outside -1 to 19"},
