@@ -1,6 +1,9 @@
 #include "asset/reach.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 
 #include "players/collision.h"
 #include "players/controller.h"
@@ -35,7 +38,7 @@ static const double MAX_LOAD = 0.7;               // a table grows before it is 
 
 // The keys of one tick by bit: down, left, right, jump, dash. The up arrow is
 // never read by the controller, so no combination holds it.
-enum { KEY_BITS = 5, KEY_COMBINATIONS = 1 << KEY_BITS, KEY_DOWN_BIT = 1 };
+enum { KEY_COMBINATIONS = REACH_KEY_COMBINATIONS, KEY_DOWN_BIT = 1 };
 
 // The combinations in the order they are tried: fewest keys first, so that
 // of several ways to one state the path keeps the plainest.
@@ -146,6 +149,18 @@ static uint64_t PositionKey(int x, int y)
 // The open-addressing table
 // ---------------------------------------------------------------------------
 
+enum { HUGE_PAGE = 2 << 20 };   // bytes of a huge page on the machines we run on
+
+void *AllocateHugePages(size_t bytes)
+{
+   size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+   void *memory = nullptr;
+   if (rounded < bytes || posix_memalign(&memory, HUGE_PAGE, rounded) != 0)
+      throw std::bad_alloc();
+   madvise(memory, rounded, MADV_HUGEPAGE);   // a refusal only costs speed
+   return memory;
+}
+
 // A 64-bit mix, so that keys differing in few bits land far apart.
 static uint64_t HashKey(uint64_t key)
 {
@@ -187,7 +202,7 @@ static void ReserveKeys(ReachTable &table, size_t more)
    size_t grown = size ? size : 1024;
    while (double(table.count + more) > MAX_LOAD * double(grown))
       grown *= 2;
-   std::vector<uint64_t> old;
+   std::vector<uint64_t, HugePageAllocator<uint64_t>> old;
    old.swap(table.slots);
    table.slots.assign(grown, EMPTY_KEY);
    table.count = 0;
@@ -266,12 +281,6 @@ bool FinishedReachSearch(const ReachSearch &search)
           !search.error.empty();
 }
 
-// One result of a tick: the state it leads to and the keys held in it.
-struct Successor {
-   uint64_t key;      // packed state
-   int order;         // place of its keys in KeyOrder
-};
-
 // ---------------------------------------------------------------------------
 // TickSuccessors
 // in:  a packed state
@@ -281,73 +290,86 @@ struct Successor {
 //      first keys in KeyOrder that lead to it; false and search.error
 //      when a result cannot be packed
 // ---------------------------------------------------------------------------
-static bool TickSuccessors(ReachSearch &search, uint64_t state, Successor *next, int &count)
+static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *next, int &count)
 {
-   Player base = search.start;
-   UnpackState(state, base);
-   Players[0] = base;
+   Player &p = Players[0];
+   p = search.start;
+   UnpackState(state, p);
    bool airborne = InAir(0) == -1;
    const ControlState *combinations = CombinationTable();
    count = 0;
    for (int i = 0; i < KEY_COMBINATIONS; i++) {
-      if (airborne && (KeyOrder[i] & KEY_DOWN_BIT))
+      int combination = KeyOrder[i];
+      if (airborne && (combination & KEY_DOWN_BIT))
          continue;
-      Players[0] = base;
-      Controls = combinations[KeyOrder[i]];
+      UnpackState(state, p);
+      Controls = combinations[combination];
       ProcessPlayers();
-      if (!PackState(Players[0], next[count].key)) {
-         search.error = "a state outside the ranges the search holds (x " + std::to_string(Players[0].x) +
-                        ", y " + std::to_string(Players[0].y) + ")";
+      uint64_t key;
+      if (!PackState(p, key)) {
+         search.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) +
+                        ", y " + std::to_string(p.y) + ")";
          return false;
       }
-      next[count++].order = i;
-   }
-   int kept = 0;
-   for (int i = 0; i < count; i++) {
       int j = 0;
-      while (j < kept && next[j].key != next[i].key)
+      while (j < count && next[j].key != key)
          j++;
-      if (j == kept)
-         next[kept++] = next[i];
+      if (j == count)
+         next[count++] = {key, uint8_t(combination)};
    }
-   count = kept;
    return true;
 }
 
-// ---------------------------------------------------------------------------
-// ExpandState
-// Keeps every successor of the state that has not been found before. The
-// table slots are fetched ahead, since at tens of millions of states each
-// first touch of one is a miss of the cache.
-// ---------------------------------------------------------------------------
-static void ExpandState(ReachSearch &search, size_t index)
+// Looks up the successors fetched at the last expansion and keeps each that
+// is new.
+static void KeepPending(ReachSearch &search)
 {
-   Successor next[KEY_COMBINATIONS];
-   int count;
-   if (!TickSuccessors(search, search.states[index], next, count))
-      return;
-   ReserveKeys(search.visited, size_t(count));
-   for (int i = 0; i < count; i++)
-      __builtin_prefetch(&search.visited.slots[HomeSlot(search.visited, next[i].key)]);
-   for (int i = 0; i < count; i++) {
-      if (!InsertKey(search.visited, next[i].key))
+   int count = search.pendingcount;
+   search.pendingcount = 0;
+   for (int i = 0; i < count && search.reached == REACH_NO_STATE; i++) {
+      const ReachSuccessor &next = search.pending[i];
+      if (!InsertKey(search.visited, next.key))
          continue;
       if (search.states.size() >= search.limit) {
          search.full = true;
          return;
       }
-      AddState(search, next[i].key, uint32_t(index), KeyOrder[next[i].order]);
-      if (search.reached != REACH_NO_STATE)
-         return;
+      AddState(search, next.key, uint32_t(search.pendingparent), next.combination);
    }
+}
+
+// ---------------------------------------------------------------------------
+// ExpandState
+// Runs the ticks from one state and asks the processor for the table slots
+// of its successors, then keeps the successors of the state before, whose
+// slots were asked for one expansion earlier: at tens of millions of states
+// each first touch of a slot misses the cache, and this hides the wait.
+// ---------------------------------------------------------------------------
+static void ExpandState(ReachSearch &search, size_t index)
+{
+   ReachSuccessor next[KEY_COMBINATIONS];
+   int count;
+   if (!TickSuccessors(search, search.states[index], next, count))
+      return;
+   ReserveKeys(search.visited, size_t(count + search.pendingcount));
+   for (int i = 0; i < count; i++)
+      __builtin_prefetch(&search.visited.slots[HomeSlot(search.visited, next[i].key)]);
+   KeepPending(search);
+   std::copy(next, next + count, search.pending);
+   search.pendingcount = count;
+   search.pendingparent = index;
 }
 
 bool StepReachSearch(ReachSearch &search, size_t budget)
 {
    Player saved = Players[0];
    ControlState keys = Controls;
-   for (size_t done = 0; done < budget && !FinishedReachSearch(search); done++)
+   for (size_t done = 0; done < budget && !FinishedReachSearch(search); done++) {
       ExpandState(search, search.next++);
+      if (search.next == search.states.size())
+         KeepPending(search);   // the queue waits for these
+   }
+   KeepPending(search);
    Players[0] = saved;
    Controls = keys;
    return !FinishedReachSearch(search);

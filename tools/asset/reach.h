@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "runtime/input.h"
 
 enum {
+   REACH_KEY_COMBINATIONS = 32,      // combinations of the five keys the controller reads
    REACH_NO_STATE = -1,              // no such state (no goal reached, no nearest point)
    REACH_DEFAULT_LIMIT = 40000000    // most states kept: about 1.4 GB of tables
 };
@@ -31,11 +33,37 @@ struct ReachPoint {
    int y;   // pixels
 };
 
+// Memory for the large tables, in huge pages where the system grants them:
+// a table of hundreds of megabytes is touched at random, and with small pages
+// nearly every touch would miss the address cache as well as the data cache.
+template <typename T> struct HugePageAllocator {
+   typedef T value_type;
+   HugePageAllocator() = default;
+   template <typename U> HugePageAllocator(const HugePageAllocator<U> &) {}
+   T *allocate(size_t n);
+   void deallocate(T *p, size_t) { std::free(p); }
+   template <typename U> bool operator==(const HugePageAllocator<U> &) const { return true; }
+   template <typename U> bool operator!=(const HugePageAllocator<U> &) const { return false; }
+};
+
+void *AllocateHugePages(size_t bytes);   // Memory aligned to a huge page and offered to the system as such; throws std::bad_alloc
+
+template <typename T> T *HugePageAllocator<T>::allocate(size_t n)
+{
+   return static_cast<T *>(AllocateHugePages(n * sizeof(T)));
+}
+
 // An open-addressing set of 64-bit keys with linear probing; the key with
 // every bit set marks an empty slot and is never stored.
 struct ReachTable {
-   std::vector<uint64_t> slots;   // a power of two of them
+   std::vector<uint64_t, HugePageAllocator<uint64_t>> slots;   // a power of two of them
    size_t count = 0;              // keys held
+};
+
+// A state one tick leads to, with the keys held in that tick.
+struct ReachSuccessor {
+   uint64_t key;          // packed state
+   uint8_t combination;   // the keys, one bit each: down, left, right, jump, dash
 };
 
 // ---------------------------------------------------------------------------
@@ -50,6 +78,9 @@ struct ReachSearch {
    std::vector<uint32_t> parents;   // index of the state each was found from (the start its own)
    std::vector<uint8_t> keys;       // key combination of the tick that led to each
    size_t next = 0;                 // first state not yet expanded
+   ReachSuccessor pending[REACH_KEY_COMBINATIONS];  // successors of the state expanded last, not yet looked up
+   int pendingcount = 0;            // how many
+   size_t pendingparent = 0;        // the state they come from
    ReachTable positions;            // distinct body positions found
    bool hasgoal = false;            // a goal was given
    ReachRect goal = {};             // the goal, when hasgoal

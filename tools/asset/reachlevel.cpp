@@ -127,9 +127,9 @@ static std::string ReadObjectRect(pugi::xml_node object, double sx, double sy, R
 
 // ---------------------------------------------------------------------------
 // ReadObjects
-// Every object of the object layers below parent, groups included: one named
-// goal (or of the class goal) is the goal; one named section takes its class
-// as its label, and one of the class section its name.
+// Every object of the object layers below parent, groups included: the one
+// named goal is the goal; each named section is a section, labelled by its
+// class (or its property "section", or else its id).
 // ---------------------------------------------------------------------------
 static std::string ReadObjects(pugi::xml_node parent, double sx, double sy, ReachMarks &marks)
 {
@@ -144,10 +144,8 @@ static std::string ReadObjects(pugi::xml_node parent, double sx, double sy, Reac
          continue;
       for (pugi::xml_node object : child.children("object")) {
          std::string name = object.attribute("name").as_string();
-         std::string kind = ObjectClass(object);
-         bool goal = name == GoalName || kind == GoalName;
-         bool section = name == SectionName || kind == SectionName;
-         if (!goal && !section)
+         bool goal = name == GoalName;
+         if (!goal && name != SectionName)
             continue;
          std::string label = "object " + std::string(object.attribute("id").as_string("?")) +
                              " (\"" + (goal ? GoalName : SectionName) + "\")";
@@ -162,7 +160,10 @@ static std::string ReadObjects(pugi::xml_node parent, double sx, double sy, Reac
             marks.goal = mark.rect;
             continue;
          }
-         mark.label = name == SectionName ? kind : name;
+         mark.label = ObjectClass(object);
+         if (mark.label.empty())
+            mark.label = object.child("properties").find_child_by_attribute("property", "name", SectionName)
+                            .attribute("value").as_string();
          if (mark.label.empty())
             mark.label = "section " + std::string(object.attribute("id").as_string("?"));
          marks.sections.push_back(mark);
