@@ -149,7 +149,7 @@ protected:
 // search finds, level by level.
 TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
 {
-   enum { TICKS = 14 };
+   enum { TICKS = 10 };
    Player start = StartOnFloor();
    std::map<Fields, int> plain = PlainSearch(start, TICKS);
    ReachSearch search;

@@ -76,20 +76,10 @@ static const ControlState *CombinationTable(void)
    return table;
 }
 
-static bool FlagValue(int flag, uint64_t &bit)
+// Unsigned comparisons test a range in one step: value lies in 0 ... most.
+static bool Above(int value, uint32_t most)
 {
-   bit = flag == -1 ? 1 : 0;
-   return flag == -1 || flag == 0;
-}
-
-static bool FitsCounter(int value)
-{
-   return value >= 0 && value <= COUNTER_LIMIT;
-}
-
-static bool FitsCoordinate(int value)
-{
-   return value >= -COORD_BIAS && value <= COORD_LIMIT - COORD_BIAS;
+   return uint32_t(value) > most;
 }
 
 // ---------------------------------------------------------------------------
@@ -101,19 +91,15 @@ static bool FitsCoordinate(int value)
 // ---------------------------------------------------------------------------
 static bool PackState(const Player &p, uint64_t &key)
 {
-   uint64_t latch, lock, dashjump;
-   if (!FlagValue(p.jumplatch, latch) || !FlagValue(p.dashlock, lock) ||
-       !FlagValue(p.dashjump, dashjump))
-      return false;
-   if (p.action < 0 || p.action > 15 || (p.direction != 0 && p.direction != 1))
-      return false;
-   if (!FitsCounter(p.dashcount) || !FitsCounter(p.jumpcount) || !FitsCoordinate(p.x) ||
-       !FitsCoordinate(p.y))
-      return false;
-   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | latch << 5 | lock << 6 | dashjump << 7 |
-         uint64_t(p.dashcount) << 8 | uint64_t(p.jumpcount) << 13 |
-         uint64_t(p.y + COORD_BIAS) << Y_SHIFT | uint64_t(p.x + COORD_BIAS) << X_SHIFT;
-   return true;
+   bool outside = Above(p.jumplatch + 1, 1) | Above(p.dashlock + 1, 1) | Above(p.dashjump + 1, 1) |
+                  Above(p.action, 15) | Above(p.direction, 1) | Above(p.dashcount, COUNTER_LIMIT) |
+                  Above(p.jumpcount, COUNTER_LIMIT) | Above(p.x + COORD_BIAS, COORD_LIMIT) |
+                  Above(p.y + COORD_BIAS, COORD_LIMIT);
+   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | uint64_t(p.jumplatch & 1) << 5 |
+         uint64_t(p.dashlock & 1) << 6 | uint64_t(p.dashjump & 1) << 7 | uint64_t(p.dashcount) << 8 |
+         uint64_t(p.jumpcount) << 13 | uint64_t(uint32_t(p.y + COORD_BIAS)) << Y_SHIFT |
+         uint64_t(uint32_t(p.x + COORD_BIAS)) << X_SHIFT;
+   return !outside;
 }
 
 static int KeyX(uint64_t key)
