@@ -38,7 +38,21 @@ static const double MAX_LOAD = 0.7;               // a table grows before it is 
 
 // The keys of one tick by bit: down, left, right, jump, dash. The up arrow is
 // never read by the controller, so no combination holds it.
-enum { KEY_COMBINATIONS = REACH_KEY_COMBINATIONS, KEY_DOWN_BIT = 1 };
+enum {
+   KEY_COMBINATIONS = REACH_KEY_COMBINATIONS,
+   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4
+};
+
+// The down arrow is read on the ground alone, and there only when neither or
+// both of left and right are held: a combination that holds it beside a
+// single arrow, or in the air, leads where the same keys without it lead.
+static bool DownUnread(int combination, bool airborne)
+{
+   if (!(combination & KEY_DOWN_BIT))
+      return false;
+   bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
+   return airborne || left != right;
+}
 
 // The combinations in the order they are tried: fewest keys first, so that
 // of several ways to one state the path keeps the plainest.
@@ -271,9 +285,8 @@ bool FinishedReachSearch(const ReachSearch &search)
 // TickSuccessors
 // in:  a packed state
 // out: the states one controller tick leads to, for every combination of keys
-//      that can matter (on the ground all 32; in the air, where the down
-//      arrow is never read, the 16 without it), each state once with the
-//      first keys in KeyOrder that lead to it; false and search.error
+//      that can matter (24 on the ground, 16 in the air), each state once
+//      with the first keys in KeyOrder that lead to it; false and search.error
 //      when a result cannot be packed
 // ---------------------------------------------------------------------------
 static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *next, int &count)
@@ -286,7 +299,7 @@ static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *
    count = 0;
    for (int i = 0; i < KEY_COMBINATIONS; i++) {
       int combination = KeyOrder[i];
-      if (airborne && (combination & KEY_DOWN_BIT))
+      if (DownUnread(combination, airborne))
          continue;
       UnpackState(state, p);
       Controls = combinations[combination];
