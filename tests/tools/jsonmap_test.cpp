@@ -228,3 +228,35 @@ TEST(JsonImport, EachFaultNamesTheFileAndWhere)
       EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
    }
 }
+
+// The file's name tells its syntax, as Tiled tells it, for maps and for the
+// tileset files they name; the files read are listed for those who watch them.
+TEST(JsonImport, TheFileNameTellsTheSyntax)
+{
+   std::string json = JsonMap("{\"firstgid\":1,\"source\":\"t.tsj\"}", JsonLayer("L", "[3,256]") + "," + Clear);
+   std::string tsj = "{\"type\":\"tileset\",\"name\":\"t\",\"tilewidth\":16,\"tileheight\":16,"
+                     "\"tilecount\":256,\"columns\":16,\"image\":\"t.png\",\"imagewidth\":256}";
+   struct { const char *map, *tileset; std::string pattern; } cases[] = {
+      {"level.tmj", "t.tsj", ""},
+      {"level.JSON", "t.tsj", ""},
+      {"level.tmx", "t.tsj", "level.tmx: malformed XML at byte [0-9]+: No document element"},
+      {"level.tmj", "t.tsx", "level.tmj: tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte [0-9]+: No document element"},
+   };
+   for (const auto &c : cases) {
+      std::string dir = MakeDir("names");
+      std::string text = json;
+      if (std::string(c.tileset) != "t.tsj")
+         text.replace(text.find("t.tsj"), 5, c.tileset);
+      WriteText(dir + "/" + c.map, text);
+      WriteText(dir + "/" + c.tileset, tsj);
+      MapFile map;
+      std::vector<std::string> read;
+      std::string error = ReadTmxMap((dir + "/" + c.map).c_str(), PicturesFrom("L"), map, &read);
+      if (c.pattern.empty()) {
+         EXPECT_EQ(error, "") << c.map;
+         EXPECT_EQ(read, std::vector<std::string>{dir + "/" + c.tileset}) << c.map;
+      } else {
+         EXPECT_TRUE(HasMatch(error, c.pattern)) << c.map << ": " << error;
+      }
+   }
+}

@@ -4,18 +4,18 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 
 #include "asset/layerdata.h"
 
 using Json = nlohmann::json;
 
-bool LooksLikeJson(const std::vector<unsigned char> &text)
+bool IsJsonName(const std::string &path)
 {
-   for (unsigned char c : text) {
-      if (!std::isspace(c))
-         return c == '{';
-   }
-   return false;
+   std::string extension = std::filesystem::path(path).extension().string();
+   for (char &c : extension)
+      c = char(std::tolower((unsigned char)c));
+   return extension == ".json" || extension == ".tmj" || extension == ".tsj";
 }
 
 // A JSON value as a fault quotes it: strings and numbers as they stand, the
