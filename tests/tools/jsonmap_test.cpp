@@ -195,6 +195,7 @@ TEST(JsonImport, EachFaultNamesTheFileAndWhere)
 {
    struct { const char *name; std::string json, pattern; } cases[] = {
       {"not JSON", "{\"width\": }", "malformed JSON at byte 11: syntax error"},
+      {"a number past a double", "{\"width\": 1e999}", "malformed JSON: number overflow parsing '1e999'"},
       {"a tileset, not a map", "{\"type\":\"tileset\"}", "not a Tiled JSON map"},
       {"data not an array", JsonMap(Sets, JsonLayer("L", "5") + "," + Clear), "layer \"L\": \"data\" is 5, not an array of GIDs"},
       {"text in the cells", JsonMap(Sets, JsonLayer("L", "[1,\"x\"]") + "," + Clear), "layer \"L\" cell \\(1, 0\\): \"x\" is not a GID"},

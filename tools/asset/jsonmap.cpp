@@ -73,6 +73,10 @@ static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
       size_t colon = what.find(": ");
       return "malformed JSON at byte " + std::to_string(error.byte) +
              (colon == std::string::npos ? "" : what.substr(colon));
+   } catch (const Json::exception &error) {
+      std::string what = error.what();   // a number past what a double holds, say
+      size_t bracket = what.find("] ");
+      return "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
    }
    return "";
 }
