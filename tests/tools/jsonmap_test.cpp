@@ -201,6 +201,7 @@ TEST(JsonImport, EachFaultNamesTheFileAndWhere)
       {"text in the cells", JsonMap(Sets, JsonLayer("L", "[1,\"x\"]") + "," + Clear), "layer \"L\" cell \\(1, 0\\): \"x\" is not a GID"},
       {"fraction in the cells", JsonMap(Sets, JsonLayer("L", "[1.5,1]") + "," + Clear), "cell \\(0, 0\\): \"1.5\" is not a GID"},
       {"negative cell", JsonMap(Sets, JsonLayer("L", "[1,-1]") + "," + Clear), "cell \\(1, 0\\): \"-1\" is not a GID"},
+      {"cells past the layer's", JsonMap(Sets, JsonLayer("L", "[1,1,1,\"x\"]") + "," + Clear), "layer \"L\": data holds more than 2 cells"},
       {"cell past 32 bits", JsonMap(Sets, JsonLayer("L", "[1,4294967296]") + "," + Clear), "\"4294967296\" is not a GID"},
       {"escape in a cell", JsonMap(Sets, JsonLayer("L", "[1,\"\\u001b[2J\\n\"]") + "," + Clear), "\"\\\\x1B\\[2J\\\\x0A\" is not a GID"},
       {"infinite", JsonMap(Sets, JsonLayer("L", "[1,1]") + "," + Clear, "\"orientation\":\"orthogonal\",\"infinite\":true,\"width\":2,\"height\":1"),

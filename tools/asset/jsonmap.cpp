@@ -95,10 +95,14 @@ static void ReadTilesetObject(const Json &object, TiledTileset &tileset)
    tileset.imagewidth = Property(object, "imagewidth");
 }
 
-// The GIDs of an array of numbers; a fault names the first cell that is not one.
+// The GIDs of an array of numbers, at most one past the layer's cells; a
+// fault names the first cell that is not one.
 static void ReadGidArray(const Json &data, TiledLayer &layer)
 {
+   size_t limit = size_t(CountLayerCells(layer));
    for (const Json &cell : data) {
+      if (layer.gids.size() > limit)
+         return;
       if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 0xFFFFFFFFull) {
          layer.fault = "\"" + JsonText(cell) + "\" is not a GID (a number from 0 to 4294967295)";
          layer.faultcell = int64_t(layer.gids.size());
@@ -128,7 +132,7 @@ static void ReadLayerObject(const Json &object, TiledLayer &layer)
       ReadGidArray(*data, layer);
    } else if (encoding == "base64" && data->is_string()) {
       std::string fault = DecodePackedCells(data->get<std::string>(), Text(object, "compression"),
-                                            size_t(LayerCells(layer)), layer.gids);
+                                            size_t(CountLayerCells(layer)), layer.gids);
       if (!fault.empty())
          layer.fault = ": " + fault;
    } else if (encoding == "csv" || encoding == "base64") {
