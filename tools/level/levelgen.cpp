@@ -453,9 +453,9 @@ static int EarthTile(int col, int row, int left, int above)
          roll -= e.chance;
          continue;
       }
-      bool repeats = e.tile == left || e.tile == above ||
-                     (e.tile == TILE_EARTH_DAMP_L && (above == TILE_EARTH_DAMP_R || !InnerEarth(col + 1, row)));
-      return repeats ? plain : e.tile;
+      bool misfit = e.tile == TILE_EARTH_DAMP_L &&
+                    (above == TILE_EARTH_DAMP_R || !InnerEarth(col + 1, row));
+      return e.tile == left || e.tile == above || misfit ? plain : e.tile;
    }
    return plain;
 }
