@@ -1,9 +1,5 @@
 #include "asset/build.h"
 
-#include <pugixml.hpp>
-
-#include <filesystem>
-
 #include "asset/check.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
@@ -19,28 +15,13 @@ static void Note(std::vector<std::string> &faults, const std::string &fault)
       faults.push_back(fault);
 }
 
-// The external tilesets a TMX names, as paths beside the map; none when the
-// map cannot be read, since its reader then names the fault itself.
-static std::vector<std::string> TilesetFiles(const std::string &map)
-{
-   std::vector<std::string> files;
-   pugi::xml_document doc;
-   if (!doc.load_file(map.c_str()))
-      return files;
-   std::filesystem::path dir = std::filesystem::path(map).parent_path();
-   for (pugi::xml_node tileset : doc.child("map").children("tileset")) {
-      std::string source = tileset.attribute("source").as_string();
-      if (!source.empty())
-         files.push_back((dir / source).lexically_normal().string());
-   }
-   return files;
-}
-
-// The level: the map's three layers as a map file.
-static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes)
+// The level: the map's three layers as a map file; tilesets gets the
+// tileset files the map names, as its reader opened them (TMX or JSON).
+static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
+                                std::vector<std::string> &tilesets)
 {
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
    if (error.empty())
       bytes = EncodeMapFile(map);
    return error;
@@ -102,10 +83,10 @@ std::vector<std::string> ConvertSources(const std::string &map, const std::strin
    std::vector<std::string> faults;
    std::vector<unsigned char> bytes;
    data = BuiltData();
-   std::string error = ConvertLevel(map, bytes);
+   std::vector<std::string> tilesets;
+   std::string error = ConvertLevel(map, bytes, tilesets);
    Convert(LevelMapPath, map, error, bytes, data, faults);
-   for (const std::string &tileset : TilesetFiles(map))
-      data.read.push_back(tileset);
+   data.read.insert(data.read.end(), tilesets.begin(), tilesets.end());
    std::string sheet = from + TileSheetSource;
    error = ConvertTileSheet(sheet, bytes);
    Convert(TileSetPath, sheet, error, bytes, data, faults);
