@@ -17,6 +17,7 @@
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
+#include "runtime/datafile.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 #include "support/headless.h"
@@ -202,5 +203,39 @@ TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
       EXPECT_EQ(RunAssetTool(3, argv, out, err), 0);
       EXPECT_EQ(err.str(), Joined(warnings));
       EXPECT_EQ(out.str(), dir + ": ok\n");
+   }
+}
+
+// ---------------------------------------------------------------------------
+// Map sizes whose arithmetic overflowed once: check and map2tmx refuse them
+// with one line naming the file, as the game does, and never allocate.
+// ---------------------------------------------------------------------------
+TEST(CheckData, OverflowingMapSizesAreFaultsInCheckAndMap2tmx)
+{
+   StartHeadless();
+   struct { int width, height; const char *fault; } cases[] = {
+      {2147483647, 2147483647, "map size 2147483647x2147483647 is too large"},
+      {2000000000, 2000000000, "map size 2000000000x2000000000 is too large"},
+      {67108864, 1, "map size 67108864x1 is too large: at most 67108863 cells across"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.fault);
+      std::string dir = WriteGoodDataDir("overflow");
+      std::string map = DataPathIn(dir, LevelMapPath);
+      std::vector<unsigned char> bytes;
+      AppendInt32LE(bytes, c.width);
+      AppendInt32LE(bytes, c.height);
+      bytes.resize(2008, 0);
+      ASSERT_EQ(WriteDataFile(map, bytes), "");
+      std::string report = Joined(CheckDataDir(dir));
+      EXPECT_TRUE(HasMatch(report, "^" + map + ": " + c.fault + "[^\n]*\n$")) << report;
+
+      std::string tmx = dir + "/out.tmx";
+      std::string words[] = {"ledge-asset", "map2tmx", map, tmx};
+      char *argv[] = {&words[0][0], &words[1][0], &words[2][0], &words[3][0], nullptr};
+      std::ostringstream out, err;
+      EXPECT_EQ(RunAssetTool(4, argv, out, err), 1);
+      EXPECT_TRUE(HasMatch(err.str(), "^[^\n]*" + map + ": " + c.fault + "[^\n]*\n$")) << err.str();
+      EXPECT_FALSE(std::filesystem::exists(tmx));
    }
 }
