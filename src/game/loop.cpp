@@ -72,11 +72,13 @@ static void CheckDataDirectory(void)
 }
 
 // A full-screen 640x480 mode at 16 bits, else 15; a desktop that cannot change
-// mode gets the same in a window, so the game still plays.
-static void SetScreenMode(void)
+// mode gets the same in a window, so the game still plays. A tool that runs
+// beside other windows asks for the window first.
+static void SetScreenMode(int windowfirst)
 {
-   static const int drivers[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
-   for (int driver : drivers) {
+   static const int fullfirst[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
+   static const int windowed[] = {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT_FULLSCREEN};
+   for (int driver : windowfirst ? windowed : fullfirst) {
       for (int depth = 16; depth >= 15; depth--) {
          set_color_depth(depth);
          if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0)
@@ -87,11 +89,11 @@ static void SetScreenMode(void)
 }
 
 // ---------------------------------------------------------------------------
-// SystemInit
+// StartSystem
 // The tick counters are reset after the timer starts and before any data is
 // loaded: the ticks that pass while loading are owed to the first EngineLoop.
 // ---------------------------------------------------------------------------
-void SystemInit(void)
+void StartSystem(int windowfirst)
 {
    if (allegro_init() != 0)
       StartUpFailed("cannot initialise the game library");
@@ -99,13 +101,18 @@ void SystemInit(void)
       StartUpFailed("cannot install the timer");
    if (install_keyboard() != 0)
       StartUpFailed("cannot install the keyboard");
-   SetScreenMode();
+   SetScreenMode(windowfirst);
    CreateBuffer();
    ExitSystem = 0;
    if (install_int_ex(frame_control, BPS_TO_TIMER(TICKS_PER_SECOND)) != 0)
       StartUpFailed("cannot start the 60 Hz timer");
    gspeed = 0;
    aspeed = gspeed;
+}
+
+void SystemInit(void)
+{
+   StartSystem(0);
    LoadBackground(BackgroundPath);
 }
 

@@ -2,11 +2,13 @@
 
 #include <allegro.h>
 
+#include <cstring>
 #include <vector>
 
 #include "level/camera.h"
 #include "level/map.h"
 #include "level/tiles.h"
+#include "runtime/runs.h"
 #include "runtime/buffer.h"
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
@@ -112,21 +114,96 @@ void LoadBackground(const char *path)
       error = MakeBackground(path, bytes, background);
    if (!error.empty())
       FatalError(error);
+   ForgetComposedFrame();
 }
 
 // ---------------------------------------------------------------------------
 // UpdateScreen
-// Back to front: background, back tiles, players, front tiles; then the
-// retrace wait and one copy of the whole buffer.
+// The frame is composed unless it repeats the last one composed (each pass
+// of the main loop shows the same state twice); either way every frame
+// waits for the retrace and copies the whole buffer.
 // ---------------------------------------------------------------------------
 void UpdateScreen(int mode)
 {
    if (mode != 0)
       return;
+   ComposeChangedFrame();
+   ShowFrame();
+}
+
+// Back to front: background, back tiles, players, front tiles.
+void ComposeFrame(void)
+{
    DrawBackground();
    DrawLayer(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
    DrawPlayers();
    DrawLayer(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+}
+
+// The background copied row by row, the tiles and the player's frame
+// through their run-length forms.
+void ComposeFrameFast(void)
+{
+   DrawBackgroundFast();
+   DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+   DrawPlayersFast();
+   DrawLayerFast(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+}
+
+// Everything a composed frame is drawn from. Pixels left uncovered (a
+// negative camera) keep what the frame before left, which for a repeated
+// key is the same frame.
+struct FrameKey {
+   unsigned serial;                  // DrawingSerial: pictures loaded, Buffer drawn on otherwise
+   BITMAP *buffer;                   // where it is drawn
+   BITMAP *background;               // the background bitmap
+   int camerax, cameray;             // the camera
+   BITMAP *tiles[TILE_COUNT];        // TileBay
+   unsigned char back[VIEW_CELLS];   // the back layer's tile numbers in view
+   unsigned char front[VIEW_CELLS];  // the front layer's tile numbers in view
+   PlayerPicture player;             // the frame drawn for the player and where
+};
+
+static FrameKey Composed;   // the key of the frame on Buffer; ComposeChangedFrame writes it
+
+static void ReadFrameKey(FrameKey &key)
+{
+   key.serial = DrawingSerial;
+   key.buffer = Buffer;
+   key.background = background;
+   key.camerax = camerax;
+   key.cameray = cameray;
+   std::memcpy(key.tiles, TileBay, sizeof key.tiles);
+   ReadLayerView(EntityLayer, camerax, cameray, key.back);
+   ReadLayerView(ForegroundLayer, camerax, cameray, key.front);
+   key.player = FindPlayerPicture();
+}
+
+static bool SameFrame(const FrameKey &a, const FrameKey &b)
+{
+   return a.serial == b.serial && a.buffer == b.buffer && a.background == b.background &&
+          a.camerax == b.camerax && a.cameray == b.cameray &&
+          std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 &&
+          std::memcmp(a.back, b.back, sizeof a.back) == 0 &&
+          std::memcmp(a.front, b.front, sizeof a.front) == 0 &&
+          a.player.bitmap == b.player.bitmap && a.player.left == b.player.left &&
+          a.player.top == b.player.top && a.player.flip == b.player.flip;
+}
+
+int ComposeChangedFrame(void)
+{
+   FrameKey now;
+   ReadFrameKey(now);
+   if (SameFrame(now, Composed))
+      return 0;   // Buffer already holds this frame
+   ComposeFrameFast();
+   Composed = now;
+   return -1;
+}
+
+// The retrace wait, then one copy of the whole buffer.
+void ShowFrame(void)
+{
    vsync();
    blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
@@ -136,20 +213,37 @@ void DrawBackground(void)
    DrawWrappedBitmap(background, camerax / 2);   // parallax: half the camera's speed
 }
 
+void DrawBackgroundFast(void)
+{
+   DrawWrappedBitmapFast(background, camerax / 2);
+}
+
+typedef void (*CopyFunction)(BITMAP *src, BITMAP *dest, int sx, int sy, int dx, int dy, int w, int h);
+
 // ---------------------------------------------------------------------------
-// DrawWrappedBitmap
+// CopyWrapped
 // Only offsets above 1280 are reduced: 1280 itself and negative offsets are
-// left to blit's clipping, which draws the same picture as offset 0 for 1280
-// and leaves the uncovered left columns untouched for negative ones.
+// left to the copy's clipping, which draws the same picture as offset 0 for
+// 1280 and leaves the uncovered left columns untouched for negative ones.
 // ---------------------------------------------------------------------------
-void DrawWrappedBitmap(BITMAP *bitmap, int offset)
+static void CopyWrapped(CopyFunction copy, BITMAP *bitmap, int offset)
 {
    if (offset > BACKGROUND_WRAP)
       offset = offset % BACKGROUND_WRAP;
    if (offset <= SCREEN_W_PIXELS - 1) {
-      blit(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+      copy(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
       return;
    }
-   blit(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
-   blit(bitmap, Buffer, 0, 0, BACKGROUND_WRAP - offset, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   copy(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   copy(bitmap, Buffer, 0, 0, BACKGROUND_WRAP - offset, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+}
+
+void DrawWrappedBitmap(BITMAP *bitmap, int offset)
+{
+   CopyWrapped(blit, bitmap, offset);
+}
+
+void DrawWrappedBitmapFast(BITMAP *bitmap, int offset)
+{
+   CopyWrapped(CopyRect, bitmap, offset);
 }

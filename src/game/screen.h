@@ -19,5 +19,11 @@ BITMAP *ReadBackgroundPicture(const char *path, std::string &error);  // Read an
 std::string MakeBackground(const char *path, const std::vector<unsigned char> &bytes, BITMAP *&made);  // A new 1280x480 background from a PCX file's bytes; "" or the fault
 void LoadBackground(const char *path);          // Build background from the picture at path; exits on a bad picture
 void UpdateScreen(int mode);                    // Mode 0: compose the frame on Buffer and show it; any other mode does nothing
+void ComposeFrame(void);                        // Draw the frame on Buffer plainly: background, back layer, players, front layer
+void ComposeFrameFast(void);                    // Draw the same frame through the fast forms of the tiles and frames
+int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the frame last composed had the same state; -1 when it drew, else 0
+void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
+void DrawBackgroundFast(void);                  // DrawBackground through DrawWrappedBitmapFast
+void DrawWrappedBitmapFast(BITMAP *bitmap, int offset);  // DrawWrappedBitmap with CopyRect's row copies for blit
