@@ -1,4 +1,5 @@
-# The two commands of the README: `make play` and `make test`.
+# The two commands of the README: `make play` and `make test`; `make bench`
+# measures the engine's speed.
 # Both install what is missing, configure and build; they are quick when
 # everything is already there.
 
@@ -9,7 +10,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 
-.PHONY: play test deps build sanitize fuzz-build fuzz regressions clean
+.PHONY: play test deps build sanitize fuzz-build fuzz regressions bench clean
 
 deps:
 	@tools/setup-deps.sh
@@ -47,6 +48,11 @@ regressions: fuzz-build
 # the game step; fails on any crash, leak, timeout or running out of memory.
 fuzz: fuzz-build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The engine's speed in one table, with the goals it is held to; not part of
+# test. Needs no screen but the private X server it starts for the processor time.
+bench: build
+	$(BUILD)/bench/ledge-bench
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
