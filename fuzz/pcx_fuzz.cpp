@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "game/screen.h"
 #include "support.h"
@@ -44,7 +45,7 @@ static PcxHeader ReadHeader(const uint8_t *data)
 //      it (a run never carries into the next line), or -1 when the file
 //      ends before the last line does
 // ---------------------------------------------------------------------------
-static int64_t DataEnd(const uint8_t *data, size_t size, const PcxHeader &h)
+UNTRACED static int64_t DataEnd(const uint8_t *data, size_t size, const PcxHeader &h)
 {
    size_t at = HEADER;
    int64_t linebytes = int64_t(h.bytesperline) * h.planes;
@@ -67,7 +68,7 @@ static int64_t DataEnd(const uint8_t *data, size_t size, const PcxHeader &h)
 }
 
 // Whether a 256-colour palette (marker 12 and 768 bytes) follows the data.
-static bool HasPalette(const uint8_t *data, size_t size, int64_t end)
+UNTRACED static bool HasPalette(const uint8_t *data, size_t size, int64_t end)
 {
    for (int64_t at = end; at < int64_t(size); at++) {
       if (data[at] == 12)
@@ -87,22 +88,20 @@ static bool WellFormed(const uint8_t *data, size_t size, const PcxHeader &h)
 }
 
 // The picture is the library's own reading of the whole file, cut to 640x240.
-static void ExpectLibraryPixels(const std::string &path, BITMAP *picture)
+UNTRACED static void ExpectLibraryPixels(const std::string &path, BITMAP *picture)
 {
    BITMAP *whole = load_pcx(path.c_str(), nullptr);
-   ExpectTrue(whole != nullptr, "the library cannot read a picture that loads");
+   ExpectTrue(whole != nullptr && bitmap_color_depth(whole) == 16,
+              "the library cannot read a picture that loads at 16 bits");
    for (int y = 0; y < PICTURE_H; y++) {
-      for (int x = 0; x < PICTURE_W; x++) {
-         if (getpixel(picture, x, y) != getpixel(whole, x, y))
-            FuzzFailure("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                        ") differs from the library's reading of the file");
-      }
+      if (std::memcmp(picture->line[y], whole->line[y], PICTURE_W * 2) != 0)
+         FuzzFailure("row " + std::to_string(y) + " differs from the library's reading of the file");
    }
    destroy_bitmap(whole);
 }
 
 // The background made from the file doubles the picture, each pixel a 2x2 block.
-static void ExpectDoubled(const std::string &path, BITMAP *picture)
+UNTRACED static void ExpectDoubled(const std::string &path, BITMAP *picture)
 {
    std::vector<unsigned char> bytes;
    std::string error = ReadBackgroundFile(path.c_str(), bytes);
@@ -110,10 +109,11 @@ static void ExpectDoubled(const std::string &path, BITMAP *picture)
    if (error.empty())
       error = MakeBackground(path.c_str(), bytes, made);
    ExpectTrue(error.empty(), "a picture that loads makes no background: " + error);
-   ExpectTrue(made->w == 2 * PICTURE_W && made->h == 2 * PICTURE_H, "the background is not 1280x480");
+   ExpectTrue(made->w == 2 * PICTURE_W && made->h == 2 * PICTURE_H && bitmap_color_depth(made) == 16,
+              "the background is not 1280x480 at 16 bits");
    for (int y = 0; y < 2 * PICTURE_H; y++) {
       for (int x = 0; x < 2 * PICTURE_W; x++) {
-         if (getpixel(made, x, y) != getpixel(picture, x / 2, y / 2))
+         if (Pixel16(made, x, y) != Pixel16(picture, x / 2, y / 2))
             FuzzFailure("background pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                         ") is not its picture pixel doubled");
       }

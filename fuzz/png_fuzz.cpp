@@ -11,7 +11,7 @@
 #include "support.h"
 
 // Whether back holds every pixel of image as the game would show it.
-static bool ShownAlike(const RgbaImage &image, const RgbaImage &back)
+UNTRACED static bool ShownAlike(const RgbaImage &image, const RgbaImage &back)
 {
    if (back.width != image.width || back.height != image.height)
       return false;
