@@ -21,5 +21,3 @@ void ComposeFrameFast(void);                    // Draw the same frame through t
 int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the frame last composed had the same state; -1 when it drew, else 0
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
-void DrawBackgroundFast(void);                  // DrawBackground through DrawWrappedBitmapFast
-void DrawWrappedBitmapFast(BITMAP *bitmap, int offset);  // DrawWrappedBitmap with CopyRect's row copies for blit
