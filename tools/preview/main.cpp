@@ -130,6 +130,8 @@ static void ActOnToolKeys(void)
    if (pressed[TOOL_RESTART]) {
       SetCharacter(0, 0);
       Say("restarted: " + DescribeState());
+      if (Recorder.on)   // a replay starts at the start position: begin it again
+         StartRecording(ReplayPath, Recorder.replay.sections[0].name);
    }
    if (pressed[TOOL_SOLID])
       ShowSolid = !ShowSolid;
