@@ -255,6 +255,11 @@ TEST_F(PreviewReload, InstallsWhatTheGameLoadsPixelForPixel)
       for (int f = 0; f <= game.lastframe; f++)
          EXPECT_TRUE(same(sets[i].frames[f], game.frames[f])) << TovarickFiles[i].path << " frame " << f;
    }
+   for (BITMAP *tile : tiles)
+      destroy_bitmap(tile);
+   destroy_bitmap(picture);
+   for (const SpriteSet &set : sets)
+      DestroySpriteSet(set);
 }
 
 // ---------------------------------------------------------------------------
