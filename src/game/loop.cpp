@@ -1,8 +1,11 @@
 #include "game/loop.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "game/screen.h"
@@ -34,9 +37,38 @@ int TickOwed(void)
    return int32_t(aspeed.load(std::memory_order_relaxed) - gspeed) > 0 ? -1 : 0;
 }
 
+// The library names no reason when no system driver starts; on a desktop
+// that means the X display, so the line says which one it could not open.
+static std::string NoDisplayReason(void)
+{
+   const char *display = std::getenv("DISPLAY");
+   if (!display || !*display)
+      return "no X display to draw on: DISPLAY is not set";
+   return std::string("cannot open the X display \"") + display +
+          "\" (no X server there, or this user may not use it)";
+}
+
 static void StartUpFailed(const char *what)
 {
-   FatalError(std::string(what) + ": " + allegro_error);
+   FatalError(std::string(what) + ": " + (allegro_error[0] ? allegro_error : NoDisplayReason()));
+}
+
+// ---------------------------------------------------------------------------
+// CheckDataDirectory
+// Started from another directory, the game finds no ./data/ at all. The line
+// for the first file it would read says where the data is looked for and
+// how the installed game is started from the right place.
+// ---------------------------------------------------------------------------
+static void CheckDataDirectory(void)
+{
+   struct stat status;
+   if (stat(DATA_DIR, &status) == 0 && S_ISDIR(status.st_mode))
+      return;
+   char here[4096];
+   std::string cwd = getcwd(here, sizeof here) ? here : "the working directory";
+   FatalError(std::string(BackgroundPath) + ": cannot open: there is no " DATA_DIR " in " + cwd +
+              "; the game reads its data from ./data/ in the directory it is started from, and "
+              "the installed launcher bin/ledge starts it from the right place");
 }
 
 // A full-screen 640x480 mode at 16 bits, else 15; a desktop that cannot change
@@ -88,6 +120,7 @@ void SystemInit(void)
 // the screen mode, so all of them share its colour depth.
 void StartGame(void)
 {
+   CheckDataDirectory();
    SystemInit();
    SetupPlayerInfo();
    LoadMap(LevelMapPath);

@@ -12,6 +12,7 @@
 #include "runtime/pixels.h"
 
 BITMAP *TileBay[TILE_COUNT];
+PixelRuns TileRuns[TILE_COUNT];
 
 std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes,
                              std::vector<unsigned char> &rgb)
@@ -80,6 +81,7 @@ void LoadTLE(const char *path)
       error = MakeTileBay(path, rgb, TileBay);
    if (!error.empty())
       FatalError(error);
+   ClassifyTiles();
 }
 
 // No lower bound: a tile left of or above the buffer shows the part that the
@@ -94,14 +96,16 @@ void DrawTile(int x, int y, int tile)
 }
 
 // ---------------------------------------------------------------------------
-// DrawLayer
-// Visits (cols + 1) x (rows + 1) cells, column by column. A cell is found by
-// its flat index alone, and only that index is bounded: deliberately, a
-// column past the map's right edge shows the start of the next row and one
-// left of the left edge the end of the row above. Tile 0 stands in only where
-// the flat index falls outside the whole layer.
+// VisitLayer
+// Visits (cols + 1) x (rows + 1) cells, column by column, handing visit the
+// screen position and tile number of each. A cell is found by its flat index
+// alone, and only that index is bounded: deliberately, a column past the
+// map's right edge shows the start of the next row and one left of the left
+// edge the end of the row above. Tile 0 stands in only where the flat index
+// falls outside the whole layer.
 // ---------------------------------------------------------------------------
-void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
+template <typename Visit>
+static void VisitLayer(const unsigned char *layer, int cx, int cy, int cols, int rows, Visit visit)
 {
    int fx = cx % TILE_SIZE;
    int fy = cy % TILE_SIZE;
@@ -113,7 +117,48 @@ void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
          int64_t k = int64_t(by + j) * mapxsize + (bx + i);
          int sx = TILE_SIZE * i - fx;
          int sy = TILE_SIZE * j - fy;
-         DrawTile(sx, sy, (k < 0 || k >= cells) ? 0 : layer[k]);
+         visit(sx, sy, (k < 0 || k >= cells) ? 0 : layer[k]);
       }
    }
+}
+
+void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
+{
+   VisitLayer(layer, cx, cy, cols, rows, DrawTile);
+}
+
+// Tiles never change after loading. The runs keep the bitmap they were made
+// from, so a tile put into TileBay by other means is drawn plainly.
+void ClassifyTiles(void)
+{
+   for (int t = 0; t < TILE_COUNT; t++)
+      TileRuns[t] = MakePixelRuns(TileBay[t]);
+   ForgetComposedFrame();
+}
+
+// DrawTile's bounds, then an empty tile is skipped, an opaque one copied row
+// by row and a masked one run by run.
+void DrawTileFast(int x, int y, int tile)
+{
+   if (x > SCREEN_W_PIXELS - 1 || y > SCREEN_H_PIXELS - 1)
+      return;
+   if (tile < 0 || tile >= TILE_COUNT || !TileBay[tile])
+      return;
+   const PixelRuns &runs = TileRuns[tile];
+   if (runs.picture == TileBay[tile] && CanDrawRuns(Buffer, runs))
+      DrawPixelRuns(Buffer, runs, x, y);
+   else
+      draw_sprite(Buffer, TileBay[tile], x, y);
+}
+
+void DrawLayerFast(const unsigned char *layer, int cx, int cy, int cols, int rows)
+{
+   VisitLayer(layer, cx, cy, cols, rows, DrawTileFast);
+}
+
+void ReadLayerView(const unsigned char *layer, int cx, int cy, unsigned char cells[VIEW_CELLS])
+{
+   int n = 0;
+   VisitLayer(layer, cx, cy, VIEW_COLS, VIEW_ROWS,
+              [&](int, int, int tile) { cells[n++] = (unsigned char)tile; });
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runs.h"
+
 struct BITMAP;
 
 enum {
@@ -11,10 +13,12 @@ enum {
    STORED_TILE_SIZE = 16,      // pixels across and down of a tile in the file; doubled on loading
    TILE_FILE_BYTES = TILE_COUNT * STORED_TILE_SIZE * STORED_TILE_SIZE * 3,   // 196,608
    VIEW_COLS = 20,             // whole cells across the screen
-   VIEW_ROWS = 15              // whole cells down the screen
+   VIEW_ROWS = 15,             // whole cells down the screen
+   VIEW_CELLS = (VIEW_COLS + 1) * (VIEW_ROWS + 1)   // cells a frame visits in each layer
 };
 
 extern BITMAP *TileBay[TILE_COUNT];   // 32x32 tile pictures by tile number; filled once by LoadTLE
+extern PixelRuns TileRuns[TILE_COUNT]; // each tile classified and in run-length form; made by ClassifyTiles
 
 std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes, std::vector<unsigned char> &rgb);  // Check a tile set's bytes; rgb gets the first 196,608; "" or the fault
 std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb);  // Read and check a tile set; rgb gets its first 196,608 bytes; "" or the fault
@@ -22,3 +26,7 @@ std::string MakeTileBay(const char *path, const std::vector<unsigned char> &rgb,
 void LoadTLE(const char *path);                  // Create and fill the 256 tiles of TileBay; exits on bad data
 void DrawTile(int x, int y, int tile);           // Draw one tile, masked, with its top-left at (x, y) on Buffer
 void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows);  // Draw what camera (cx, cy) sees of layer onto Buffer
+void ClassifyTiles(void);                        // Make TileRuns from TileBay: empty, opaque or masked, and its runs
+void DrawTileFast(int x, int y, int tile);       // DrawTile through TileRuns: skip, copy rows or copy runs
+void DrawLayerFast(const unsigned char *layer, int cx, int cy, int cols, int rows);  // DrawLayer through DrawTileFast
+void ReadLayerView(const unsigned char *layer, int cx, int cy, unsigned char cells[VIEW_CELLS]);  // The tile numbers a screen's DrawLayer visits, in its order

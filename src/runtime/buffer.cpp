@@ -5,6 +5,7 @@
 #include "runtime/fatal.h"
 
 BITMAP *Buffer = nullptr;
+unsigned DrawingSerial = 0;
 
 // A new bitmap holds whatever the allocator left there; it is cleared once so
 // that the first frame never shows it. After this, frames only draw over it.
@@ -14,4 +15,12 @@ void CreateBuffer(void)
    if (!Buffer)
       FatalError("cannot create the 640x480 back buffer");
    clear_bitmap(Buffer);
+   ForgetComposedFrame();
+}
+
+// A frame whose state repeats the last composed one may be shown again as it
+// stands on Buffer; every change to what it is drawn from must end that.
+void ForgetComposedFrame(void)
+{
+   DrawingSerial++;
 }

@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "runtime/fatal.h"
 #include "runtime/paths.h"
+#include "sprites/frameruns.h"
 
 Animation TovarickWalking, TovarickJumping, TovarickFalling, TovarickDashing;
 Animation TovarickDucking, TovarickSliding, TovarickStanding, TovarickSlideJumping;
@@ -51,6 +52,19 @@ std::string CheckFramesUsed(const char *path, int setlastframe, int lastframe)
       return "";
    return std::string(path) + ": holds " + std::to_string(setlastframe + 1) +
           " frames, the animation uses " + std::to_string(lastframe + 1);
+}
+
+static void MakeSpriteSetRuns(const SpriteSet &set)
+{
+   for (int f = 0; f <= set.lastframe && f < SPRITE_SLOTS; f++)
+      MakeFrameRuns(set.frames[f]);
+}
+
+// The loaded frames' fast forms, as stored and mirrored, made once.
+static void MakeAnimationRuns(void)
+{
+   for (const AnimationFile &row : TovarickFiles)
+      MakeSpriteSetRuns(row.animation->sprites);
 }
 
 Animation LoadAnimation(const char *path, int lastframe, int loopframe, int delay, int drawwidth,
@@ -104,6 +118,7 @@ void LoadAnimations(void)
       if (!error.empty())
          FatalError(error);
    }
+   MakeAnimationRuns();
 }
 
 // ---------------------------------------------------------------------------

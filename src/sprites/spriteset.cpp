@@ -9,6 +9,7 @@
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
 #include "runtime/pixels.h"
+#include "sprites/frameruns.h"
 
 enum { SET_HEADER_BYTES = 12 };
 
@@ -160,6 +161,8 @@ SpriteSet LoadSpriteSet(const char *path)
 void DestroySpriteSet(SpriteSet set)
 {
    for (int i = 0; i <= set.lastframe && i < SPRITE_SLOTS; i++)
-      if (set.frames[i])
+      if (set.frames[i]) {
+         ForgetFrameRuns(set.frames[i]);
          destroy_bitmap(set.frames[i]);
+      }
 }

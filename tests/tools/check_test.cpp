@@ -77,9 +77,7 @@ static std::string WriteSources(const std::string &name, const MapFile &level)
    std::string dir = MakeDir(name);
    std::filesystem::create_directories(dir + "/" + StripDirSource);
    WriteText(dir + "/" + LevelSource, EncodeTmxMap(level, "tiles.tsx", "collision.tsx"));
-   for (const char *tsx : {"tiles.tsx", "collision.tsx"})
-      WriteText(dir + "/" + tsx, "<?xml version=\"1.0\"?>\n<tileset name=\"t\" tilewidth=\"16\" "
-                                 "tileheight=\"16\" tilecount=\"256\" columns=\"16\"/>\n");
+   WriteGameTilesets(dir);
    EXPECT_EQ(WritePngFile((dir + "/" + TileSheetSource).c_str(), MakeImage(256, 256, 6)), "");
    EXPECT_EQ(WritePngFile((dir + "/" + BackgroundSource).c_str(), MakeImage(640, 240, 7)), "");
    for (const AnimationFile &row : TovarickFiles) {
@@ -92,7 +90,7 @@ static std::string WriteSources(const std::string &name, const MapFile &level)
 TEST(BuildData, MakesEveryFileTheGameLoads)
 {
    StartHeadless();
-   MapFile level = MakeMap(20, 15);
+   MapFile level = MakeLevel(20, 15);
    std::string sources = WriteSources("sources", level);
    std::string data = TempPath("built/data");
    std::filesystem::remove_all(TempPath("built"));
@@ -118,11 +116,12 @@ TEST(BuildData, MakesEveryFileTheGameLoads)
 TEST(BuildData, ReportsEveryBrokenSource)
 {
    StartHeadless();
-   std::string sources = WriteSources("badsources", MakeMap(4, 4));
+   std::string sources = WriteSources("badsources", MakeLevel(4, 4));
    std::filesystem::remove(sources + "/" + BackgroundSource);
    std::string walking = sources + "/" + StripDirSource + "walking.png";
    ASSERT_EQ(WritePngFile(walking.c_str(), MakeImage(40, 6, 1)), "");
-   WriteText(sources + "/" + LevelSource, "<map orientation=\"isometric\" width=\"4\" height=\"4\"/>");
+   std::string tmx = EncodeTmxMap(MakeLevel(4, 4), "tiles.tsx", "collision.tsx");
+   WriteText(sources + "/" + LevelSource, tmx.replace(tmx.find("orthogonal"), 10, "isometric"));
    std::string report = Joined(BuildDataDir(sources, TempPath("baddata")));
    EXPECT_TRUE(HasMatch(report, "level1.tmx: orientation=\"isometric\"")) << report;
    EXPECT_TRUE(HasMatch(report, "background.png: cannot open")) << report;
