@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,20 +126,61 @@ protected:
    }
 };
 
+// A JSON map of the level, its picture tileset a JSON one beside it, as
+// Tiled writes them.
+static void WriteJsonLevel(const std::string &dir, const MapFile &map)
+{
+   auto layer = [&](const char *name, const std::vector<unsigned char> &plane, int firstgid) {
+      std::string text = std::string("{\"type\":\"tilelayer\",\"name\":\"") + name +
+                         "\",\"width\":" + std::to_string(map.width) + ",\"height\":" +
+                         std::to_string(map.height) + ",\"data\":[";
+      for (size_t i = 0; i < plane.size(); i++)
+         text += (i ? "," : "") + std::to_string(plane[i] ? plane[i] + firstgid : 0);
+      return text + "]}";
+   };
+   WriteText(dir + "/level1.tmj",
+             "{\"type\":\"map\",\"orientation\":\"orthogonal\",\"renderorder\":\"right-down\","
+             "\"infinite\":false,\"tilewidth\":16,\"tileheight\":16,\"width\":" +
+             std::to_string(map.width) + ",\"height\":" + std::to_string(map.height) +
+             ",\"tilesets\":[{\"firstgid\":1,\"source\":\"tiles.tsj\"},"
+             "{\"firstgid\":257,\"source\":\"collision.tsx\"}],\"layers\":[" +
+             layer("back", map.entity, 1) + "," + layer("collision", map.slope, 257) + "," +
+             layer("front", map.foreground, 1) + "]}");
+   WriteText(dir + "/tiles.tsj",
+             "{\"type\":\"tileset\",\"name\":\"tiles\",\"tilewidth\":16,\"tileheight\":16,"
+             "\"tilecount\":256,\"columns\":16,\"margin\":0,\"spacing\":0,"
+             "\"image\":\"tiles.png\",\"imagewidth\":256,\"imageheight\":256}");
+}
+
+// The map, each tileset it names, and the art beside it, whether the map is
+// a TMX with TSX tilesets or a JSON map with a JSON one.
 TEST_F(PreviewReload, WatchesEverySourceItRead)
 {
-   std::vector<std::string> expected = {map, dir + "/tiles.tsx", dir + "/collision.tsx",
-                                        dir + "/tiles.png", dir + "/background.png"};
-   for (const AnimationFile &row : TovarickFiles)
-      expected.push_back(dir + "/tovarick/" + BaseName(row.path) + ".png");
-   for (std::string &path : expected)
-      path = fs::path(path).lexically_normal().string();
-   std::vector<std::string> watched;
-   for (const std::string &path : Preview.watch.paths)
-      watched.push_back(fs::path(path).lexically_normal().string());
-   std::sort(expected.begin(), expected.end());
-   std::sort(watched.begin(), watched.end());
-   EXPECT_EQ(watched, expected);
+   MapFile level;
+   ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), level), "");
+   WriteJsonLevel(dir, level);
+   struct Case {
+      std::string map, tileset;
+   };
+   const Case cases[] = {{"level1.tmx", "tiles.tsx"}, {"level1.tmj", "tiles.tsj"}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.map);
+      OpenSources(dir + "/" + c.map);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+      std::vector<std::string> expected = {c.map, c.tileset, "collision.tsx", "tiles.png",
+                                           "background.png"};
+      for (const AnimationFile &row : TovarickFiles)
+         expected.push_back("tovarick/" + BaseName(row.path) + ".png");
+      for (std::string &path : expected)
+         path = fs::path(dir + "/" + path).lexically_normal().string();
+      std::vector<std::string> watched;
+      for (const std::string &path : Preview.watch.paths)
+         watched.push_back(fs::path(path).lexically_normal().string());
+      std::sort(expected.begin(), expected.end());
+      std::sort(watched.begin(), watched.end());
+      EXPECT_EQ(watched, expected);
+      EXPECT_EQ(std::vector<unsigned char>(EntityLayer, EntityLayer + mapxsize * mapysize), level.entity);
+   }
 }
 
 TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
@@ -276,7 +318,7 @@ TEST(PreviewScreenLine, ShortensPathsAndCutsToTheScreen)
       {"/a/b/level1.tmx: malformed XML", "/a/b/", 80, "level1.tmx: malformed XML"},
       {"/a/b/tiles.tsx (/a/b/tiles.tsx): cannot open", "/a/b/", 80, "tiles.tsx (tiles.tsx): cannot open"},
       {"x/level1.tmx: fault", "./", 80, "x/level1.tmx: fault"},
-      {"level1.tmx: two\nlines", "", 80, "level1.tmx: two lines"},
+      {"level1.tmx: one\nlevel1.tmx: two\nlevel1.tmx: three\n", "", 80, "level1.tmx: one (and 2 more on stderr)"},
       {"level1.tmx: a fault far too long", "", 16, "level1.tmx: a..."},
    };
    for (const Case &c : cases)

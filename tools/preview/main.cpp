@@ -58,18 +58,26 @@ static void PrintUsage(FILE *to)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
 
+// Each line of message on stderr, after the tool's name.
+static void Say(const std::string &message)
+{
+   size_t start = 0;
+   while (start < message.size()) {
+      size_t end = message.find('\n', start);
+      if (end == std::string::npos)
+         end = message.size();
+      std::fprintf(stderr, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
+      start = end + 1;
+   }
+   std::fflush(stderr);
+}
+
 [[noreturn]] static void Fail(const std::string &message, int status)
 {
    if (system_driver)
       allegro_exit();
-   std::fprintf(stderr, "ledge-preview: %s\n", message.c_str());
+   Say(message);
    std::exit(status);
-}
-
-static void Say(const std::string &line)
-{
-   std::fprintf(stderr, "ledge-preview: %s\n", line.c_str());
-   std::fflush(stderr);
 }
 
 static void ShowNotice(const std::string &line)
