@@ -255,6 +255,35 @@ TEST_F(PreviewReload, ABrokenSaveKeepsTheLastGoodLevelUntilAGoodOne)
    }
 }
 
+// After a reload, whose new pictures may take the old ones' addresses, the
+// game's fast composition still draws exactly its plain one.
+TEST_F(PreviewReload, AfterAReloadTheFastFrameIsThePlainOne)
+{
+   for (int tile : {40, 41, 42}) {   // each reload frees the pictures of the one before
+      SaveBackCell(12, 6, tile);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   }
+   const int cameras[][2] = {{0, 0}, {200, 100}, {1300, 320}};
+   for (const auto &camera : cameras) {
+      camerax = camera[0];
+      cameray = camera[1];
+      Players[0].x = camerax + 300;
+      Players[0].y = cameray + 200;
+      ComposeFrame();
+      std::vector<int> plain;
+      for (int y = 0; y < SCREEN_H_PIXELS; y++)
+         for (int x = 0; x < SCREEN_W_PIXELS; x++)
+            plain.push_back(getpixel(Buffer, x, y));
+      clear_to_color(Buffer, 0);
+      ComposeFrameFast();
+      size_t differing = 0, i = 0;
+      for (int y = 0; y < SCREEN_H_PIXELS; y++)
+         for (int x = 0; x < SCREEN_W_PIXELS; x++)
+            differing += getpixel(Buffer, x, y) != plain[i++];
+      EXPECT_EQ(differing, 0u) << "camera " << camerax << "," << cameray;
+   }
+}
+
 // What the preview installs from the sources draws exactly what the game
 // loads from the data directory the build made of the same sources.
 TEST_F(PreviewReload, InstallsWhatTheGameLoadsPixelForPixel)

@@ -179,18 +179,31 @@ static void RunPreviewTicks(unsigned &lastpoll)
    }
 }
 
-// The game's frame with the tool's overlays, then shown.
-static void ShowPreviewFrame(void)
+// The tool's overlays over the frame on Buffer; whether any was drawn.
+static bool DrawOverlays(void)
 {
-   ComposeFrame();
+   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on;
    if (ShowSolid)
       DrawSolidCells();
    if (!Preview.fault.empty())
       DrawMessageLine(ScreenLine(Preview.fault, Preview.artdir, LINE_COLUMNS), 0);
    else if (Recorder.on)
       DrawRecordingMark();
-   if (!Notice.empty() && int(NoticeUntil - gspeed) > 0)
+   if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
       DrawMessageLine(ScreenLine(Notice, Preview.artdir, LINE_COLUMNS), SCREEN_H_PIXELS - LINE_HEIGHT);
+      drawn = true;
+   }
+   return drawn;
+}
+
+// The game's frame, composed as the game composes it, with the tool's
+// overlays; a frame drawn over is not the game's, so the next is composed
+// afresh.
+static void ShowPreviewFrame(void)
+{
+   ComposeChangedFrame();
+   if (DrawOverlays())
+      ForgetComposedFrame();
    ShowFrame();
 }
 
