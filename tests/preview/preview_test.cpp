@@ -116,6 +116,16 @@ protected:
       SetCharacter(0, 0);
    }
 
+   // The frames' mirrored copies live in a table that is gone at exit, so
+   // the frames are released with them, as the game's tests release theirs.
+   void TearDown() override
+   {
+      for (const AnimationFile &row : TovarickFiles) {
+         DestroySpriteSet(row.animation->sprites);
+         row.animation->sprites = SpriteSet();
+      }
+   }
+
    // Saves the map with back-layer cell (col, row) set to tile.
    void SaveBackCell(int col, int row, int tile)
    {
