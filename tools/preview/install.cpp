@@ -7,8 +7,10 @@
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
+#include "runtime/buffer.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
+#include "sprites/frameruns.h"
 
 // Everything a build puts into the engine, made before any of it is used.
 struct LevelObjects {
@@ -34,12 +36,6 @@ static std::string MakeTiles(const BuiltFile &file, LevelObjects &made)
    if (fault.empty())
       fault = MakeTileBay(file.source.c_str(), rgb, made.tiles);
    return fault;
-}
-
-// As the game builds its background, from the picture's bytes in memory.
-static std::string MakeBackground(const BuiltFile &file, LevelObjects &made)
-{
-   return MakeBackground(file.source.c_str(), file.bytes, made.background);
 }
 
 static std::string MakeCharacter(const BuiltFile &file, const AnimationFile &row, Animation &anim)
@@ -78,7 +74,7 @@ static std::string MakeObjects(const BuiltData &data, LevelObjects &made)
    if (fault.empty())
       fault = MakeTiles(*tiles, made);
    if (fault.empty())
-      fault = MakeBackground(*picture, made);
+      fault = MakeBackground(picture->source.c_str(), picture->bytes, made.background);
    for (int i = 0; i < TOVARICK_ANIMATIONS && fault.empty(); i++) {
       const BuiltFile *set = Need(data, TovarickFiles[i].path, fault);
       if (set)
@@ -97,6 +93,19 @@ static void SwapIntoEngine(LevelObjects &made)
       std::swap(*TovarickFiles[i].animation, made.animations[i]);
 }
 
+// The fast forms of the new tiles and frames, as the loaders make them, once
+// the old pictures are gone: a new bitmap may well take an old one's address.
+static void MakeFastForms(void)
+{
+   ClassifyTiles();
+   for (const AnimationFile &row : TovarickFiles) {
+      const SpriteSet &set = row.animation->sprites;
+      for (int f = 0; f <= set.lastframe && f < SPRITE_SLOTS; f++)
+         MakeFrameRuns(set.frames[f]);
+   }
+   ForgetComposedFrame();
+}
+
 // ---------------------------------------------------------------------------
 // InstallBuild
 // in:  a build in memory; the library installed at the screen's depth
@@ -113,5 +122,7 @@ std::string InstallBuild(const BuiltData &data)
    if (fault.empty())
       SwapIntoEngine(made);
    DestroyObjects(made);
+   if (fault.empty())
+      MakeFastForms();
    return fault;
 }
