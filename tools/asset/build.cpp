@@ -1,5 +1,8 @@
 #include "asset/build.h"
 
+#include <exception>
+#include <filesystem>
+
 #include "asset/check.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
@@ -15,13 +18,31 @@ static void Note(std::vector<std::string> &faults, const std::string &fault)
       faults.push_back(fault);
 }
 
-// The level: the map's three layers as a map file; tilesets gets the
-// tileset files the map names, as its reader opened them (TMX or JSON).
-static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
-                                std::vector<std::string> &tilesets)
+// The external tilesets a TMX or JSON map names, as paths beside the map;
+// none when the map cannot be read, since its reader then names the fault.
+static std::vector<std::string> TilesetFiles(const std::string &map)
+{
+   std::vector<std::string> files;
+   TiledMap tiled;
+   try {
+      if (!ReadTiledMap(map.c_str(), tiled).empty())
+         return files;
+   } catch (const std::exception &) {
+      return files;   // out of memory: ReadTmxMap reports it
+   }
+   std::filesystem::path dir = std::filesystem::path(map).parent_path();
+   for (const TiledTileset &tileset : tiled.tilesets) {
+      if (!tileset.source.empty())
+         files.push_back((dir / tileset.source).lexically_normal().string());
+   }
+   return files;
+}
+
+// The level: the map's three layers as a map file.
+static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes)
 {
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
    if (error.empty())
       bytes = EncodeMapFile(map);
    return error;
@@ -83,10 +104,10 @@ std::vector<std::string> ConvertSources(const std::string &map, const std::strin
    std::vector<std::string> faults;
    std::vector<unsigned char> bytes;
    data = BuiltData();
-   std::vector<std::string> tilesets;
-   std::string error = ConvertLevel(map, bytes, tilesets);
+   std::string error = ConvertLevel(map, bytes);
    Convert(LevelMapPath, map, error, bytes, data, faults);
-   data.read.insert(data.read.end(), tilesets.begin(), tilesets.end());
+   for (const std::string &tileset : TilesetFiles(map))
+      data.read.push_back(tileset);
    std::string sheet = from + TileSheetSource;
    error = ConvertTileSheet(sheet, bytes);
    Convert(TileSetPath, sheet, error, bytes, data, faults);

@@ -63,7 +63,9 @@ static std::string Text(const Json &object, const char *key)
    return value ? JsonText(*value) : "";
 }
 
-// Parses the whole text; "" or where and why it is not JSON.
+// Parses the whole text; "" or where and why it is not JSON. A number too
+// large for 64 bits is not a parse error to the library but an exception of
+// its own, and is a fault of the file all the same.
 static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
 {
    try {
