@@ -43,7 +43,4 @@ TEST(LayerData, CsvAsTiledWritesIt)
    std::vector<uint32_t> gids;
    EXPECT_EQ(ParseCsvCells("1,2,3,x,,", gids, 2), "");   // one cell past the limit, the rest unread
    EXPECT_EQ(gids, (std::vector<uint32_t>{1, 2, 3}));
-   EXPECT_EQ(ParseCsvCells("1,\x1b[31m\n2", gids), "\"\\x1B[31m\\x0A2\" is not a GID (a number from 0 to 4294967295)");
-   std::vector<unsigned char> bytes;
-   EXPECT_EQ(DecodeBase64("QQ\x07=", bytes), "bad base64 data: '\\x07' at character 2");
 }

@@ -371,7 +371,7 @@ TEST(TmxImport, HostileFilesGiveOnePrintableLine)
       {"control characters in a layer's name", Row(CsvLayer("a\x1b]0;x\x07\x7f", 2, 1, {0, 0})),
        "tile layers are \"a\\\\x1B\\]0;x\\\\x07\\\\x7F\", \"C\"$"},
       {"broken UTF-8 and a C1 control", Row(CsvLayer("\xc3\x28\xc2\x9b!", 2, 1, {0, 0})), "\"\\\\xC3\\(\\\\xC2\\\\x9B!\""},
-      {"a backslash stays as it stands", Row(CsvLayer("a\\x41", 2, 1, {0, 0})), "\"a\\\\x41\""},
+      {"a backslash stays readable", Row(CsvLayer("a\\x41", 2, 1, {0, 0})), "\"a\\\\\\\\x41\""},
    };
    ExpectEachFault(cases);
    std::string deep = Tileset(1, 256) + ClearLayer(2, 1);
@@ -386,21 +386,19 @@ TEST(TmxImport, HostileFilesGiveOnePrintableLine)
    EXPECT_EQ(map.entity, (std::vector<unsigned char>{0, 1}));
 }
 
-// Printable UTF-8 (a level maker's own language) is kept as it stands, and
-// what is escaped once stays the same when escaped again, so a fault can be
-// escaped where it is made and where it is listed.
+// Printable UTF-8 (a level maker's own language) is kept as it stands;
+// what could break the line or steer the terminal is escaped.
 TEST(TmxImport, PrintableTextIsKeptAsItStands)
 {
    struct { const char *text, *escaped; } cases[] = {
       {"höhle/洞窟 ok", "höhle/洞窟 ok"},
       {"a\nb\x1b", "a\\x0Ab\\x1B"},
+      {"a\\b", "a\\\\b"},
       {"\xe2\x80\xa8\xe2\x80\xae", "\\xE2\\x80\\xA8\\xE2\\x80\\xAE"},   // line separator, direction override
       {"\xe0\x80\xaf\xed\xa0\x80", "\\xE0\\x80\\xAF\\xED\\xA0\\x80"},   // overlong, surrogate
    };
-   for (const auto &c : cases) {
+   for (const auto &c : cases)
       EXPECT_EQ(EscapeText(c.text), c.escaped);
-      EXPECT_EQ(EscapeText(EscapeText(c.text)), c.escaped);
-   }
 }
 
 // ---------------------------------------------------------------------------

@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "asset/text.h"
-
 enum {
    ZLIB_WINDOW = 15,        // zlib's window bits for a zlib stream
    GZIP_WINDOW = 15 + 16,   // the same, asking for a gzip header and trailer
@@ -52,7 +50,7 @@ std::string DecodeBase64(const std::string &text, std::vector<unsigned char> &by
          continue;
       int digit = Base64Digit(c);
       if (ended || (digit < 0 && c != '=') || (c == '=' && digits < 2) || (digit >= 0 && padding > 0))
-         return "bad base64 data: '" + EscapeText(std::string(1, char(c))) + "' at character " +
+         return "bad base64 data: '" + std::string(1, char(c)) + "' at character " +
                 std::to_string(i);
       value = value << 6 | unsigned(digit < 0 ? 0 : digit);
       padding += digit < 0;
@@ -194,7 +192,7 @@ std::string ParseCsvCells(const std::string &text, std::vector<uint32_t> &gids, 
       if (cell.empty())
          return "an empty cell";
       if (!std::isdigit((unsigned char)cell[0]) || *stop != '\0' || errno != 0 || gid > 0xFFFFFFFFull)
-         return "\"" + EscapeText(cell) + "\" is not a GID (a number from 0 to 4294967295)";
+         return "\"" + cell + "\" is not a GID (a number from 0 to 4294967295)";
       gids.push_back(uint32_t(gid));
       if (last)
          break;
