@@ -15,7 +15,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 jobs=$3
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-targets=(map tileset spriteset pcx tmx tsx json layerdata png step)
+targets=(map tileset spriteset pcx tmx tsx json layerdata png step frame)
 peers=$source_dir/../shared/peers/tiled
 data=$build/data
 
