@@ -17,6 +17,10 @@
 
 BITMAP *background = nullptr;
 
+// background's row pointers with equal rows shared, made by LoadBackground.
+static std::vector<unsigned char *> BackgroundRows;
+static BITMAP *BackgroundRowsOf = nullptr;   // the bitmap BackgroundRows are of
+
 enum { PCX_HEADER_BYTES = 128, MAX_PICTURE_SIDE = 4096 };
 
 static int PcxWord(const std::vector<unsigned char> &bytes, int at)
@@ -90,6 +94,8 @@ void LoadBackground(const char *path)
    stretch_blit(picture, background, 0, 0, PICTURE_W, PICTURE_H, 0, 0, 2 * PICTURE_W,
                 2 * PICTURE_H);
    destroy_bitmap(picture);
+   BackgroundRows = ShareEqualRows(background);
+   BackgroundRowsOf = background;
    ForgetComposedFrame();
 }
 
@@ -142,7 +148,9 @@ void ComposeFrameFast(void)
 {
    RectCopy copies[2];
    int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
-   if (DrawScanlines(background, copies, count))
+   unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
+                                                               : background->line;
+   if (DrawScanlines(background, rows, copies, count))
       return;
    DrawBackground();
    DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
