@@ -7,8 +7,12 @@ packages=(
   cmake g++ make pkg-config
   liballegro4-dev                                 # the game library
   libgtest-dev libbenchmark-dev                   # tests and benchmarks
+  libsdl2-dev                                     # the benchmarks' software-surface comparison
   libpng-dev libpugixml-dev zlib1g-dev libzstd-dev  # the content converter
+  nlohmann-json3-dev                              # the converter's JSON maps and tilesets
+  tiled                                           # the level editor: its exports in the converter's tests, its project's preview command
   xvfb xdotool imagemagick x11-utils              # screen and end-to-end tests
+  clang libclang-rt-14-dev                        # fuzz targets: libFuzzer and the sanitizers
 )
 
 missing=()

@@ -1,8 +1,12 @@
 #include "game/loop.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "game/screen.h"
@@ -34,17 +38,48 @@ int TickOwed(void)
    return int32_t(aspeed.load(std::memory_order_relaxed) - gspeed) > 0 ? -1 : 0;
 }
 
+// The library names no reason when no system driver starts; on a desktop
+// that means the X display, so the line says which one it could not open.
+static std::string NoDisplayReason(void)
+{
+   const char *display = std::getenv("DISPLAY");
+   if (!display || !*display)
+      return "no X display to draw on: DISPLAY is not set";
+   return std::string("cannot open the X display \"") + display +
+          "\" (no X server there, or this user may not use it)";
+}
+
 static void StartUpFailed(const char *what)
 {
-   FatalError(std::string(what) + ": " + allegro_error);
+   FatalError(std::string(what) + ": " + (allegro_error[0] ? allegro_error : NoDisplayReason()));
+}
+
+// ---------------------------------------------------------------------------
+// CheckDataDirectory
+// Started from another directory, the game finds no ./data/ at all. The line
+// for the first file it would read says where the data is looked for and
+// how the installed game is started from the right place.
+// ---------------------------------------------------------------------------
+static void CheckDataDirectory(void)
+{
+   struct stat status;
+   if (stat(DATA_DIR, &status) == 0 && S_ISDIR(status.st_mode))
+      return;
+   char here[PATH_MAX];
+   std::string cwd = getcwd(here, sizeof here) ? here : "the working directory";
+   FatalError(std::string(BackgroundPath) + ": cannot open: there is no " DATA_DIR " in " + cwd +
+              "; the game reads its data from ./data/ in the directory it is started from, and "
+              "the installed launcher bin/ledge starts it from the right place");
 }
 
 // A full-screen 640x480 mode at 16 bits, else 15; a desktop that cannot change
-// mode gets the same in a window, so the game still plays.
-static void SetScreenMode(void)
+// mode gets the same in a window, so the game still plays. A tool that runs
+// beside other windows asks for the window first.
+static void SetScreenMode(int windowfirst)
 {
-   static const int drivers[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
-   for (int driver : drivers) {
+   static const int fullfirst[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
+   static const int windowed[] = {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT_FULLSCREEN};
+   for (int driver : windowfirst ? windowed : fullfirst) {
       for (int depth = 16; depth >= 15; depth--) {
          set_color_depth(depth);
          if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0)
@@ -55,11 +90,11 @@ static void SetScreenMode(void)
 }
 
 // ---------------------------------------------------------------------------
-// SystemInit
+// StartSystem
 // The tick counters are reset after the timer starts and before any data is
 // loaded: the ticks that pass while loading are owed to the first EngineLoop.
 // ---------------------------------------------------------------------------
-void SystemInit(void)
+void StartSystem(int windowfirst)
 {
    if (allegro_init() != 0)
       StartUpFailed("cannot initialise the game library");
@@ -67,13 +102,18 @@ void SystemInit(void)
       StartUpFailed("cannot install the timer");
    if (install_keyboard() != 0)
       StartUpFailed("cannot install the keyboard");
-   SetScreenMode();
+   SetScreenMode(windowfirst);
    CreateBuffer();
    ExitSystem = 0;
    if (install_int_ex(frame_control, BPS_TO_TIMER(TICKS_PER_SECOND)) != 0)
       StartUpFailed("cannot start the 60 Hz timer");
    gspeed = 0;
    aspeed = gspeed;
+}
+
+void SystemInit(void)
+{
+   StartSystem(0);
    LoadBackground(BackgroundPath);
 }
 
@@ -81,6 +121,7 @@ void SystemInit(void)
 // the screen mode, so all of them share its colour depth.
 void StartGame(void)
 {
+   CheckDataDirectory();
    SystemInit();
    SetupPlayerInfo();
    LoadMap(LevelMapPath);

@@ -8,8 +8,9 @@
 extern std::atomic<unsigned> aspeed;     // timer ticks since start-up; frame_control (timer thread) counts it
 extern unsigned gspeed;                  // logic ticks run since start-up; RunOwedTicks counts it
 
-void StartGame(void);     // SystemInit, then the player constants, map, tile set, animations and slot 0
-void SystemInit(void);    // Library, keyboard, timer, screen mode, Buffer, tick counters, background
+void StartGame(void);     // Find ./data/, SystemInit, then the player constants, map, tile set, animations and slot 0
+void SystemInit(void);    // StartSystem, then the background
+void StartSystem(int windowfirst);  // Library, keyboard, timer, screen mode, Buffer, tick counters; -1 asks for a window first
 void EngineLoop(void);    // Run every owed logic tick, then compose and show one frame
 void RunOwedTicks(void);  // Run logic ticks back to back while the timer is ahead of the logic
 void RunLogicTick(void);  // One logic tick: sample the keys, then StepGame

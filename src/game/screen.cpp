@@ -13,6 +13,8 @@
 #include "runtime/buffer.h"
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
+#include "runtime/pcxfile.h"
+#include "runtime/pixels.h"
 #include "sprites/draw.h"
 
 BITMAP *background = nullptr;
@@ -21,79 +23,102 @@ BITMAP *background = nullptr;
 static std::vector<unsigned char *> BackgroundRows;
 static BITMAP *BackgroundRowsOf = nullptr;   // the bitmap BackgroundRows are of
 
-enum { PCX_HEADER_BYTES = 128, MAX_PICTURE_SIDE = 4096 };
-
-static int PcxWord(const std::vector<unsigned char> &bytes, int at)
+// ---------------------------------------------------------------------------
+// CheckBackgroundPicture
+// in:  the bytes of a PCX file
+// out: "" when the library's reader can take it whole and it is at least
+//      640x240, else the fault naming path
+// ---------------------------------------------------------------------------
+static std::string CheckBackgroundPicture(const char *path, const std::vector<unsigned char> &bytes)
 {
-   return bytes[at] | bytes[at + 1] << 8;
+   PcxHeader header;
+   std::string error = CheckPcxHeader(path, bytes, header);
+   if (!error.empty())
+      return error;
+   if (header.width < PICTURE_W || header.height < PICTURE_H)
+      return std::string(path) + ": the picture is " + std::to_string(header.width) + "x" +
+             std::to_string(header.height) + ", smaller than 640x240";
+   return CheckPcxData(path, bytes, header);
 }
 
 // ---------------------------------------------------------------------------
-// CheckPcxHeader
-// The header fields the library's reader relies on, and the picture's size,
-// are checked before it reads anything: a file that is not a PCX at all is
-// named as such, and a huge size is refused before it is allocated.
+// ReadBackgroundFile
+// The header is read first; a file longer than the longest coding of its
+// picture is refused by its size before the rest is read.
 // ---------------------------------------------------------------------------
-static bool CheckPcxHeader(const std::vector<unsigned char> &bytes, std::string &why)
+std::string ReadBackgroundFile(const char *path, std::vector<unsigned char> &bytes)
 {
-   if (bytes.size() < PCX_HEADER_BYTES) {
-      why = "not a PCX picture: shorter than the 128-byte header";
-      return false;
+   DataFile file;
+   std::string error = OpenDataFile(path, file);
+   bytes.clear();
+   if (error.empty())
+      error = ReadDataBytes(file, PCX_HEADER_SIZE, bytes);
+   PcxHeader header;
+   if (error.empty() && CheckPcxHeader(path, bytes, header).empty()) {
+      int64_t useful = PcxUsefulBytes(header);
+      if (file.size > useful)
+         error = std::string(path) + ": file is " + std::to_string(file.size) +
+                 " bytes, more than a " + std::to_string(header.width) + "x" +
+                 std::to_string(header.height) + " PCX picture can use (" +
+                 std::to_string(useful) + ")";
+      else
+         error = ReadDataBytes(file, useful - PCX_HEADER_SIZE, bytes);
    }
-   if (bytes[0] != 0x0A || bytes[2] != 1 || bytes[3] != 8 || (bytes[65] != 1 && bytes[65] != 3)) {
-      why = "not a PCX picture the game can read (needs 8 bits a plane, 1 or 3 planes, RLE)";
-      return false;
-   }
-   int w = PcxWord(bytes, 8) - PcxWord(bytes, 4) + 1;
-   int h = PcxWord(bytes, 10) - PcxWord(bytes, 6) + 1;
-   std::string size = std::to_string(w) + "x" + std::to_string(h);
-   if (w < PICTURE_W || h < PICTURE_H) {
-      why = "the picture is " + size + ", smaller than 640x240";
-      return false;
-   }
-   if (w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE) {
-      why = "the picture is " + size + ", larger than 4096x4096";
-      return false;
-   }
-   return true;
+   CloseDataFile(file);
+   return error;
 }
 
-// ---------------------------------------------------------------------------
-// ReadBackgroundPicture
-// in:  path of a PCX picture
-// out: the picture at the colour depth in force, at least 640x240; or null
-//      and error naming the file and the fault
-// ---------------------------------------------------------------------------
 BITMAP *ReadBackgroundPicture(const char *path, std::string &error)
 {
    std::vector<unsigned char> bytes;
-   if (!ReadDataFile(path, bytes, error))
+   error = ReadBackgroundFile(path, bytes);
+   if (error.empty())
+      error = CheckBackgroundPicture(path, bytes);
+   if (!error.empty())
       return nullptr;
-   std::string why;
-   if (!CheckPcxHeader(bytes, why)) {
-      error = std::string(path) + ": " + why;
-      return nullptr;
-   }
-   BITMAP *picture = load_pcx(path, nullptr);
+   BITMAP *picture = ReadPcxTopLeft(bytes, PICTURE_W, PICTURE_H);
    if (!picture)
-      error = std::string(path) + ": the PCX picture cannot be read";
+      error = std::string(path) + ": the PCX picture cannot be read (not enough memory?)";
    return picture;
 }
 
-// The picture's top-left 640x240 becomes the top-left 1280x480 of background,
-// each picture pixel a 2x2 block.
+// ---------------------------------------------------------------------------
+// MakeBackground
+// in:  the bytes of a PCX file; the library's colour depth chosen
+// out: "" and made a new 1280x480 bitmap, or the fault. The picture's
+//      top-left 640x240 becomes made, each pixel a 2x2 block. Nothing else of
+//      a larger picture is ever drawn (the wrap copies 640x480 from columns
+//      below 1280), so nothing else is read or kept.
+// ---------------------------------------------------------------------------
+std::string MakeBackground(const char *path, const std::vector<unsigned char> &bytes, BITMAP *&made)
+{
+   std::string error = CheckHiColour(path);
+   if (error.empty())
+      error = CheckBackgroundPicture(path, bytes);
+   if (!error.empty())
+      return error;
+   BITMAP *picture = ReadPcxTopLeft(bytes, PICTURE_W, PICTURE_H);
+   if (!picture)
+      return std::string(path) + ": the PCX picture cannot be read (not enough memory?)";
+   BITMAP *doubled = create_bitmap(2 * PICTURE_W, 2 * PICTURE_H);
+   if (!doubled) {
+      destroy_bitmap(picture);
+      return OutOfMemory(path, "the 1280x480 background");
+   }
+   DoubleBitmap(picture, doubled, PICTURE_W, PICTURE_H);
+   destroy_bitmap(picture);
+   made = doubled;
+   return "";
+}
+
 void LoadBackground(const char *path)
 {
-   std::string error;
-   BITMAP *picture = ReadBackgroundPicture(path, error);
-   if (!picture)
+   std::vector<unsigned char> bytes;
+   std::string error = ReadBackgroundFile(path, bytes);
+   if (error.empty())
+      error = MakeBackground(path, bytes, background);
+   if (!error.empty())
       FatalError(error);
-   background = create_bitmap(picture->w * 2, picture->h * 2);
-   if (!background)
-      FatalError(std::string(path) + ": the picture is too large to double");
-   stretch_blit(picture, background, 0, 0, PICTURE_W, PICTURE_H, 0, 0, 2 * PICTURE_W,
-                2 * PICTURE_H);
-   destroy_bitmap(picture);
    BackgroundRows = ShareEqualRows(background);
    BackgroundRowsOf = background;
    ForgetComposedFrame();
@@ -129,8 +154,7 @@ void UpdateScreen(int mode)
    if (mode != 0)
       return;
    ComposeChangedFrame();
-   vsync();
-   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   ShowFrame();
 }
 
 // Back to front: background, back tiles, players, front tiles.
@@ -207,6 +231,13 @@ int ComposeChangedFrame(void)
    ComposeFrameFast();
    Composed = now;
    return -1;
+}
+
+// The retrace wait, then one copy of the whole buffer.
+void ShowFrame(void)
+{
+   vsync();
+   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
 
 void DrawBackground(void)

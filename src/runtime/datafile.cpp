@@ -63,12 +63,14 @@ std::string OpenDataFile(const char *path, DataFile &file)
 // ReadDataBytes
 // in:  an open data file, how many more bytes are wanted
 // out: "" and up to count bytes appended (fewer only at the end of the
-//      file), or the fault. The buffer grows with what the file delivers,
-//      never ahead of it by more than one chunk.
+//      file), or the fault. Room for what the file's size promises is made
+//      at once, so a file too large for memory fails before it is read.
 // ---------------------------------------------------------------------------
 std::string ReadDataBytes(DataFile &file, int64_t count, std::vector<unsigned char> &bytes)
 {
    try {
+      int64_t promised = std::min(count, std::max<int64_t>(file.size - file.offset, 0));
+      bytes.reserve(bytes.size() + size_t(promised));
       while (count > 0) {
          // The size the file reports bounds each step (a file may still
          // grow, so one byte more is always asked for).

@@ -5,6 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Control characters (a line break in a path, an escape sequence in an
+// environment variable) are written as \xNN, so the fault stays one line
+// and reaches the terminal as text.
+static std::string PrintableLine(const std::string &message)
+{
+   std::string line;
+   for (unsigned char c : message) {
+      if (c < 0x20 || c == 0x7F) {
+         char code[5];
+         std::snprintf(code, sizeof code, "\\x%02X", c);
+         line += code;
+      } else {
+         line += char(c);
+      }
+   }
+   return line;
+}
+
 // ---------------------------------------------------------------------------
 // FatalError
 // The library is shut down first, so the graphics mode is gone and the line
@@ -14,7 +32,7 @@
 void FatalError(const std::string &message)
 {
    allegro_exit();
-   std::fprintf(stderr, "ledge: %s\n", message.c_str());
+   std::fprintf(stderr, "ledge: %s\n", PrintableLine(message).c_str());
    std::fflush(stderr);
    std::_Exit(1);
 }

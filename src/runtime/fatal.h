@@ -3,4 +3,4 @@
 
 #include <string>
 
-[[noreturn]] void FatalError(const std::string &message);  // Leave the graphics mode, print "ledge: message" on stderr, exit 1
+[[noreturn]] void FatalError(const std::string &message);  // Leave the graphics mode, print "ledge: message" on stderr as one printable line, exit 1

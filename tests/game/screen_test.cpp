@@ -51,6 +51,30 @@ Rgb Pattern(int x, int y)
    return {(x % 32) * 8, (y % 64) * 4, (x / 32) * 8};
 }
 
+// A one-plane (256-colour) PCX of width x height, coded by hand: pixel (x, y)
+// is colour index (x + y) % 256, each line one run a pixel; the palette
+// after the data, when there is one, maps index i to grey i.
+Bytes OnePlanePcx(int width, int height, bool palette)
+{
+   Bytes bytes(128, 0);
+   bytes[0] = 0x0A, bytes[1] = 5, bytes[2] = 1, bytes[3] = 8;
+   bytes[8] = (unsigned char)((width - 1) & 0xFF), bytes[9] = (unsigned char)((width - 1) >> 8);
+   bytes[10] = (unsigned char)((height - 1) & 0xFF), bytes[11] = (unsigned char)((height - 1) >> 8);
+   bytes[65] = 1;
+   bytes[66] = (unsigned char)(width & 0xFF), bytes[67] = (unsigned char)(width >> 8);
+   for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) {
+         bytes.push_back(0xC1);
+         bytes.push_back((unsigned char)((x + y) % 256));
+      }
+   if (palette) {
+      bytes.push_back(12);
+      for (int i = 0; i < 256; i++)
+         bytes.insert(bytes.end(), 3, (unsigned char)i);
+   }
+   return bytes;
+}
+
 std::string FaultLine(const std::string &path, const std::string &fault)
 {
    return "^ledge: " + path + ": [^\n]*" + fault + "[^\n]*\n$";
@@ -79,8 +103,8 @@ TEST_P(BackgroundPicture, TopLeftPartIsDoubled)
    std::string path = WriteTempFile("picture.pcx", PcxBytes(size.w, size.h, Pattern));
    LoadBackground(path.c_str());
    ASSERT_NE(background, nullptr);
-   EXPECT_EQ(background->w, 2 * size.w);
-   EXPECT_EQ(background->h, 2 * size.h);
+   EXPECT_EQ(background->w, 1280);   // all that is ever drawn, whatever the picture's size
+   EXPECT_EQ(background->h, 480);
    EXPECT_EQ(bitmap_color_depth(background), 16);
    for (int y = 0; y < 480; y++)
       for (int x = 0; x < 1280; x++) {
@@ -91,7 +115,8 @@ TEST_P(BackgroundPicture, TopLeftPartIsDoubled)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BackgroundPicture,
                          ::testing::Values(PictureSize{640, 240}, PictureSize{700, 300},
-                                           PictureSize{641, 481}));
+                                           PictureSize{641, 481}, PictureSize{4097, 240},
+                                           PictureSize{640, 4097}));
 
 TEST(BackgroundPictureDeathTest, BadPicturesAreNamed)
 {
@@ -105,12 +130,19 @@ TEST(BackgroundPictureDeathTest, BadPicturesAreNamed)
 
    Bytes good = PcxBytes(640, 240, Pattern);
    Bytes fourBit = good, twoPlanes = good, notPcx = good, huge = good, inverted = good;
+   Bytes noLines = good, shortLines = good, padded = good;
    fourBit[3] = 4;
-   huge[8] = huge[9] = 0xFF;       // xmax 65535: a picture 65536 wide, refused unread
+   huge[8] = 0xFE;                 // 65535 wide and as many bytes a line: the code runs out
+   huge[9] = 0xFF;
+   huge[66] = huge[67] = 0xFF;
    inverted[4] = 0xFF;             // xmin 767, past xmax 639: a negative width
    inverted[5] = 0x02;
    twoPlanes[65] = 2;
    notPcx[0] = 0x89;
+   noLines[66] = noLines[67] = 0;  // 0 bytes a line: the reader would read nothing
+   shortLines[66] = 0x7F;          // 639 bytes a line for 640 pixels
+   shortLines[67] = 0x02;
+   padded.resize(2 * good.size() + 1000000, 0);   // more than any 640x240 coding
    struct { const char *name; Bytes bytes; const char *fault; } cases[] = {
       {"empty.pcx", Bytes(), "not a PCX"},
       {"short_header.pcx", Bytes(good.begin(), good.begin() + 100), "not a PCX"},
@@ -120,8 +152,15 @@ TEST(BackgroundPictureDeathTest, BadPicturesAreNamed)
       {"narrow.pcx", PcxBytes(639, 240, Pattern), "639x240, smaller than 640x240"},
       {"low.pcx", PcxBytes(640, 239, Pattern), "640x239, smaller than 640x240"},
       {"tiny.pcx", PcxBytes(2, 2, Pattern), "2x2, smaller"},
-      {"huge.pcx", huge, "65536x240, larger than 4096x4096"},
-      {"inverted.pcx", inverted, "-127x240, smaller"},
+      {"huge.pcx", huge, "the picture data ends in scan line [0-9]+ of 240"},
+      {"inverted.pcx", inverted, "-127x240, which has no pixels"},
+      {"header_only.pcx", Bytes(good.begin(), good.begin() + 128), "ends in scan line 0 of 240"},
+      {"cut_1128.pcx", Bytes(good.begin(), good.begin() + 1128), "ends in scan line [0-9]+ of 240"},
+      {"one_byte_short.pcx", Bytes(good.begin(), good.end() - 1), "ends in scan line 239 of 240"},
+      {"no_lines.pcx", noLines, "0 bytes per line do not cover the picture's width of 640"},
+      {"short_lines.pcx", shortLines, "639 bytes per line do not cover"},
+      {"padded.pcx", padded, "bytes, more than a 640x240 PCX picture can use \\(921728\\)"},
+      {"no_palette.pcx", OnePlanePcx(640, 240, false), "256-colour palette [^\n]*missing"},
    };
    for (const auto &c : cases) {
       std::string path = WriteTempFile(c.name, c.bytes);
@@ -207,6 +246,74 @@ TEST_P(WrappedBackground, HalfTheCameraWrappedAt1280)
 }
 
 INSTANTIATE_TEST_SUITE_P(BackgroundWidths, WrappedBackground, ::testing::Values(1280, 1400));
+
+// ---------------------------------------------------------------------------
+// LoadBackground against the plain calls (the library's reader on the whole
+// picture, a bitmap of twice its size, stretch_blit), at 16 and 15 bits:
+// every pixel of the part that is drawn, and every Buffer the wrap makes.
+
+BITMAP *PlainBackground(const std::string &path)
+{
+   BITMAP *picture = load_pcx(path.c_str(), nullptr);
+   if (!picture)
+      return nullptr;
+   BITMAP *doubled = create_bitmap(picture->w * 2, picture->h * 2);
+   clear_to_color(doubled, JUNK);   // never drawn: it must not reach Buffer
+   stretch_blit(picture, doubled, 0, 0, 640, 240, 0, 0, 1280, 480);
+   destroy_bitmap(picture);
+   return doubled;
+}
+
+// Buffer after the wrap of bitmap at each camera position of WrapCases.
+std::vector<Bytes> WrappedBuffers(BITMAP *bitmap)
+{
+   std::vector<Bytes> shots;
+   for (const WrapCase &c : WrapCases) {
+      clear_to_color(Buffer, BARE);
+      DrawWrappedBitmap(bitmap, c.camerax / 2);
+      Bytes shot;
+      for (int y = 0; y < 480; y++) {
+         const unsigned char *row = Buffer->line[y];
+         shot.insert(shot.end(), row, row + 640 * 2);
+      }
+      shots.push_back(shot);
+   }
+   return shots;
+}
+
+TEST(BackgroundIdentity, SamePixelsAsThePlainCallsAtBothDepths)
+{
+   StartHeadless();
+   struct { const char *name; Bytes bytes; } pictures[] = {
+      {"pattern.pcx", PcxBytes(700, 300, Pattern)},
+      {"paletted.pcx", OnePlanePcx(641, 481, true)},
+      {"built.pcx", {}},
+   };
+   BITMAP *savedbuffer = Buffer, *savedbackground = background;
+   for (int depth : {16, 15}) {
+      set_color_depth(depth);
+      Buffer = create_bitmap(640, 480);
+      for (const auto &picture : pictures) {
+         SCOPED_TRACE(std::string(picture.name) + " at " + std::to_string(depth) + " bits");
+         std::string path = picture.bytes.empty() ? BuildPath("data/levels/level0.pcx")
+                                                  : WriteTempFile(picture.name, picture.bytes);
+         BITMAP *plain = PlainBackground(path);
+         ASSERT_NE(plain, nullptr);
+         LoadBackground(path.c_str());
+         ASSERT_EQ(bitmap_color_depth(background), depth);
+         for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 1280; x++)
+               ASSERT_EQ(getpixel(background, x, y), getpixel(plain, x, y)) << "(" << x << ", " << y << ")";
+         EXPECT_TRUE(WrappedBuffers(background) == WrappedBuffers(plain));
+         destroy_bitmap(plain);
+         destroy_bitmap(background);
+      }
+      destroy_bitmap(Buffer);
+   }
+   set_color_depth(16);
+   Buffer = savedbuffer;
+   background = savedbackground;
+}
 
 // ---------------------------------------------------------------------------
 // UpdateScreen draws only in mode 0.

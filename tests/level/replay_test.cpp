@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,12 +77,10 @@ void RunTick(const ControlState &keys)
    StepGame();
 }
 
-// The level loaded fresh and the character placed as start-up places it.
+// The level loaded fresh (LoadMap releases the layers before) and the
+// character placed as start-up places it.
 void StartLevel(void)
 {
-   DestroyLayer(EntityLayer);
-   DestroyLayer(SlopeTable);
-   DestroyLayer(ForegroundLayer);
    LoadMap(LevelPath().c_str());
    Players[0] = Player();
    SetupPlayerInfo();
@@ -217,9 +217,13 @@ TEST_F(LevelReplay, SolidPicturesAreExactlyTheSolidCells)
    for (int row = 0; row < mapysize; row++)
       for (int col = 0; col < mapxsize; col++) {
          int cell = row * mapxsize + col;
-         bool pictured = EntityLayer[cell] >= GRASS_BASE && EntityLayer[cell] < CAVE_BASE;
+         int tile = EntityLayer[cell];
+         bool pictured = (tile >= GRASS_BASE && tile < CAVE_BASE) ||
+                         (tile >= EARTH_VARIANTS && tile < EARTH_VARIANTS_END);
          EXPECT_EQ(SlopeTable[cell] == COLLISION_SOLID, pictured) << "cell " << col << ", " << row;
-         EXPECT_FALSE(ForegroundLayer[cell] >= GRASS_BASE && ForegroundLayer[cell] < CAVE_BASE)
+         int front = ForegroundLayer[cell];
+         EXPECT_FALSE((front >= GRASS_BASE && front < CAVE_BASE) ||
+                      (front >= EARTH_VARIANTS && front < EARTH_VARIANTS_END))
             << "terrain in the front layer at " << col << ", " << row;
       }
 }
@@ -383,9 +387,11 @@ TEST_F(LevelReplay, GapNeedsADashJump)
    }
 }
 
-// A player that falls short is not stuck: somewhere along the pit's floor,
-// two plain jumps to the left lead back up to the edge it jumped from.
-TEST_F(LevelReplay, PitHasAWayBackUp)
+// A player that falls short is not stuck, and needs no knack to get out:
+// from every place on the pit's floor, from its far wall to the first step,
+// plain jumps to the left, held to the top or let go early, climb back up to
+// the edge it jumped from within five jumps.
+TEST_F(LevelReplay, PitHasAFairWayBackUp)
 {
    std::vector<TickRecord> ticks = SectionTicks("dash-jump gap");
    int i = TakeOff(ticks);
@@ -393,20 +399,90 @@ TEST_F(LevelReplay, PitHasAWayBackUp)
    const Player start = ticks[i].before;
    Players[0] = start;
    ASSERT_TRUE(HoldThenLand("rx", 17, "r"));
-   const Player pit = Players[0];
-   ASSERT_GT(pit.y, start.y);
-   bool out = false;
-   for (int walk = 0; walk < 100 && !out; walk++) {
-      Players[0] = pit;
-      for (int t = 0; t < walk; t++)
-         RunTick(Keys("l"));
-      for (int jump = 0; jump < 2; jump++) {
-         RunTick(Keys("-"));
-         ASSERT_TRUE(HoldThenLand("lx", 17, "l"));
-      }
-      out = Players[0].y == start.y;
+   ASSERT_GT(Players[0].y, start.y);
+   for (int last = -1; Players[0].x != last;) {   // to the far wall
+      last = Players[0].x;
+      RunTick(Keys("r"));
    }
-   EXPECT_TRUE(out) << "no way out of the pit with two jumps";
+   const Player farwall = Players[0];
+   const int helds[] = {10, 17};
+   for (int held : helds) {
+      Players[0] = farwall;
+      int spots = 0;
+      for (int last = -1; Players[0].x != last; spots++) {
+         const Player here = Players[0];
+         for (int jump = 0; jump < 5 && Players[0].y != start.y; jump++) {
+            RunTick(Keys("-"));
+            ASSERT_TRUE(HoldThenLand("lx", held, "l"));
+         }
+         EXPECT_EQ(Players[0].y, start.y)
+            << "still in the pit after five jumps held " << held << " ticks from x " << here.x;
+         Players[0] = here;
+         last = here.x;
+         RunTick(Keys("l"));   // two steps on, or against the first step's face
+         RunTick(Keys("l"));
+      }
+      EXPECT_GT(spots, 10) << "the floor is wider than that";
+   }
+}
+
+// A rectangle of a Tiled object, in world pixels.
+struct ObjectArea {
+   std::string name, type;
+   int x, y, w, h;
+   bool Holds(const Player &p) const
+   {
+      return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+   }
+};
+
+// ---------------------------------------------------------------------------
+// ReadObjects
+// The objects of the level's TMX, in the order written, scaled from the
+// TMX's 16 px cells to the world's.
+// ---------------------------------------------------------------------------
+std::vector<ObjectArea> ReadObjects(void)
+{
+   std::ifstream file(SourcePath("assets/level1.tmx"));
+   std::stringstream text;
+   text << file.rdbuf();
+   std::string xml = text.str();
+   static const std::regex object(R"re(<object id="\d+" name="([^"]*)"(?: type="([^"]*)")? )re"
+                                  R"re(x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)")re");
+   std::vector<ObjectArea> areas;
+   const int scale = TILE_SIZE / 16;
+   for (std::sregex_iterator m(xml.begin(), xml.end(), object), end; m != end; ++m)
+      areas.push_back({(*m)[1], (*m)[2], scale * std::stoi((*m)[3]), scale * std::stoi((*m)[4]),
+                       scale * std::stoi((*m)[5]), scale * std::stoi((*m)[6])});
+   return areas;
+}
+
+// The level names its stretches and its goal for the tools beside the game:
+// one "section" object a section, in the replay's order, side by side over
+// the whole map, each holding the player where the replay pictures that
+// section; and a "goal" object at the flag, where the replay ends.
+TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
+{
+   std::vector<ObjectArea> areas = ReadObjects();
+   std::vector<ObjectArea> sections, goals;
+   for (const ObjectArea &a : areas)
+      (a.name == "section" ? sections : goals).push_back(a);
+   ASSERT_EQ(sections.size(), Recorded.sections.size());
+   ASSERT_EQ(goals.size(), 1u);
+   EXPECT_EQ(goals[0].name, "goal");
+   EXPECT_TRUE(goals[0].Holds(Trace.back().after)) << "the replay ends outside the goal";
+   for (size_t i = 0; i < sections.size(); i++) {
+      EXPECT_EQ(sections[i].type, Recorded.sections[i].name);
+      EXPECT_EQ(sections[i].x, i == 0 ? 0 : sections[i - 1].x + sections[i - 1].w);
+      EXPECT_EQ(sections[i].h, mapysize * TILE_SIZE);
+   }
+   EXPECT_EQ(sections.back().x + sections.back().w, mapxsize * TILE_SIZE);
+   ASSERT_EQ(Recorded.shots.size(), sections.size());
+   for (size_t i = 0; i < sections.size(); i++) {
+      const Player &p = Trace[Recorded.shots[i]].after;
+      EXPECT_TRUE(sections[i].Holds(p))
+         << sections[i].type << ": pictured at " << p.x << ", " << p.y;
+   }
 }
 
 // A full jump from the shaft's floor, off either wall, comes back down to it.

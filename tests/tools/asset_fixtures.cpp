@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +170,40 @@ MapFile MakeMap(int width, int height)
       map.foreground.push_back((unsigned char)(i * 37 + 11));
    }
    return map;
+}
+
+bool HasTiled(void)
+{
+   return std::system("command -v tiled >/dev/null 2>&1") == 0;
+}
+
+// Tiled needs no display with Qt's offscreen platform; its chatter on
+// standard error is not wanted in the tests' output.
+int RunTiled(const std::string &arguments)
+{
+   std::string command = "QT_QPA_PLATFORM=offscreen tiled " + arguments + " >/dev/null 2>&1";
+   return std::system(command.c_str());
+}
+
+MapFile MakeLevel(int width, int height)
+{
+   MapFile map = MakeMap(width, height);
+   for (size_t i = 0; i < map.slope.size(); i++)
+      map.slope[i] = (unsigned char)(i % 3 == 1);
+   return map;
+}
+
+std::string TsxText(const std::string &name, int tilecount)
+{
+   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"" + name +
+          "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"" + std::to_string(tilecount) +
+          "\" columns=\"16\">\n <image source=\"" + name + ".png\" width=\"256\" height=\"256\"/>\n</tileset>\n";
+}
+
+void WriteGameTilesets(const std::string &dir)
+{
+   WriteText(dir + "/tiles.tsx", TsxText("tiles", 256));
+   WriteText(dir + "/collision.tsx", TsxText("collision", 256));
 }
 
 // ---------------------------------------------------------------------------

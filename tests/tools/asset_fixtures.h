@@ -30,5 +30,10 @@ std::vector<unsigned char> Pack(const std::string &method, const std::vector<uns
 std::string MakeDir(const std::string &name);                            // A fresh directory under the test's temporary directory
 void WriteText(const std::string &path, const std::string &text);        // Write text as the whole file
 MapFile MakeMap(int width, int height);                                   // A map whose planes hold every byte value, each in a different order
+MapFile MakeLevel(int width, int height);                                 // As MakeMap, but the collision plane holds only 0 and 1, as a level maker's map does
+std::string TsxText(const std::string &name, int tilecount);              // A TSX of 16x16 tiles, 16 across a 256-pixel image
+void WriteGameTilesets(const std::string &dir);                           // tiles.tsx and collision.tsx in dir, as the game's level names them
 bool HasMatch(const std::string &text, const std::string &pattern);     // Whether the regular expression matches somewhere in text
+bool HasTiled(void);                                                      // Whether Tiled's command line is installed
+int RunTiled(const std::string &arguments);                               // Run Tiled headless with the arguments (paths quoted by the caller); its status
 std::string WriteGoodDataDir(const std::string &name);                    // A data directory the game loads; its path

@@ -10,6 +10,8 @@
 #include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/tmx.h"
+#include "level/tiles.h"
+#include "sprites/spriteset.h"
 #include "asset_fixtures.h"
 #include "support/headless.h"
 
@@ -47,7 +49,14 @@ TEST(AssetTool, HelpGoesToStandardOutputWithStatusZero)
       EXPECT_EQ(command.out.rfind(std::string("usage: ledge-asset ") + name + " ", 0), 0u) << command.out;
       EXPECT_EQ(command.err, "") << name;
       EXPECT_EQ(RunTool({name, "a", "b", "--help"}).status, 0) << name;
+      ToolRun help = RunTool({"help", name});
+      EXPECT_EQ(help.status, 0) << name;
+      EXPECT_EQ(help.out, command.out) << name;
    }
+   ToolRun help = RunTool({"help"});
+   EXPECT_EQ(help.status, 0);
+   EXPECT_EQ(help.out, tool.out);
+   EXPECT_TRUE(HasMatch(tool.out, "\n  ledge-asset help \\[COMMAND\\]\n")) << tool.out;
 }
 
 // A wrong command line gives the reason and the usage on standard error,
@@ -68,6 +77,8 @@ TEST(AssetTool, BadUsageGivesUsageOnStandardErrorWithStatusTwo)
       {{"tmx2map", "a.tmx", "b.map", "--layer", "x"}, "unknown option --layer"},
       {{"tmx2map", "a.tmx", "b.map", "--back"}, "--back needs a value"},
       {{"map2tmx", "a.map", "b.tmx", "--frames", "2"}, "unknown option --frames"},
+      {{"help", "png2xyz"}, "help: unknown command \"png2xyz\""},
+      {{"help", "check", "build"}, "help: takes one command, not 2"},
    };
    for (const auto &c : cases) {
       ToolRun tool = RunTool(c.words);
@@ -92,25 +103,43 @@ TEST(AssetTool, AFaultIsOneLineOnStandardErrorWithStatusOne)
 TEST(AssetTool, MapConversionsTakeTheirOptions)
 {
    std::string dir = MakeDir("options");
-   MapFile map = MakeMap(4, 3);
+   MapFile map = MakeLevel(4, 3);
    ASSERT_EQ(WriteDataFile(dir + "/in.map", EncodeMapFile(map)), "");
+   ASSERT_EQ(WriteDataFile(dir + "/art.tle", std::vector<unsigned char>(TILE_FILE_BYTES, 5)), "");
    ToolRun exported = RunTool({"map2tmx", dir + "/in.map", dir + "/out.tmx", "--tileset", "pics.tsx",
-                           "--collision-tileset", "solid.tsx"});
+                           "--collision-tileset", "solid.tsx", "--tiles", dir + "/art.tle"});
    ASSERT_EQ(exported.status, 0) << exported.err;
    std::vector<unsigned char> tmx = ReadBytes(dir + "/out.tmx");
    std::string text(tmx.begin(), tmx.end());
    EXPECT_TRUE(HasMatch(text, "source=\"pics.tsx\"")) << text;
    EXPECT_TRUE(HasMatch(text, "source=\"solid.tsx\"")) << text;
-   for (const char *tsx : {"/pics.tsx", "/solid.tsx"})
-      WriteText(dir + tsx, "<tileset tilecount=\"256\"/>");
+   for (const char *file : {"/pics.tsx", "/pics.png", "/solid.tsx", "/solid.png"})
+      EXPECT_FALSE(ReadBytes(dir + file).empty()) << file;
+   std::vector<unsigned char> bytes = ReadBytes(dir + "/out.tmx");
+   std::string renamed(bytes.begin(), bytes.end());
+   WriteText(dir + "/out.tmx", renamed.replace(renamed.find("name=\"collision\""), 16, "name=\"solid\""));
    ToolRun imported = RunTool({"tmx2map", dir + "/out.tmx", dir + "/swapped.map", "--back", "front",
-                           "--front", "back", "--collision", "back"});
+                           "--front", "back", "--collision", "solid"});
    ASSERT_EQ(imported.status, 0) << imported.err;
    MapFile swapped;
    ASSERT_EQ(ReadMapFile((dir + "/swapped.map").c_str(), swapped), "");
    EXPECT_EQ(swapped.entity, map.foreground);
-   EXPECT_EQ(swapped.slope, map.entity);
+   EXPECT_EQ(swapped.slope, map.slope);
    EXPECT_EQ(swapped.foreground, map.entity);
+}
+
+// set2png says how many frames the strip holds, which png2set must be told.
+TEST(AssetTool, Set2PngTellsTheFrameCount)
+{
+   std::string dir = MakeDir("frames");
+   SpriteSetFile set = {2, 3, 4, std::vector<unsigned char>(3 * 36, 9)};
+   ASSERT_EQ(WriteDataFile(dir + "/in.set", EncodeSpriteSetFile(set)), "");
+   ToolRun tool = RunTool({"set2png", dir + "/in.set", dir + "/strip.png"});
+   ASSERT_EQ(tool.status, 0) << tool.err;
+   EXPECT_EQ(tool.out, dir + "/strip.png: 3 frames; back with png2set " + dir + "/strip.png OUT.set --frames 3\n");
+   ToolRun back = RunTool({"png2set", dir + "/strip.png", dir + "/out.set", "--frames", "3"});
+   ASSERT_EQ(back.status, 0) << back.err;
+   EXPECT_EQ(ReadBytes(dir + "/out.set"), EncodeSpriteSetFile(set));
 }
 
 TEST(AssetTool, CheckSaysOkOrListsTheFaults)
@@ -120,7 +149,8 @@ TEST(AssetTool, CheckSaysOkOrListsTheFaults)
    ToolRun fine = RunTool({"check", good});
    EXPECT_EQ(fine.status, 0) << fine.err;
    EXPECT_EQ(fine.out, good + ": ok\n");
-   EXPECT_EQ(fine.err, "");
+   // its small frames are drawn misplaced: warnings only, never a fault
+   EXPECT_TRUE(HasMatch(fine.err, "^(warning: [^\n]*\n)*$")) << fine.err;
    ToolRun empty = RunTool({"check", MakeDir("cli-empty")});
    EXPECT_EQ(empty.status, 1);
    EXPECT_EQ(empty.out, "");

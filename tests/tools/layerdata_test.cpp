@@ -40,4 +40,7 @@ TEST(LayerData, CsvAsTiledWritesIt)
       EXPECT_EQ(ParseCsvCells(c.text, gids), "") << c.text;
       EXPECT_EQ(gids, c.gids) << c.text;
    }
+   std::vector<uint32_t> gids;
+   EXPECT_EQ(ParseCsvCells("1,2,3,x,,", gids, 2), "");   // one cell past the limit, the rest unread
+   EXPECT_EQ(gids, (std::vector<uint32_t>{1, 2, 3}));
 }

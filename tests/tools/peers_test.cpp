@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
 #include <string>
 
 #include "asset/tmx.h"
@@ -27,39 +26,51 @@ static TmxLayerNames Names(const char *back, const char *collision, const char *
    return names;
 }
 
-static int Sum(const std::vector<unsigned char> &plane)
+// The sum of a layer's cell values (GID less the first GID 1 of these maps).
+static int64_t Sum(const std::vector<uint32_t> &gids)
 {
-   return std::accumulate(plane.begin(), plane.end(), 0);
+   int64_t sum = 0;
+   for (uint32_t gid : gids)
+      sum += gid == 0 ? 0 : gid - 1;
+   return sum;
 }
 
-// Sums and corner cells worked out from the files' base64 and zlib data
-// by a separate decoder.
-TEST(PeerMaps, OrthogonalMapsConvert)
+static const TiledLayer *Layer(const TiledMap &tiled, const std::string &name)
+{
+   for (const TiledLayer &layer : tiled.layers) {
+      if (layer.name == name)
+         return &layer;
+   }
+   return nullptr;
+}
+
+// Their layers decode as Tiled wrote them. Sums and corner cells worked out
+// from the files' base64 and zlib data by a separate decoder.
+TEST(PeerMaps, LayerDataDecodes)
 {
    std::string dir = PeerMaps();
    if (dir.empty())
       GTEST_SKIP() << "no Tiled maps in ../shared/peers/tiled/ beside the source";
    struct {
-      const char *file;
-      TmxLayerNames names;
-      int width, height;
-      int sums[3];
-      unsigned char first, second, last;   // back plane cells (0, 0), (1, 0), (w - 1, h - 1)
+      const char *file, *layer;
+      int64_t sum;
+      uint32_t first, second, last;   // GIDs of cells (0, 0), (1, 0) and the last
    } cases[] = {
-      {"desert.tmx", Names("Ground", "Ground", "Ground"), 40, 40, {45454, 45454, 45454}, 29, 29, 29},
-      {"sewers.tmx", Names("Bottom", "Bottom", "Top"), 50, 50, {65761, 65761, 886}, 12, 13, 27},
+      {"desert.tmx", "Ground", 45454, 30, 30, 30},
+      {"sewers.tmx", "Bottom", 65761, 13, 14, 28},
+      {"sewers.tmx", "Top", 886, 0, 0, 0},
    };
    for (const auto &c : cases) {
-      MapFile map;
-      ASSERT_EQ(ReadTmxMap((dir + c.file).c_str(), c.names, map), "") << c.file;
-      EXPECT_EQ(map.width, c.width) << c.file;
-      EXPECT_EQ(map.height, c.height) << c.file;
-      EXPECT_EQ(Sum(map.entity), c.sums[0]) << c.file;
-      EXPECT_EQ(Sum(map.slope), c.sums[1]) << c.file;
-      EXPECT_EQ(Sum(map.foreground), c.sums[2]) << c.file;
-      EXPECT_EQ(map.entity[0], c.first) << c.file;
-      EXPECT_EQ(map.entity[1], c.second) << c.file;
-      EXPECT_EQ(map.entity.back(), c.last) << c.file;
+      TiledMap tiled;
+      ASSERT_EQ(ReadTiledMap((dir + c.file).c_str(), tiled), "") << c.file;
+      const TiledLayer *layer = Layer(tiled, c.layer);
+      ASSERT_NE(layer, nullptr) << c.file;
+      EXPECT_EQ(layer->fault, "") << c.file;
+      EXPECT_EQ(Sum(layer->gids), c.sum) << c.file;
+      ASSERT_FALSE(layer->gids.empty()) << c.file;
+      EXPECT_EQ(layer->gids[0], c.first) << c.file;
+      EXPECT_EQ(layer->gids[1], c.second) << c.file;
+      EXPECT_EQ(layer->gids.back(), c.last) << c.file;
    }
 }
 
@@ -71,12 +82,17 @@ TEST(PeerMaps, OthersAreRefusedWithTheReason)
    struct { const char *file; TmxLayerNames names; const char *pattern; } cases[] = {
       {"hexagonal-mini.tmx", Names("Ground", "Ground", "Ground"), "orientation=\"hexagonal\""},
       {"terrain-corner-rules.tmx", Names("input_set", "input_set", "output_ground"), "orientation=\"isometric\""},
-      {"infinite-target-map-map.tmx", Names("set", "set", "set"), "infinite=\"1\""},
-      {"ignore-flip-map.tmx", Names("set", "set", "set"), "tileset \"../spr_test_tileset.tsx\" .*cannot open"},
+      {"infinite-target-map-map.tmx", Names("set", "set", "set"), "the map is infinite"},
+      {"ignore-flip-map.tmx", Names("set", "set", "set"), "tileset \"../spr_test_tileset.tsx\": .*cannot open"},
+      {"orthogonal-outside.tmx", Names("Ground", "Ground", "Fringe"),
+       "tileset \"outdoor\": columns=\"24\": its image must be 16 tiles wide"},
       {"orthogonal-outside.tmx", Names("Ground", "Ground", "Fringe"),
        "layer \"Ground\" cell \\(1, 0\\): value 270 \\(GID 271\\) is past 255"},
-      {"desert.tmx", TmxLayerNames(), "no tile layer named \"back\""},
-      {"sewers.tmx", Names("Bottom", "Middle", "Top"), "no tile layer named \"Middle\""},
+      {"desert.tmx", Names("Ground", "Ground", "Ground"), "map tilewidth=\"32\" tileheight=\"32\": a cell of the game is a 16x16 tile"},
+      {"desert.tmx", Names("Ground", "Ground", "Ground"), "tileset \"desert.tsx\": tilewidth=\"32\" tileheight=\"32\""},
+      {"sewers.tmx", Names("Bottom", "Bottom", "Top"), "tileset \"sewer_tileset\": tilewidth=\"24\" tileheight=\"24\""},
+      {"desert.tmx", TmxLayerNames(), "no tile layer named \"back\"; the map's tile layers are \"Ground\""},
+      {"sewers.tmx", Names("Bottom", "Middle", "Top"), "no tile layer named \"Middle\"; the map's tile layers are \"Bottom\", \"Top\""},
    };
    for (const auto &c : cases) {
       std::string path = dir + c.file;
@@ -101,7 +117,7 @@ TEST(PeerMaps, FlippedTilesAreRefusedOnceTheirTilesetIsThere)
    ASSERT_FALSE(text.empty());
    WriteText(path, std::string(text.begin(), text.end()));
    WriteText(root + "/spr_test_tileset.tsx",
-             "<?xml version=\"1.0\"?>\n<tileset name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\"/>\n");
+             TsxText("t", 4));
    MapFile map;
    TmxLayerNames names = Names("set", "set", "set");
    std::string error = ReadTmxMap(path.c_str(), names, map);

@@ -71,8 +71,10 @@ TEST(SpriteStrip, SetSurvivesPngAndBackByteForByte)
       std::string in = WriteTempFile("trip.set", bytes);
       std::string png = TempPath("trip-strip.png");
       std::string out = TempPath("trip-back.set");
-      ASSERT_EQ(ConvertSpriteSetToPng(in.c_str(), png.c_str()), "");
-      ASSERT_EQ(ConvertPngToSpriteSet(png.c_str(), out.c_str(), shape.lastframe + 1), "");
+      int frames = 0;
+      ASSERT_EQ(ConvertSpriteSetToPng(in.c_str(), png.c_str(), frames), "");
+      EXPECT_EQ(frames, shape.lastframe + 1);
+      ASSERT_EQ(ConvertPngToSpriteSet(png.c_str(), out.c_str(), frames), "");
       EXPECT_EQ(ReadBytes(out), bytes) << shape.lastframe + 1 << " frames of " << shape.width << "x"
                                        << shape.height;
    }
@@ -187,6 +189,7 @@ TEST(SheetFaults, EachIsReportedWithItsFile)
    std::string empty = WriteTempFile("empty.set", EncodeSpriteSetFile({-1, 4, 4, {}}));
    std::string shortset = WriteTempFile("short.set", {0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3});
    std::string out = TempPath("never-written.out");
+   int frames = 0;
    struct { const char *name; std::string error, file, pattern; } cases[] = {
       {"sheet not 256x256", ConvertPngToTileSet(wrongsize.c_str(), out.c_str()), wrongsize, "256x128, a tile sheet is 256x256"},
       {"frames do not divide", ConvertPngToSpriteSet(strip.c_str(), out.c_str(), 2), strip, "7 pixels wide, which 2 frames do not divide"},
@@ -194,8 +197,8 @@ TEST(SheetFaults, EachIsReportedWithItsFile)
       {"not a PNG", ConvertPngToTileSet(notpng.c_str(), out.c_str()), notpng, "not a PNG picture"},
       {"PNG cut short", ConvertPngToSpriteSet(truncated.c_str(), out.c_str(), 1), truncated, "bad PNG"},
       {"missing PNG", ConvertPngToTileSet("/nonexistent/tiles.png", out.c_str()), "/nonexistent/tiles.png", "cannot open"},
-      {"set with no frames", ConvertSpriteSetToPng(empty.c_str(), out.c_str()), empty, "no frames.*cannot be 0 pixels wide"},
-      {"set cut short", ConvertSpriteSetToPng(shortset.c_str(), out.c_str()), shortset, "need 24"},
+      {"set with no frames", ConvertSpriteSetToPng(empty.c_str(), out.c_str(), frames), empty, "no frames.*cannot be 0 pixels wide"},
+      {"set cut short", ConvertSpriteSetToPng(shortset.c_str(), out.c_str(), frames), shortset, "need 24"},
       {"tile set cut short", ConvertTileSetToPng(shortset.c_str(), out.c_str()), shortset, "a tile set needs 196608"},
    };
    for (const auto &c : cases) {

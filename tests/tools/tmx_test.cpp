@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "asset/files.h"
 #include "asset/layerdata.h"
+#include "asset/sheets.h"
+#include "asset/tsx.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
+#include "level/tiles.h"
 #include "support/headless.h"
 
 static std::string Text(int64_t value)
@@ -19,31 +24,31 @@ static std::string Text(int64_t value)
 
 // A map element of width x height cells around the given tilesets and layers.
 static std::string TmxMap(int width, int height, const std::string &inside,
-                          const std::string &kind = "orientation=\"orthogonal\" infinite=\"0\"")
+                          const std::string &kind = "orientation=\"orthogonal\" infinite=\"0\"",
+                          const std::string &tiles = "tilewidth=\"16\" tileheight=\"16\"")
 {
    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" " + kind +
           " renderorder=\"right-down\" width=\"" + Text(width) + "\" height=\"" + Text(height) +
-          "\" tilewidth=\"16\" tileheight=\"16\">\n" + inside + "</map>\n";
+          "\" " + tiles + ">\n" + inside + "</map>\n";
 }
 
-static std::string Tileset(int firstgid, int tilecount)
+// An embedded picture tileset: 16x16 tiles, 16 across a 256-pixel image.
+static std::string Tileset(int firstgid, int tilecount, const std::string &name = "")
 {
    std::string count = tilecount < 0 ? "" : " tilecount=\"" + Text(tilecount) + "\"";
-   return " <tileset firstgid=\"" + Text(firstgid) + "\" name=\"set" + Text(firstgid) +
+   return " <tileset firstgid=\"" + Text(firstgid) + "\" name=\"" + (name.empty() ? "set" + Text(firstgid) : name) +
           "\" tilewidth=\"16\" tileheight=\"16\"" + count + " columns=\"16\">\n"
           "  <image source=\"tiles.png\" width=\"256\" height=\"256\"/>\n </tileset>\n";
+}
+
+static std::string CollisionTileset(int firstgid)
+{
+   return Tileset(firstgid, 256, "collision");
 }
 
 static std::string ExternalTileset(int firstgid, const std::string &source)
 {
    return " <tileset firstgid=\"" + Text(firstgid) + "\" source=\"" + source + "\"/>\n";
-}
-
-static std::string Tsx(int tilecount)
-{
-   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" name=\"t\" "
-          "tilewidth=\"16\" tileheight=\"16\" tilecount=\"" + Text(tilecount) + "\" columns=\"16\">\n"
-          " <image source=\"tiles.png\" width=\"256\" height=\"256\"/>\n</tileset>\n";
 }
 
 // A layer holding data text as written, with the data element's attributes.
@@ -68,6 +73,12 @@ static std::string CsvLayer(const std::string &name, int width, int height, cons
    return RawLayer(name, width, height, "encoding=\"csv\"", Csv(gids, width));
 }
 
+// The collision layer "C" of a map whose tests are about its picture layer.
+static std::string ClearLayer(int width, int height)
+{
+   return CsvLayer("C", width, height, std::vector<uint32_t>(size_t(width) * height, 0));
+}
+
 static std::string Base64Layer(const std::string &name, int width, int height,
                                const std::vector<uint32_t> &gids, const std::string &compression)
 {
@@ -85,19 +96,21 @@ static std::string WriteTmx(const std::string &dir, const std::string &text)
    return path;
 }
 
-static TmxLayerNames AllFrom(const std::string &layer)
+// Both picture planes from layer, the collision plane from "C".
+static TmxLayerNames PicturesFrom(const std::string &layer)
 {
    TmxLayerNames names;
-   names.back = names.collision = names.front = layer;
+   names.back = names.front = layer;
+   names.collision = "C";
    return names;
 }
 
 // The 3x2 map of the encoding tests: the picture tilesets from GID 1 and the
 // collision values from GID 257, each plane with its first and last values.
 static const std::vector<uint32_t> BackGids = {1, 2, 3, 0, 256, 5};
-static const std::vector<uint32_t> SlopeGids = {0, 258, 257, 512, 0, 259};
+static const std::vector<uint32_t> SlopeGids = {0, 258, 257, 258, 0, 258};
 static const std::vector<uint32_t> FrontGids = {7, 0, 0, 0, 0, 100};
-static const MapFile ThreeByTwo = {3, 2, {0, 1, 2, 0, 255, 4}, {0, 1, 0, 255, 0, 2}, {6, 0, 0, 0, 0, 99}};
+static const MapFile ThreeByTwo = {3, 2, {0, 1, 2, 0, 255, 4}, {0, 1, 0, 1, 0, 1}, {6, 0, 0, 0, 0, 99}};
 
 TEST(TmxImport, EveryEncodingGivesTheSameMap)
 {
@@ -110,7 +123,7 @@ TEST(TmxImport, EveryEncodingGivesTheSameMap)
       auto layer = [&](const char *name, const std::vector<uint32_t> &gids) {
          return std::string(c.encoding) == "csv" ? CsvLayer(name, 3, 2, gids) : Base64Layer(name, 3, 2, gids, c.compression);
       };
-      std::string tmx = WriteTmx(MakeDir("encoding"), TmxMap(3, 2, Tileset(1, 256) + Tileset(257, 256) +
+      std::string tmx = WriteTmx(MakeDir("encoding"), TmxMap(3, 2, Tileset(1, 256) + CollisionTileset(257) +
                                  layer("back", BackGids) + layer("collision", SlopeGids) + layer("front", FrontGids)));
       MapFile map;
       ASSERT_EQ(ReadTmxMap(tmx.c_str(), TmxLayerNames(), map), "") << c.encoding << " " << c.compression;
@@ -119,10 +132,10 @@ TEST(TmxImport, EveryEncodingGivesTheSameMap)
 }
 
 // Layers are found by name wherever they stand, inside group layers too, and
-// each may serve more than one plane.
+// one picture layer may serve both picture planes.
 TEST(TmxImport, LayersAreMatchedByNameInAnyOrderAndInGroups)
 {
-   std::string inside = Tileset(1, 256) + Tileset(257, 256) + CsvLayer("front", 3, 2, FrontGids) +
+   std::string inside = Tileset(1, 256) + CollisionTileset(257) + CsvLayer("front", 3, 2, FrontGids) +
                         " <group name=\"solid\">\n" + CsvLayer("walls", 3, 2, SlopeGids) + " </group>\n" +
                         CsvLayer("back", 3, 2, BackGids);
    std::string tmx = WriteTmx(MakeDir("groups"), TmxMap(3, 2, inside));
@@ -130,17 +143,15 @@ TEST(TmxImport, LayersAreMatchedByNameInAnyOrderAndInGroups)
    names.collision = "walls";
    MapFile map;
    ASSERT_EQ(ReadTmxMap(tmx.c_str(), names, map), "");
-   EXPECT_EQ(map.entity, ThreeByTwo.entity);
-   EXPECT_EQ(map.slope, (std::vector<unsigned char>{0, 1, 0, 255, 0, 2}));
-   EXPECT_EQ(map.foreground, ThreeByTwo.foreground);
-   names.back = names.front = "walls";
+   EXPECT_EQ(EncodeMapFile(map), EncodeMapFile(ThreeByTwo));
+   names.front = "back";
    ASSERT_EQ(ReadTmxMap(tmx.c_str(), names, map), "");
-   EXPECT_EQ(map.entity, map.slope);
-   EXPECT_EQ(map.foreground, map.slope);
+   EXPECT_EQ(map.foreground, ThreeByTwo.entity);
 }
 
 // A cell's value is its GID less the first GID of the tileset with the
-// greatest first GID at or below it.
+// greatest first GID at or below it, whether the tileset is in the map or
+// in a TSX named relative to it.
 TEST(TmxImport, ValuesCountFromTheFirstGidOfTheirTileset)
 {
    struct Case {
@@ -151,16 +162,14 @@ TEST(TmxImport, ValuesCountFromTheFirstGidOfTheirTileset)
       std::vector<unsigned char> values;
    };
    std::vector<Case> cases = {
-      {"external tileset beside the map", ExternalTileset(1, "tiles.tsx"), {{"tiles.tsx", Tsx(256)}},
+      {"external tileset beside the map", ExternalTileset(1, "tiles.tsx"), {{"tiles.tsx", TsxText("t", 256)}},
        {0, 1, 256}, {0, 0, 255}},
       {"external tileset in a folder, named relative to the map", ExternalTileset(1, "sets/a.tsx"),
-       {{"sets/a.tsx", Tsx(300)}}, {17, 2, 1}, {16, 1, 0}},
+       {{"sets/a.tsx", TsxText("a", 300)}}, {17, 2, 1}, {16, 1, 0}},
       {"embedded tileset from GID 5", Tileset(5, 10), {}, {5, 0, 14}, {0, 0, 9}},
       {"embedded tileset without a tile count", Tileset(1, -1), {}, {256, 200, 1}, {255, 199, 0}},
-      {"three tilesets", Tileset(1, 10) + Tileset(11, 10) + ExternalTileset(21, "c.tsx"),
-       {{"c.tsx", Tsx(256)}}, {10, 11, 25}, {9, 0, 4}},
       {"tilesets listed out of order", ExternalTileset(257, "c.tsx") + Tileset(1, 256),
-       {{"c.tsx", Tsx(256)}}, {258, 256, 257}, {1, 255, 0}},
+       {{"c.tsx", TsxText("collision", 256)}}, {2, 256, 1}, {1, 255, 0}},
    };
    for (const Case &c : cases) {
       std::string dir = MakeDir("tilesets");
@@ -168,9 +177,9 @@ TEST(TmxImport, ValuesCountFromTheFirstGidOfTheirTileset)
          EXPECT_EQ(MakeParentDirs(dir + "/" + file.first), "");
          WriteText(dir + "/" + file.first, file.second);
       }
-      std::string tmx = WriteTmx(dir, TmxMap(3, 1, c.tilesets + CsvLayer("L", 3, 1, c.gids)));
+      std::string tmx = WriteTmx(dir, TmxMap(3, 1, c.tilesets + CsvLayer("L", 3, 1, c.gids) + ClearLayer(3, 1)));
       MapFile map;
-      ASSERT_EQ(ReadTmxMap(tmx.c_str(), AllFrom("L"), map), "") << c.name;
+      ASSERT_EQ(ReadTmxMap(tmx.c_str(), PicturesFrom("L"), map), "") << c.name;
       EXPECT_EQ(map.entity, c.values) << c.name;
    }
 }
@@ -183,9 +192,16 @@ struct TmxFault {
    std::string file = "";        // a file written beside the map, "name=text"
 };
 
+// A map of one row of width cells: the tilesets and layers inside, and a
+// clear collision layer.
+static std::string Row(const std::string &inside, int width = 2)
+{
+   return TmxMap(width, 1, inside + ClearLayer(width, 1));
+}
+
 static std::string Cells(const std::string &attributes, const std::string &text, int width = 2)
 {
-   return TmxMap(width, 1, Tileset(1, -1) + RawLayer("L", width, 1, attributes, text));
+   return Row(Tileset(1, -1) + RawLayer("L", width, 1, attributes, text), width);
 }
 
 static std::string GidCells(uint32_t second)
@@ -204,9 +220,37 @@ static std::vector<unsigned char> Cut(std::vector<unsigned char> bytes)
    return bytes;
 }
 
+// The map of the tileset faults: the tileset given, picture layer L and
+// collision layer C each with one tile of it.
+static std::string TilesetRow(const std::string &tilesets, uint32_t picture, uint32_t collision)
+{
+   return TmxMap(2, 1, tilesets + CsvLayer("L", 2, 1, {picture, 0}) + CsvLayer("C", 2, 1, {0, collision}));
+}
+
+static std::string EmbeddedSet(const std::string &attributes, const std::string &image = "<image source=\"t.png\" width=\"256\" height=\"256\"/>")
+{
+   return " <tileset firstgid=\"1\" name=\"s\" " + attributes + ">" + image + "</tileset>\n";
+}
+
+// Runs each case: one fault, one line, naming the file first.
+static void ExpectEachFault(const std::vector<TmxFault> &cases)
+{
+   for (const TmxFault &c : cases) {
+      std::string dir = MakeDir("fault");
+      if (!c.file.empty())
+         WriteText(dir + "/" + c.file.substr(0, c.file.find('=')), c.file.substr(c.file.find('=') + 1));
+      std::string tmx = WriteTmx(dir, c.text);
+      MapFile map;
+      std::string error = ReadTmxMap(tmx.c_str(), PicturesFrom("L"), map);
+      EXPECT_EQ(error.rfind(tmx + ": ", 0), 0u) << c.name << ": " << error;
+      EXPECT_TRUE(HasMatch(error, c.pattern)) << c.name << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+   }
+}
+
 // ---------------------------------------------------------------------------
-// Each fault gives one message that names the file and then the property,
-// or the layer and the cell (column, row).
+// Each fault of the file's form gives one message that names the file and
+// then the property, or the layer and the cell (column, row).
 // ---------------------------------------------------------------------------
 TEST(TmxImport, EachFaultNamesTheFileAndWhere)
 {
@@ -214,27 +258,27 @@ TEST(TmxImport, EachFaultNamesTheFileAndWhere)
    std::vector<TmxFault> cases = {
       {"not XML", "<map orientation=\"orthogonal\"", "malformed XML at byte"},
       {"not a map", "<tileset/>", "no <map> element"},
-      {"isometric", TmxMap(2, 1, "", "orientation=\"isometric\""), "orientation=\"isometric\": only orthogonal"},
-      {"hexagonal", TmxMap(2, 1, "", "orientation=\"hexagonal\""), "orientation=\"hexagonal\""},
-      {"staggered", TmxMap(2, 1, "", "orientation=\"staggered\""), "orientation=\"staggered\""},
-      {"infinite", TmxMap(2, 1, "", "orientation=\"orthogonal\" infinite=\"1\""), "infinite=\"1\": only fixed-size"},
-      {"zero width", TmxMap(0, 1, ""), "map width=\"0\" is not a positive"},
-      {"negative height", TmxMap(2, -3, ""), "map height=\"-3\" is not a positive"},
+      {"isometric", TmxMap(2, 1, CsvLayer("L", 2, 1, {0, 0}) + ClearLayer(2, 1), "orientation=\"isometric\""), "orientation=\"isometric\": only orthogonal"},
+      {"hexagonal", TmxMap(2, 1, CsvLayer("L", 2, 1, {0, 0}) + ClearLayer(2, 1), "orientation=\"hexagonal\""), "orientation=\"hexagonal\""},
+      {"infinite", TmxMap(2, 1, CsvLayer("L", 2, 1, {0, 0}) + ClearLayer(2, 1), "orientation=\"orthogonal\" infinite=\"1\""), "the map is infinite: only fixed-size"},
       {"flip across", GidCells(0x80000001u), "layer \"L\" cell \\(1, 0\\): GID 2147483649 \\(0x80000001\\) has flip or rotation bits"},
       {"flip down", GidCells(0x40000002u), "layer \"L\" cell \\(1, 0\\): GID .*0x40000002.* flip"},
       {"flip diagonal", GidCells(0x20000003u), "cell \\(1, 0\\): GID .*0x20000003.* flip"},
       {"hexagonal rotation", GidCells(0x10000004u), "cell \\(1, 0\\): GID .*0x10000004.* flip"},
       {"value past 255", GidCells(258), "layer \"L\" cell \\(1, 0\\): value 257 \\(GID 258\\) is past 255"},
-      {"GID before every tileset", TmxMap(2, 1, Tileset(5, -1) + RawLayer("L", 2, 1, "encoding=\"csv\"", "5,3")),
+      {"GID before every tileset", Row(Tileset(5, -1) + RawLayer("L", 2, 1, "encoding=\"csv\"", "5,3")),
        "cell \\(1, 0\\): GID 3 lies in no tileset"},
-      {"GID past its tileset's tiles", TmxMap(2, 1, Tileset(1, 4) + Tileset(9, 4) + RawLayer("L", 2, 1, "encoding=\"csv\"", "6,9")),
+      {"GID past its tileset's tiles", Row(Tileset(1, 4) + CollisionTileset(9) + RawLayer("L", 2, 1, "encoding=\"csv\"", "6,0")),
        "cell \\(0, 0\\): GID 6 is past the 4 tiles of tileset \"set1\""},
-      {"missing layer", TmxMap(2, 1, Tileset(1, -1)), "no tile layer named \"L\""},
-      {"two layers of one name", TmxMap(2, 1, RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
+      {"missing layer", Row(Tileset(1, -1)), "no tile layer named \"L\"; the map's tile layers are \"C\"$"},
+      {"two layers of one name", Row(RawLayer("L", 2, 1, "encoding=\"csv\"", "0,0") + RawLayer("L", 2, 1, "encoding=\"csv\"", "0,0")),
        "2 tile layers are named \"L\""},
-      {"layer of another size", TmxMap(2, 1, RawLayer("L", 2, 2, "encoding=\"csv\"", "1,1,1,1")), "layer \"L\" is 2x2 cells, the map is 2x1"},
+      {"layer of another size", Row(RawLayer("L", 2, 2, "encoding=\"csv\"", "1,1,1,1")), "layer \"L\" is 2x2 cells, the map is 2x1"},
       {"too few CSV cells", Cells("encoding=\"csv\"", "1"), "layer \"L\": data holds 1 cells, the layer has 2"},
       {"too many CSV cells", Cells("encoding=\"csv\"", "1,2,3"), "data holds more than 2 cells"},
+      {"CSV past the layer's cells is not read", Cells("encoding=\"csv\"", "1,2,3,x"), "data holds more than 2 cells"},
+      {"layer size not a number", Row(" <layer name=\"L\" width=\"two\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>\n"),
+       "layer \"L\" width=\"two\" height=\"1\" is not the map's size of 2x1 cells"},
       {"non-number in CSV", Cells("encoding=\"csv\"", "1,2,x", 3), "layer \"L\" cell \\(2, 0\\): \"x\" is not a GID"},
       {"negative number in CSV", Cells("encoding=\"csv\"", "-1,2"), "cell \\(0, 0\\): \"-1\" is not a GID"},
       {"number past 32 bits", Cells("encoding=\"csv\"", "1,4294967296"), "cell \\(1, 0\\): \"4294967296\" is not a GID"},
@@ -251,34 +295,135 @@ TEST(TmxImport, EachFaultNamesTheFileAndWhere)
       {"zlib of too many cells", PackedCells("zlib", Pack("zlib", GidBytes({1, 1, 1}))), "data holds more than 2 cells"},
       {"unknown compression", PackedCells("lzma", two), "compression \"lzma\" is not supported"},
       {"XML tile elements", Cells("", "<tile gid=\"1\"/><tile gid=\"1\"/>"), "data encoding \"\" is not supported"},
-      {"missing tileset file", TmxMap(2, 1, ExternalTileset(1, "../nothere.tsx") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
-       "tileset \"../nothere.tsx\" \\(.*nothere.tsx\\): cannot open"},
-      {"malformed tileset file", TmxMap(2, 1, ExternalTileset(1, "bad.tsx") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
+      {"missing tileset file", Row(ExternalTileset(1, "../nothere.tsx") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
+       "tileset \"../nothere.tsx\": .*nothere.tsx: cannot open"},
+      {"malformed tileset file", Row(ExternalTileset(1, "bad.tsx") + RawLayer("L", 2, 1, "encoding=\"csv\"", "1,1")),
        "tileset \"bad.tsx\" .*malformed XML", "bad.tsx=<tileset"},
-      {"bad first GID", TmxMap(2, 1, " <tileset firstgid=\"one\"/>\n"), "tileset firstgid=\"one\" is not a GID"},
+      {"bad first GID", Row(" <tileset firstgid=\"one\" name=\"a\"/>\n" + RawLayer("L", 2, 1, "encoding=\"csv\"", "0,0")),
+       "tileset \"a\": firstgid=\"one\" is not a GID"},
    };
    if (HasZstd()) {
       cases.push_back({"bad zstd", PackedCells("zstd", {9, 9, 9, 9, 9, 9}), "layer \"L\": bad zstd data"});
       cases.push_back({"zstd cut short", PackedCells("zstd", Cut(Pack("zstd", two))), "bad zstd data"});
    }
-   for (const TmxFault &c : cases) {
-      std::string dir = MakeDir("fault");
-      if (!c.file.empty())
-         WriteText(dir + "/" + c.file.substr(0, c.file.find('=')), c.file.substr(c.file.find('=') + 1));
-      std::string tmx = WriteTmx(dir, c.text);
-      MapFile map;
-      std::string error = ReadTmxMap(tmx.c_str(), AllFrom("L"), map);
-      EXPECT_EQ(error.rfind(tmx + ": ", 0), 0u) << c.name << ": " << error;
-      EXPECT_TRUE(HasMatch(error, c.pattern)) << c.name << ": " << error;
-      EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
-   }
+   ExpectEachFault(cases);
 }
 
-// The .tsx files a map written by map2tmx names, beside it.
-static void WriteGameTilesets(const std::string &dir)
+// ---------------------------------------------------------------------------
+// The level maker's mistakes that would convert into a wrong level: tiles
+// of another size, a tile sheet laid out otherwise than the game's, tiles
+// of the wrong tileset in a layer, collision values the game does not use.
+// ---------------------------------------------------------------------------
+TEST(TmxImport, LevelMakersMistakesAreFaults)
 {
-   WriteText(dir + "/tiles.tsx", Tsx(256));
-   WriteText(dir + "/collision.tsx", Tsx(256));
+   std::string pictures = Tileset(1, 256, "tiles"), solid = CollisionTileset(257);
+   std::vector<TmxFault> cases = {
+      {"map of 32x32 tiles", TmxMap(2, 1, pictures + solid + CsvLayer("L", 2, 1, {1, 0}) + ClearLayer(2, 1), "orientation=\"orthogonal\"",
+                                   "tilewidth=\"32\" tileheight=\"32\""),
+       "map tilewidth=\"32\" tileheight=\"32\": a cell of the game is a 16x16 tile$"},
+      {"tileset of 32x32 tiles", TilesetRow(EmbeddedSet("tilewidth=\"32\" tileheight=\"32\" columns=\"16\"") + solid, 1, 258),
+       "tileset \"s\": tilewidth=\"32\" tileheight=\"32\": the game's tiles are 16x16$"},
+      {"collision tileset of 8x8 tiles", TilesetRow(pictures + ExternalTileset(257, "c.tsx"), 1, 258),
+       "tileset \"c.tsx\": tilewidth=\"8\" tileheight=\"8\"", "c.tsx=<tileset name=\"collision\" tilewidth=\"8\" tileheight=\"8\"/>"},
+      {"image 8 tiles wide", TilesetRow(EmbeddedSet("tilewidth=\"16\" tileheight=\"16\" columns=\"8\"") + solid, 1, 258),
+       "tileset \"s\": columns=\"8\": its image must be 16 tiles wide"},
+      {"image 128 pixels wide", TilesetRow(EmbeddedSet("tilewidth=\"16\" tileheight=\"16\"", "<image source=\"t.png\" width=\"128\" height=\"256\"/>") + solid, 1, 258),
+       "tileset \"s\": its image is 128 pixels wide: it must be 16 tiles"},
+      {"spaced image", TilesetRow(EmbeddedSet("tilewidth=\"16\" tileheight=\"16\" spacing=\"1\" margin=\"0\" columns=\"16\"") + solid, 1, 258),
+       "tileset \"s\": margin=\"0\" spacing=\"1\": the tiles of its image must touch"},
+      {"collection of pictures", TilesetRow(EmbeddedSet("tilewidth=\"16\" tileheight=\"16\" columns=\"0\"", "<tile id=\"0\"><image source=\"a.png\"/></tile>") + solid, 1, 258),
+       "tileset \"s\": a collection of pictures"},
+      {"second picture tileset", TilesetRow(pictures + solid + Tileset(513, 16, "more"), 513, 258),
+       "tileset \"more\": a second picture tileset \\(the first is tileset \"tiles\"\\)"},
+      {"second collision tileset", TilesetRow(pictures + solid + CollisionTileset(513), 1, 258),
+       "tileset \"collision\": a second collision tileset"},
+      {"picture tile in the collision layer", TilesetRow(pictures + solid, 1, 5),
+       "layer \"C\" cell \\(1, 0\\): GID 5 is a picture tile of tileset \"tiles\": the collision layer takes"},
+      {"collision tile in a picture layer", TilesetRow(pictures + solid, 258, 258),
+       "layer \"L\" cell \\(0, 0\\): GID 258 is a collision tile of tileset \"collision\": picture layers take picture tiles"},
+      {"collision value 2", TilesetRow(pictures + solid, 1, 259),
+       "layer \"C\" cell \\(1, 0\\): collision value 2 \\(GID 259\\): only 0 \\(passable\\) and 1 \\(solid\\)$"},
+      {"every cell wrong, first named", TmxMap(3, 1, pictures + solid + CsvLayer("L", 3, 1, {1, 0, 0}) + CsvLayer("C", 3, 1, {0, 300, 400})),
+       "layer \"C\" cell \\(1, 0\\): collision value 43 \\(GID 300\\).* \\(and 1 more cells\\)$"},
+   };
+   ExpectEachFault(cases);
+}
+
+// ---------------------------------------------------------------------------
+// Sizes past what the game or the reader can hold are refused before any
+// arithmetic can wrap; text of the file quoted into a fault is escaped, so
+// every fault stays one printable line; nesting has no depth limit.
+// ---------------------------------------------------------------------------
+TEST(TmxImport, HostileFilesGiveOnePrintableLine)
+{
+   auto sized = [](const std::string &w, const std::string &h) {
+      return "<map orientation=\"orthogonal\" width=\"" + w + "\" height=\"" + h + "\" tilewidth=\"16\" tileheight=\"16\">" +
+             CsvLayer("L", 1, 1, {0}) + ClearLayer(1, 1) + "</map>";
+   };
+   std::vector<TmxFault> cases = {
+      {"ten-digit sides", sized("9999999999", "9999999999"), "the map of 9999999999x9999999999 cells is too large"},
+      {"sides whose product wraps to 0", sized("4294967296", "4294967296"), "too large"},
+      {"a side past 32 bits", sized("2147483648", "1"), "the map of 2147483648x1 cells is too large"},
+      {"a width whose pixels do not fit an int", sized("67108864", "1"), "the map of 67108864x1 cells is too large"},
+      {"thirteen digits", sized("1000000000000", "1"), "map width=\"1000000000000\" is not a positive number"},
+      {"escape sequence and line break in a cell", Cells("encoding=\"csv\"", "1,\x1b[31mx\ny", 2),
+       "cell \\(1, 0\\): \"\\\\x1B\\[31mx\\\\x0Ay\" is not a GID"},
+      {"control characters in a layer's name", Row(CsvLayer("a\x1b]0;x\x07\x7f", 2, 1, {0, 0})),
+       "tile layers are \"a\\\\x1B\\]0;x\\\\x07\\\\x7F\", \"C\"$"},
+      {"broken UTF-8 and a C1 control", Row(CsvLayer("\xc3\x28\xc2\x9b!", 2, 1, {0, 0})), "\"\\\\xC3\\(\\\\xC2\\\\x9B!\""},
+      {"a backslash stays readable", Row(CsvLayer("a\\x41", 2, 1, {0, 0})), "\"a\\\\\\\\x41\""},
+   };
+   ExpectEachFault(cases);
+   std::string deep = Tileset(1, 256) + ClearLayer(2, 1);
+   for (int i = 0; i < 60000; i++)
+      deep += "<group>";
+   deep += CsvLayer("L", 2, 1, {1, 2});
+   for (int i = 0; i < 60000; i++)
+      deep += "</group>";
+   std::string tmx = WriteTmx(MakeDir("deep"), TmxMap(2, 1, deep));
+   MapFile map;
+   ASSERT_EQ(ReadTmxMap(tmx.c_str(), PicturesFrom("L"), map), "");
+   EXPECT_EQ(map.entity, (std::vector<unsigned char>{0, 1}));
+}
+
+// Printable UTF-8 (a level maker's own language) is kept as it stands.
+TEST(TmxImport, PrintableTextIsKeptAsItStands)
+{
+   EXPECT_EQ(EscapeText("höhle/洞窟 ok"), "höhle/洞窟 ok");
+   EXPECT_EQ(EscapeText("a\nb\x1b"), "a\\x0Ab\\x1B");
+}
+
+// ---------------------------------------------------------------------------
+// A map with many faults reports each on its own line, naming the file, up
+// to twenty, then how many more there are.
+// ---------------------------------------------------------------------------
+TEST(TmxImport, EveryFaultIsReportedOnItsOwnLine)
+{
+   std::string several = TmxMap(31, 31, EmbeddedSet("tilewidth=\"64\" tileheight=\"64\" columns=\"16\""), "orientation=\"orthogonal\"",
+                                "tilewidth=\"31\" tileheight=\"31\"");
+   std::string dir = MakeDir("several");
+   std::string tmx = WriteTmx(dir, several);
+   MapFile map;
+   std::string error = ReadTmxMap(tmx.c_str(), PicturesFrom("L"), map);
+   std::vector<std::string> expected = {
+      "map tilewidth=\"31\" tileheight=\"31\": a cell of the game is a 16x16 tile",
+      "tileset \"s\": tilewidth=\"64\" tileheight=\"64\": the game's tiles are 16x16",
+      "no tile layer named \"L\"; the map has no tile layers",
+      "no tile layer named \"C\"; the map has no tile layers",
+   };
+   std::string lines;
+   for (const std::string &line : expected)
+      lines += (lines.empty() ? "" : "\n") + tmx + ": " + line;
+   EXPECT_EQ(error, lines);
+
+   std::string many;
+   for (int i = 0; i < 24; i++)
+      many += " <tileset firstgid=\"x" + Text(i) + "\" name=\"t" + Text(i) + "\"/>\n";
+   tmx = WriteTmx(dir, Row(many + CsvLayer("L", 2, 1, {0, 0})));
+   error = ReadTmxMap(tmx.c_str(), PicturesFrom("L"), map);
+   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 20) << error;
+   EXPECT_TRUE(HasMatch(error, "^" + tmx + ": tileset \"t0\": firstgid=\"x0\" is not a GID\n")) << error;
+   EXPECT_TRUE(HasMatch(error, "\n" + tmx + ": tileset \"t19\": [^\n]*\n" + tmx + ": and 4 more faults$")) << error;
 }
 
 TEST(TmxExport, MapSurvivesTmxAndBackByteForByte)
@@ -287,7 +432,7 @@ TEST(TmxExport, MapSurvivesTmxAndBackByteForByte)
    for (const auto &size : sizes) {
       std::string dir = MakeDir("trip");
       WriteGameTilesets(dir);
-      MapFile map = MakeMap(size.width, size.height);
+      MapFile map = MakeLevel(size.width, size.height);
       std::vector<unsigned char> bytes = EncodeMapFile(map);
       bytes.insert(bytes.end(), {1, 2, 3});   // past the third plane: not part of the map
       std::string in = dir + "/in.map", tmx = dir + "/trip.tmx", out = dir + "/out.map";
@@ -332,6 +477,84 @@ TEST(TmxExport, WritesAnOrthogonalMapWithCsvLayersAndTheNamedTilesets)
       layer = layer.next_sibling("layer");
    }
    EXPECT_FALSE(layer);
+}
+
+// The tilesets the map names are written beside it when they are missing,
+// with their pictures: the game's tiles from the tile set beside the map
+// and a drawing of the collision values. Files already there are kept.
+TEST(TmxExport, WritesTheTilesetsItNamesWithTheirPictures)
+{
+   std::string data = MakeDir("export-data"), out = MakeDir("export-out");
+   std::vector<unsigned char> rgb(TILE_FILE_BYTES);
+   for (size_t i = 0; i < rgb.size(); i++)
+      rgb[i] = (unsigned char)(i * 7 / 3);
+   ASSERT_EQ(WriteDataFile(data + "/level0.tle", rgb), "");
+   ASSERT_EQ(WriteDataFile(data + "/level1.map", EncodeMapFile(MakeLevel(4, 2))), "");
+   ASSERT_EQ(ConvertMapToTmx((data + "/level1.map").c_str(), (out + "/level.tmx").c_str(), "art/tiles.tsx", "collision.tsx"), "");
+   struct { const char *file, *name, *image; } tilesets[] = {
+      {"/art/tiles.tsx", "tiles", "tiles.png"}, {"/collision.tsx", "collision", "collision.png"},
+   };
+   for (const auto &t : tilesets) {
+      std::vector<unsigned char> text = ReadBytes(out + t.file);
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(std::string(text.begin(), text.end()).c_str())) << t.file;
+      pugi::xml_node root = doc.child("tileset");
+      EXPECT_STREQ(root.attribute("name").value(), t.name);
+      EXPECT_EQ(root.attribute("tilewidth").as_int() * 100 + root.attribute("tileheight").as_int(), 1616) << t.file;
+      EXPECT_EQ(root.attribute("tilecount").as_int(), 256) << t.file;
+      EXPECT_EQ(root.attribute("columns").as_int(), 16) << t.file;
+      EXPECT_STREQ(root.child("image").attribute("source").value(), t.image) << t.file;
+   }
+   RgbaImage expected, written;
+   TileSetToSheet(rgb, expected);
+   ASSERT_EQ(ReadPngFile((out + "/art/tiles.png").c_str(), written), "");
+   EXPECT_EQ(written.rgba, expected.rgba);
+   ASSERT_EQ(ReadPngFile((out + "/collision.png").c_str(), written), "");
+   EXPECT_EQ(written.rgba, DrawCollisionSheet().rgba);
+   MapFile back;
+   ASSERT_EQ(ReadTmxMap((out + "/level.tmx").c_str(), TmxLayerNames(), back), "");
+   EXPECT_EQ(EncodeMapFile(back), EncodeMapFile(MakeLevel(4, 2)));
+
+   WriteText(out + "/collision.tsx", TsxText("collision", 2));
+   std::filesystem::remove(out + "/art/tiles.png");
+   std::filesystem::remove(data + "/level0.tle");
+   ASSERT_EQ(ConvertMapToTmx((data + "/level1.map").c_str(), (out + "/again.tmx").c_str(), "art/tiles.tsx", "collision.tsx"), "");
+   std::vector<unsigned char> kept = ReadBytes(out + "/collision.tsx");
+   EXPECT_EQ(std::string(kept.begin(), kept.end()), TsxText("collision", 2));
+   EXPECT_TRUE(ReadBytes(out + "/art/tiles.png").empty());
+
+   std::string error = ConvertMapToTmx((data + "/level1.map").c_str(), (out + "/new.tmx").c_str(), "new.tsx", "collision.tsx");
+   EXPECT_TRUE(HasMatch(error, "^" + out + "/new.tsx: not written, its picture cannot be made: .*level0.tle: cannot open")) << error;
+   EXPECT_TRUE(ReadBytes(out + "/new.tmx").empty());
+   EXPECT_TRUE(ReadBytes(out + "/new.tsx").empty());
+}
+
+// ---------------------------------------------------------------------------
+// What map2tmx writes, opened and saved again by Tiled itself (as TMX and
+// as JSON), converts back to the same map: Tiled found every tile, so the
+// collision tileset keeps its first GID.
+// ---------------------------------------------------------------------------
+TEST(TmxExport, TiledSavesTheExportAsItWasWritten)
+{
+   if (!HasTiled())
+      GTEST_SKIP() << "Tiled is not installed";
+   std::string dir = MakeDir("tiled-trip");
+   std::vector<unsigned char> rgb(TILE_FILE_BYTES, 40);
+   ASSERT_EQ(WriteDataFile(dir + "/level0.tle", rgb), "");
+   MapFile level = MakeLevel(16, 16);
+   ASSERT_EQ(WriteDataFile(dir + "/level1.map", EncodeMapFile(level)), "");
+   std::string tmx = dir + "/level.tmx";
+   ASSERT_EQ(ConvertMapToTmx((dir + "/level1.map").c_str(), tmx.c_str(), "tiles.tsx", "collision.tsx"), "");
+   for (const char *format : {"tmx", "json"}) {
+      std::string saved = dir + "/saved." + format, back = dir + "/back-" + format + ".map";
+      ASSERT_EQ(RunTiled(std::string("--export-map ") + format + " " + tmx + " " + saved), 0) << format;
+      ASSERT_EQ(ConvertTmxToMap(saved.c_str(), back.c_str(), TmxLayerNames()), "") << format;
+      EXPECT_EQ(ReadBytes(back), EncodeMapFile(level)) << format;
+      TiledMap tiled;
+      ASSERT_EQ(ReadTiledMap(saved.c_str(), tiled), "") << format;
+      ASSERT_EQ(tiled.tilesets.size(), 2u) << format;
+      EXPECT_EQ(tiled.tilesets[1].firstgid.text, "257") << format;
+   }
 }
 
 TEST(TmxExport, RefusesABrokenMapFile)

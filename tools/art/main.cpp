@@ -1,9 +1,10 @@
 // ledge-art OUTDIR: draw the built-in art and write it into OUTDIR: the tile
 // sheets and their Tiled tilesets, the background and the character's strips.
-#include <sys/stat.h>
-
+// OUTDIR and its parents are created when they do not exist.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "background.h"
 #include "character.h"
@@ -31,13 +32,27 @@ static std::string TilesetXml(const std::string &name)
           "</tileset>\n";
 }
 
+// Create dir and every directory above it that is missing; "" or the fault.
+static std::string MakeDirs(const std::string &dir)
+{
+   std::error_code failure;
+   std::filesystem::create_directories(dir, failure);
+   if (failure)
+      return dir + ": cannot create the directory: " + failure.message();
+   return "";
+}
+
 // ---------------------------------------------------------------------------
 // WriteAll
 // Every file in turn; stops at the first fault and returns it.
 // ---------------------------------------------------------------------------
 static std::string WriteAll(const std::string &dir)
 {
-   std::string error = WritePng(dir + "/tiles.png", DrawTileSheet(), true);
+   std::string error = MakeDirs(dir);
+   if (error.empty())
+      error = MakeDirs(dir + "/tovarick");
+   if (error.empty())
+      error = WritePng(dir + "/tiles.png", DrawTileSheet(), true);
    if (error.empty())
       error = WritePng(dir + "/collision.png", DrawCollisionSheet(), true);
    if (error.empty())
@@ -46,11 +61,8 @@ static std::string WriteAll(const std::string &dir)
       error = WriteText(dir + "/collision.tsx", TilesetXml("collision"));
    if (error.empty())
       error = WritePng(dir + "/background.png", DrawBackground(), false);
-   if (error.empty()) {
-      mkdir((dir + "/tovarick").c_str(), 0777);
-      for (int i = 0; i < CHARACTER_STRIPS && error.empty(); i++)
-         error = WritePng(dir + "/tovarick/" + StripName(i) + ".png", DrawStrip(i), true);
-   }
+   for (int i = 0; i < CHARACTER_STRIPS && error.empty(); i++)
+      error = WritePng(dir + "/tovarick/" + StripName(i) + ".png", DrawStrip(i), true);
    return error;
 }
 

@@ -64,8 +64,8 @@ static Image DrawMaterialTile(int mask, ShapeRule shape, TexelRule texel)
 // -------------------------
 // Grass: earth with a grass cap wherever the top is exposed.
 static const Ramp GrassGreen = {5, {{20, 52, 40}, {34, 94, 46}, {62, 138, 50}, {108, 180, 62}, {170, 214, 90}}};
-static const Ramp Earth = {5, {{44, 24, 26}, {84, 46, 36}, {118, 70, 46}, {150, 98, 60}, {184, 134, 84}}};
-static const Ramp Pebble = {4, {{66, 52, 54}, {112, 100, 96}, {156, 146, 134}, {198, 190, 172}}};
+const Ramp Earth = {5, {{44, 24, 26}, {84, 46, 36}, {118, 70, 46}, {150, 98, 60}, {184, 134, 84}}};
+const Ramp Pebble = {4, {{66, 52, 54}, {112, 100, 96}, {156, 146, 134}, {198, 190, 172}}};
 
 // The first grass row of column x (blades reach up to it) and the last row
 // of the grass band, which hangs unevenly into the earth below.

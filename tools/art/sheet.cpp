@@ -26,6 +26,7 @@ Image DrawTileSheet(void)
 {
    Image sheet = CreateImage(SHEET_PX, SHEET_PX);
    DrawMaterialTiles(sheet);
+   DrawEarthVariantTiles(sheet);
    DrawDecorationTiles(sheet);
    DrawFrontTiles(sheet);
    return sheet;

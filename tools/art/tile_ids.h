@@ -63,7 +63,21 @@ enum {
    TILE_CROWN_TR = 119,
    TILE_CROWN_BL = 120,
    TILE_CROWN_BM = 121,
-   TILE_CROWN_BR = 122
+   TILE_CROWN_BR = 122,
+
+   // Inner earth (GRASS_BASE + 15) with something in it, placed in its stead
+   // here and there so that large masses of ground are not one repeated tile
+   // (solid, like the earth they stand for)
+   EARTH_VARIANTS = 128,
+   TILE_EARTH_STONE = 128,      // a large stone
+   TILE_EARTH_PEBBLES = 129,    // three small stones
+   TILE_EARTH_ROOTS = 130,      // roots coming down from the grass above
+   TILE_EARTH_ROOTLETS = 131,   // thinner roots, to the other side
+   TILE_EARTH_DARK = 132,       // a patch of darker, damper earth
+   TILE_EARTH_DARK_STONE = 133, // a darker patch round a half-buried stone
+   TILE_EARTH_DAMP_L = 134,     // a wide damp patch over two tiles side by side
+   TILE_EARTH_DAMP_R = 135,
+   EARTH_VARIANTS_END = 136     // one past the last variant
 };
 
 // Collision values (assets/collision.png draws one marker tile per value).

@@ -1,5 +1,8 @@
 #include "asset/build.h"
 
+#include <exception>
+#include <filesystem>
+
 #include "asset/check.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
@@ -15,42 +18,136 @@ static void Note(std::vector<std::string> &faults, const std::string &fault)
       faults.push_back(fault);
 }
 
-// Converts one source into the file out, making its directory first.
-static std::string ConvertInto(const std::string &out, std::string (*convert)(const char *, const char *),
-                               const std::string &source)
+// The external tilesets a TMX or JSON map names, as paths beside the map;
+// none when the map cannot be read, since its reader then names the fault.
+static std::vector<std::string> TilesetFiles(const std::string &map)
 {
-   std::string error = MakeParentDirs(out);
+   std::vector<std::string> files;
+   TiledMap tiled;
+   try {
+      if (!ReadTiledMap(map.c_str(), tiled).empty())
+         return files;
+   } catch (const std::exception &) {
+      return files;   // out of memory: ReadTmxMap reports it
+   }
+   std::filesystem::path dir = std::filesystem::path(map).parent_path();
+   for (const TiledTileset &tileset : tiled.tilesets) {
+      if (!tileset.source.empty())
+         files.push_back((dir / tileset.source).lexically_normal().string());
+   }
+   return files;
+}
+
+// The level: the map's three layers as a map file.
+static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes)
+{
+   MapFile map;
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
    if (error.empty())
-      error = convert(source.c_str(), out.c_str());
+      bytes = EncodeMapFile(map);
    return error;
 }
 
-static std::string ConvertLevel(const char *tmxpath, const char *mappath)
+static std::string ConvertTileSheet(const std::string &path, std::vector<unsigned char> &bytes)
 {
-   return ConvertTmxToMap(tmxpath, mappath, TmxLayerNames());
+   RgbaImage sheet;
+   std::string error = ReadPngFile(path.c_str(), sheet);
+   if (error.empty())
+      error = SheetToTileSet(path.c_str(), sheet, bytes);
+   return error;
+}
+
+static std::string ConvertBackground(const std::string &path, std::vector<unsigned char> &bytes)
+{
+   RgbaImage picture;
+   std::string error = ReadPngFile(path.c_str(), picture);
+   if (error.empty())
+      error = EncodePcx(path.c_str(), picture, bytes);
+   return error;
+}
+
+// A strip holds as many frames as its animation uses, from the game's own table.
+static std::string ConvertStrip(const std::string &path, int frames, std::vector<unsigned char> &bytes)
+{
+   RgbaImage strip;
+   SpriteSetFile set;
+   std::string error = ReadPngFile(path.c_str(), strip);
+   if (error.empty())
+      error = StripToSpriteSet(path.c_str(), strip, frames, set);
+   if (error.empty())
+      bytes = EncodeSpriteSetFile(set);
+   return error;
+}
+
+// Converts one source into the data file at gamepath, kept only when it converted.
+static void Convert(const char *gamepath, const std::string &source, const std::string &error,
+                    std::vector<unsigned char> &bytes, BuiltData &data, std::vector<std::string> &faults)
+{
+   data.read.push_back(source);
+   if (!error.empty()) {
+      faults.push_back(error);
+      return;
+   }
+   data.files.push_back({gamepath, source, std::move(bytes)});
+}
+
+// ---------------------------------------------------------------------------
+// ConvertSources
+// in:  the level's map and the directory of its art (tiles.png,
+//      background.png, tovarick/<name>.png)
+// out: data holding every data file that converted and every source file
+//      read; the faults of those that did not convert
+// ---------------------------------------------------------------------------
+std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data)
+{
+   std::string from = artdir.empty() || artdir.back() == '/' ? artdir : artdir + "/";
+   std::vector<std::string> faults;
+   std::vector<unsigned char> bytes;
+   data = BuiltData();
+   std::string error = ConvertLevel(map, bytes);
+   Convert(LevelMapPath, map, error, bytes, data, faults);
+   for (const std::string &tileset : TilesetFiles(map))
+      data.read.push_back(tileset);
+   std::string sheet = from + TileSheetSource;
+   error = ConvertTileSheet(sheet, bytes);
+   Convert(TileSetPath, sheet, error, bytes, data, faults);
+   std::string picture = from + BackgroundSource;
+   error = ConvertBackground(picture, bytes);
+   Convert(BackgroundPath, picture, error, bytes, data, faults);
+   for (const AnimationFile &row : TovarickFiles) {
+      std::string strip = from + StripDirSource + BaseName(row.path) + ".png";
+      error = ConvertStrip(strip, row.lastframe + 1, bytes);
+      Convert(row.path, strip, error, bytes, data, faults);
+   }
+   return faults;
+}
+
+const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath)
+{
+   for (const BuiltFile &file : data.files) {
+      if (file.gamepath == gamepath)
+         return &file;
+   }
+   return nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // BuildDataDir
-// in:  the sources' directory (level1.tmx, tiles.png, background.png,
-//      tovarick/<name>.png) and the data directory to write
-// out: the faults of every conversion; when there are none, those of
-//      CheckDataDir on the result. A strip's frame count is the number of
-//      frames its animation uses, from the game's own table.
+// in:  the sources' directory (level1.tmx and the art beside it) and the data
+//      directory to write
+// out: the faults of every conversion and write; when there are none, those
+//      of CheckDataDir on the result
 // ---------------------------------------------------------------------------
 std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir)
 {
    std::string from = sources.empty() || sources.back() == '/' ? sources : sources + "/";
-   std::vector<std::string> faults;
-   Note(faults, ConvertInto(DataPathIn(dir, LevelMapPath), ConvertLevel, from + LevelSource));
-   Note(faults, ConvertInto(DataPathIn(dir, TileSetPath), ConvertPngToTileSet, from + TileSheetSource));
-   Note(faults, ConvertInto(DataPathIn(dir, BackgroundPath), ConvertPngToPcx, from + BackgroundSource));
-   for (const AnimationFile &row : TovarickFiles) {
-      std::string out = DataPathIn(dir, row.path);
-      std::string strip = from + StripDirSource + BaseName(row.path) + ".png";
+   BuiltData data;
+   std::vector<std::string> faults = ConvertSources(from + LevelSource, from, data);
+   for (const BuiltFile &file : data.files) {
+      std::string out = DataPathIn(dir, file.gamepath.c_str());
       std::string error = MakeParentDirs(out);
       if (error.empty())
-         error = ConvertPngToSpriteSet(strip.c_str(), out.c_str(), row.lastframe + 1);
+         error = WriteDataFile(out, file.bytes);
       Note(faults, error);
    }
    if (!faults.empty())

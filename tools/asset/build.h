@@ -1,5 +1,5 @@
 // The content build: every data file of the game made from the editable
-// sources, then checked as the game loads it.
+// sources, in memory, then written out and checked as the game loads it.
 #pragma once
 
 #include <string>
@@ -12,4 +12,19 @@ static const char *const TileSheetSource = "tiles.png";         // the 256x256 t
 static const char *const BackgroundSource = "background.png";   // the background picture
 static const char *const StripDirSource = "tovarick/";          // one strip <name>.png per sprite set
 
+// One data file of the game, made in memory from the source it names.
+struct BuiltFile {
+   std::string gamepath;               // the path the game reads it from, "./data/..."
+   std::string source;                 // the source file it was made from
+   std::vector<unsigned char> bytes;   // the whole file
+};
+
+// A whole build in memory: the data files made and the source files read.
+struct BuiltData {
+   std::vector<BuiltFile> files;       // one per data file the game reads, in the game's loading order
+   std::vector<std::string> read;      // every source file read, the map's tilesets among them
+};
+
+std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data);  // Convert map and the art in artdir into data; every fault met
+const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath);  // The built file the game reads at gamepath; null if none
 std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir);  // Convert the sources into dir, then check it; every fault met (library installed)

@@ -9,6 +9,8 @@
 #include "asset/build.h"
 #include "asset/check.h"
 #include "asset/pcx.h"
+#include "asset/reachlevel.h"
+#include "asset/reachrun.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 
@@ -62,9 +64,15 @@ static int RunPng2Set(const CommandArgs &args, std::ostream &, std::ostream &err
    return Finish(ConvertPngToSpriteSet(args.files[0].c_str(), args.files[1].c_str(), frames), err);
 }
 
-static int RunSet2Png(const CommandArgs &args, std::ostream &, std::ostream &err)
+// Tells the frame count, which png2set needs to cut the strip again.
+static int RunSet2Png(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
-   return Finish(ConvertSpriteSetToPng(args.files[0].c_str(), args.files[1].c_str()), err);
+   int frames = 0;
+   int status = Finish(ConvertSpriteSetToPng(args.files[0].c_str(), args.files[1].c_str(), frames), err);
+   if (status == EXIT_OK)
+      out << args.files[1] << ": " << frames << (frames == 1 ? " frame" : " frames") << "; back with png2set "
+          << args.files[1] << " OUT.set --frames " << frames << "\n";
+   return status;
 }
 
 static int RunTmx2Map(const CommandArgs &args, std::ostream &, std::ostream &err)
@@ -80,7 +88,8 @@ static int RunMap2Tmx(const CommandArgs &args, std::ostream &, std::ostream &err
 {
    std::string tileset = OptionOr(args, "--tileset", "tiles.tsx");
    std::string collisionset = OptionOr(args, "--collision-tileset", "collision.tsx");
-   return Finish(ConvertMapToTmx(args.files[0].c_str(), args.files[1].c_str(), tileset, collisionset),
+   std::string tiles = OptionOr(args, "--tiles", "");
+   return Finish(ConvertMapToTmx(args.files[0].c_str(), args.files[1].c_str(), tileset, collisionset, tiles),
                  err);
 }
 
@@ -106,7 +115,10 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
-   return Report(CheckDataDir(args.files[0]), args.files[0], out, err);
+   std::vector<std::string> faults = CheckDataDir(args.files[0]);
+   for (const std::string &warning : WarnDataDir(args.files[0]))
+      err << warning << "\n";
+   return Report(faults, args.files[0], out, err);
 }
 
 static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &err)
@@ -115,6 +127,29 @@ static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &er
    if (!error.empty())
       return Finish(error, err);
    return Report(BuildDataDir(args.files[0], args.files[1]), args.files[1], out, err);
+}
+
+static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
+{
+   ReachRequest request;
+   request.map = args.files[0];
+   request.hasgoal = args.options.count("--goal") != 0;
+   if (request.hasgoal)
+      ParseReachRect(args.options.at("--goal"), request.goal);
+   request.replay = OptionOr(args, "--replay", "");
+   request.picture = OptionOr(args, "--picture", "");
+   return RunReach(request, out, err);
+}
+
+// A goal for reach: four whole numbers X,Y,W,H, the width and height above 0.
+static bool CheckGoalOption(const CommandArgs &args, std::string &why)
+{
+   auto found = args.options.find("--goal");
+   ReachRect rect;
+   if (found == args.options.end() || ParseReachRect(found->second, rect))
+      return true;
+   why = "--goal " + found->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+   return false;
 }
 
 // A frame count for png2set: a whole number from 1 to 20.
@@ -138,7 +173,8 @@ static bool CheckFramesOption(const CommandArgs &args, std::string &why)
 static const char *const NoOptions[] = {nullptr};
 static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
-static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", nullptr};
+static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
+static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -150,37 +186,87 @@ static const AssetCommand Commands[] = {
     "  A strip of N frames (1 to 20) side by side to a sprite set; each frame is\n"
     "  strip width / N wide, which must divide exactly. Transparency as png2tle.\n", CheckFramesOption, RunPng2Set},
    {"set2png", 2, NoOptions, "set2png IN.set STRIP.png\n"
-    "  A sprite set of at least one frame to an RGBA strip, frames left to right.\n", nullptr, RunSet2Png},
+    "  A sprite set of at least one frame to an RGBA strip, frames left to right;\n"
+    "  prints the frame count, which png2set --frames needs to cut it again.\n", nullptr, RunSet2Png},
    {"tmx2map", 2, LayerOptions, "tmx2map LEVEL.tmx OUT.map [--back NAME] [--collision NAME] [--front NAME]\n"
-    "  An orthogonal, finite Tiled map to a level map. The three tile layers of\n"
-    "  the given names (back, collision, front) become its three planes; a cell\n"
-    "  is its GID less the first GID of its tileset, 0 for an empty cell.\n", nullptr, RunTmx2Map},
-   {"map2tmx", 2, TilesetOptions, "map2tmx IN.map OUT.tmx [--tileset tiles.tsx] [--collision-tileset collision.tsx]\n"
+    "  An orthogonal, finite Tiled map (TMX, or Tiled's JSON) to a level map. The\n"
+    "  three tile layers of the given names (back, collision, front) become its\n"
+    "  three planes; a cell is its GID less the first GID of its tileset, 0 for\n"
+    "  an empty cell. Tiles are 16x16; picture tiles come from one tileset whose\n"
+    "  image is 16 tiles wide, collision values (0 or 1) from the tileset named\n"
+    "  \"collision\". Every fault is reported, one a line.\n", nullptr, RunTmx2Map},
+   {"map2tmx", 2, TilesetOptions, "map2tmx IN.map OUT.tmx [--tileset tiles.tsx] [--collision-tileset collision.tsx] [--tiles IN.tle]\n"
     "  A level map to a Tiled map with CSV layers back, collision and front;\n"
-    "  picture tiles from GID 1 of the tileset, collision values from GID 257.\n", nullptr, RunMap2Tmx},
+    "  picture tiles from GID 1 of the tileset, collision values from GID 257.\n"
+    "  The tilesets are named relative to OUT.tmx; each one missing is written\n"
+    "  there with its picture: the tiles of IN.tle (by default level0.tle beside\n"
+    "  IN.map), and a drawing of the collision values.\n", nullptr, RunMap2Tmx},
    {"png2pcx", 2, NoOptions, "png2pcx PICTURE.png OUT.pcx\n"
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
    {"check", 1, NoOptions, "check DIR\n"
     "  Load DIR as the game loads ./data/ and report every fault, one a line;\n"
-    "  prints \"DIR: ok\" when there is none.\n", nullptr, RunCheck},
+    "  prints \"DIR: ok\" when there is none. A level that loads but plays wrong\n"
+    "  (the character starts outside the map or in a solid cell, a map smaller\n"
+    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\".\n", nullptr, RunCheck},
    {"build", 2, NoOptions, "build ASSETS DATA\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
     "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
+   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE]\n"
+    "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
+    "  .map), breadth first, tick by tick, over every combination of keys. The\n"
+    "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
+    "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
+    "  --picture the level as a PNG with every reachable position tinted. Exits 1\n"
+    "  when the goal cannot be reached, naming the nearest point.\n", CheckGoalOption, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.
 static void PrintToolUsage(std::ostream &stream)
 {
-   stream << "usage: ledge-asset COMMAND ARGUMENTS... (ledge-asset COMMAND --help for more)\n";
+   stream << "usage: ledge-asset COMMAND ARGUMENTS... (ledge-asset help COMMAND for more)\n";
    for (const AssetCommand &command : Commands) {
       const char *usage = command.usage;
       stream << "  ledge-asset " << std::string(usage, std::strchr(usage, '\n') + 1);
    }
+   stream << "  ledge-asset help [COMMAND]\n";
 }
 
 static void PrintCommandUsage(const AssetCommand &command, std::ostream &stream)
 {
    stream << "usage: ledge-asset " << command.usage;
+}
+
+static const AssetCommand *FindCommand(const std::string &name)
+{
+   for (const AssetCommand &command : Commands) {
+      if (name == command.name)
+         return &command;
+   }
+   return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// RunHelp
+// "help" alone shows the whole tool's usage, "help COMMAND" that command's;
+// a word that names no command is a wrong command line.
+// ---------------------------------------------------------------------------
+static int RunHelp(int argc, char **argv, std::ostream &out, std::ostream &err)
+{
+   if (argc == 0) {
+      PrintToolUsage(out);
+      return EXIT_OK;
+   }
+   const AssetCommand *command = argc == 1 ? FindCommand(argv[0]) : nullptr;
+   if (command) {
+      PrintCommandUsage(*command, out);
+      return EXIT_OK;
+   }
+   if (argc == 1)
+      err << "ledge-asset help: unknown command \"" << argv[0] << "\"\n";
+   else
+      err << "ledge-asset help: takes one command, not " << argc << "\n";
+   PrintToolUsage(err);
+   return EXIT_USAGE;
 }
 
 static bool TakesValue(const AssetCommand &command, const std::string &option)
@@ -240,6 +326,8 @@ int RunAssetTool(int argc, char **argv, std::ostream &out, std::ostream &err)
       PrintToolUsage(out);
       return EXIT_OK;
    }
+   if (name == "help")
+      return RunHelp(argc - 2, argv + 2, out, err);
    for (const AssetCommand &command : Commands) {
       if (name != command.name)
          continue;

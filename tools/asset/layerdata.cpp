@@ -174,22 +174,18 @@ static std::string Trim(const std::string &text)
 // ParseCsvCells
 // in:  GIDs as decimal numbers separated by commas, with any white space
 //      around them; one comma after the last number is allowed
-// out: "" and the GIDs, or the fault with gids holding the cells before it
+// out: "" and the GIDs, at most limit + 1 of them (the text past those is
+//      not looked at), or the fault with gids holding the cells before it
 // ---------------------------------------------------------------------------
-std::string ParseCsvCells(const std::string &text, std::vector<uint32_t> &gids)
+std::string ParseCsvCells(const std::string &text, std::vector<uint32_t> &gids, size_t limit)
 {
-   std::vector<std::string> cells;
-   for (size_t start = 0;;) {
-      size_t comma = text.find(',', start);
-      cells.push_back(Trim(text.substr(start, comma - start)));
-      if (comma == std::string::npos)
-         break;
-      start = comma + 1;
-   }
-   if (cells.back().empty())
-      cells.pop_back();   // a comma after the last cell, or no cells at all
    gids.clear();
-   for (const std::string &cell : cells) {
+   for (size_t start = 0; gids.size() <= limit;) {
+      size_t comma = text.find(',', start);
+      bool last = comma == std::string::npos;
+      std::string cell = Trim(text.substr(start, last ? std::string::npos : comma - start));
+      if (cell.empty() && last)
+         break;   // a comma after the last cell, or no cells at all
       char *stop = nullptr;
       errno = 0;
       unsigned long long gid = std::strtoull(cell.c_str(), &stop, 10);
@@ -198,6 +194,9 @@ std::string ParseCsvCells(const std::string &text, std::vector<uint32_t> &gids)
       if (!std::isdigit((unsigned char)cell[0]) || *stop != '\0' || errno != 0 || gid > 0xFFFFFFFFull)
          return "\"" + cell + "\" is not a GID (a number from 0 to 4294967295)";
       gids.push_back(uint32_t(gid));
+      if (last)
+         break;
+      start = comma + 1;
    }
    return "";
 }
@@ -208,6 +207,30 @@ void BytesToGids(const std::vector<unsigned char> &bytes, std::vector<uint32_t> 
    for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
       gids.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 |
                      uint32_t(bytes[i + 2]) << 16 | uint32_t(bytes[i + 3]) << 24);
+}
+
+// ---------------------------------------------------------------------------
+// DecodePackedCells
+// in:  a layer's base64 text, its compression ("" for none), its cells
+// out: "" and its GIDs, one more than cells when it holds too many, or the
+//      fault of the data
+// ---------------------------------------------------------------------------
+std::string DecodePackedCells(const std::string &text, const std::string &compression, size_t cells,
+                              std::vector<uint32_t> &gids)
+{
+   std::vector<unsigned char> packed, bytes;
+   std::string fault = DecodeBase64(text, packed);
+   if (fault.empty())
+      fault = Decompress(compression, packed, 4 * cells, bytes);
+   if (!fault.empty())
+      return fault;
+   if (bytes.size() > 4 * cells)
+      return "data holds more than " + std::to_string(cells) + " cells, the layer has " +
+             std::to_string(cells);
+   if (bytes.size() % 4 != 0)
+      return "data is " + std::to_string(bytes.size()) + " bytes, not whole 4-byte cells";
+   BytesToGids(bytes, gids);
+   return "";
 }
 
 bool HasZstd(void)

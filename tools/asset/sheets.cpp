@@ -129,14 +129,17 @@ std::string ConvertPngToSpriteSet(const char *pngpath, const char *setpath, int 
    return error;
 }
 
-std::string ConvertSpriteSetToPng(const char *setpath, const char *pngpath)
+std::string ConvertSpriteSetToPng(const char *setpath, const char *pngpath, int &frames)
 {
    SpriteSetFile set;
    RgbaImage strip;
+   frames = 0;
    std::string error = ReadSpriteSetFile(setpath, set);
    if (error.empty())
       error = SpriteSetToStrip(setpath, set, strip);
    if (error.empty())
       error = WritePngFile(pngpath, strip);
+   if (error.empty())
+      frames = set.lastframe + 1;
    return error;
 }

@@ -21,4 +21,4 @@ std::string SpriteSetToStrip(const char *path, const SpriteSetFile &set, RgbaIma
 std::string ConvertPngToTileSet(const char *pngpath, const char *tlepath);      // png2tle
 std::string ConvertTileSetToPng(const char *tlepath, const char *pngpath);      // tle2png
 std::string ConvertPngToSpriteSet(const char *pngpath, const char *setpath, int frames);  // png2set
-std::string ConvertSpriteSetToPng(const char *setpath, const char *pngpath);    // set2png
+std::string ConvertSpriteSetToPng(const char *setpath, const char *pngpath, int &frames);  // set2png; frames: the strip's frame count, for png2set

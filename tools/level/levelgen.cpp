@@ -3,12 +3,15 @@
 //    ledge-levelgen LEVEL.tmx [LEVEL.map]
 //
 // The level is laid out here section by section as materials and decorations;
-// the terrain tiles are then chosen by autotiling and the collision layer
-// follows from the materials, so every solid picture is solid and nothing
-// else is. The .tmx is the editable source of the level; the optional second
+// the terrain tiles are then chosen by autotiling (inner earth strewn with
+// its variants by each cell's place) and the collision layer follows from
+// the materials, so every solid picture is solid and nothing else is. An
+// object layer names the sections and the goal for the tools beside the
+// game. The .tmx is the editable source of the level; the optional second
 // path also writes the engine's map file straight away.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,32 @@ enum Material { MAT_NONE, MAT_GRASS, MAT_STONE, MAT_WOOD, MAT_CAVE };
 static unsigned char Terrain[LEVEL_H][LEVEL_W];     // Material of each cell
 static unsigned char BackDecor[LEVEL_H][LEVEL_W];   // decoration tile behind the player, 0 for none
 static unsigned char FrontDecor[LEVEL_H][LEVEL_W];  // tile drawn over the player, 0 for none
+
+// A rectangle of whole cells that the map names for the tools beside the
+// game as a Tiled object; the engine's map file does not hold it.
+struct NamedArea {
+   std::string name;   // the object's name: "goal" or "section"
+   std::string type;   // the object's type (Tiled's class): the section's name
+   int col, row;       // cells: top-left
+   int cols, rows;     // cells: size
+};
+
+static NamedArea Goal;   // where the player's feet stand at the flag; set by BuildGoal
+
+// The stretches of the level, each asking for one more move, by columns;
+// their names are those of the recorded play-through's sections.
+static const struct {
+   const char *name;
+   int col0, col1;   // cells, inclusive
+} Sections[] = {
+   {"walking and short hops", 0, 43},   // the hill, the ditch and the bump
+   {"full jump", 44, 69},               // the valley, the high ledge, down to the tower
+   {"wall-jump shaft", 70, 84},         // the tower and the plateau above it
+   {"wall slide", 85, 92},              // the cliff and its foot
+   {"dash-jump gap", 93, 111},          // the run-up and the pit
+   {"duck", 112, 127},                  // the hideout
+   {"goal", 128, 159},                  // the flag and the keep
+};
 
 [[noreturn]] static void Fail(const std::string &message)
 {
@@ -130,13 +159,14 @@ static void HangVine(int col, int first, int length)
    }
 }
 
-// A leafy canopy of 2 x 2 tiles in front, top-left at (col, row).
-static void HangCanopy(int col, int row)
+// The goal flag, three cells high on ground whose top row is top; its cells
+// are the level's goal.
+static void PlantFlag(int col, int top)
 {
-   PutFront(col, row, TILE_CANOPY_TL);
-   PutFront(col + 1, row, TILE_CANOPY_TR);
-   PutFront(col, row + 1, TILE_CANOPY_BL);
-   PutFront(col + 1, row + 1, TILE_CANOPY_BR);
+   PutBack(col, top - 3, TILE_FLAG_TOP);
+   PutBack(col, top - 2, TILE_FLAG_POLE);
+   PutBack(col, top - 1, TILE_FLAG_POLE);
+   Goal = NamedArea{"goal", "", col, top - 3, 1, 3};
 }
 
 // ---------------------------------------------------------------------------
@@ -244,7 +274,7 @@ static void BuildPlateau(void)
 
    PutBack(77, 5, TILE_GRASS_TUFT);
    PlantTree(79, 6);
-   HangCanopy(81, 3);
+   PlantTree(83, 6);
    PlantFrontBush(81, 6);
    PutBack(84, 5, TILE_SIGN_RIGHT);
    PutFront(86, 9, TILE_TORCH);
@@ -255,13 +285,16 @@ static void BuildPlateau(void)
 // ---------------------------------------------------------------------------
 // BuildGap
 // A pit twelve cells wide and six deep: a running jump falls in, a dash jump
-// carries over. A wooden ledge on the near side leads back up out of the pit.
+// carries over. On the near side two earthen steps of two cells (64 px, half
+// of a full rise) lead back up, each wide enough to land on from a jump
+// started anywhere on the floor.
 // ---------------------------------------------------------------------------
 static void BuildGap(void)
 {
    Ground(87, 99, 23);
    Ground(100, 111, 29);                // the pit's floor
-   Fill(100, 101, 26, 26, MAT_WOOD);    // the way back up
+   Ground(100, 101, 25);                // the upper step
+   Ground(102, 104, 27);                // the lower step
 
    RaisePillar(88, 20, 22);
    PutBack(90, 22, TILE_FLOWERS);
@@ -269,9 +302,10 @@ static void BuildGap(void)
    PutBack(95, 22, TILE_GRASS_TUFT);
    PutBack(98, 22, TILE_SIGN_RIGHT);
    PutFront(99, 22, TILE_TALL_GRASS);
-   PutBack(101, 25, TILE_MUSHROOM);
-   PutBack(104, 28, TILE_ROCK);
-   PutBack(107, 28, TILE_MUSHROOM);
+   PutBack(101, 24, TILE_MUSHROOM);
+   PutBack(103, 26, TILE_GRASS_TUFT);
+   PutBack(106, 28, TILE_ROCK);
+   PutBack(108, 28, TILE_MUSHROOM);
    PutBack(110, 28, TILE_GRASS_TUFT);
 }
 
@@ -315,12 +349,10 @@ static void BuildGoal(void)
    PutBack(129, 21, TILE_FLOWERS);
    PlantTree(134, 21);
    PutBack(137, 20, TILE_GRASS_TUFT);
-   PutBack(140, 18, TILE_FLAG_TOP);
-   PutBack(140, 19, TILE_FLAG_POLE);
-   PutBack(140, 20, TILE_FLAG_POLE);
+   PlantFlag(140, 21);
    PutBack(142, 20, TILE_FLOWERS);
    PlantFrontBush(144, 21);
-   PlantTree(148, 21);
+   PlantBush(148, 21);   // low, so nothing grows into the platforms above
    PutBack(151, 20, TILE_MUSHROOM);
    PutBack(149, 14, TILE_FLOWERS);
    HangVine(145, 19, 1);
@@ -370,6 +402,66 @@ static int AutoTile(int col, int row)
    return BaseTile(material) + mask;
 }
 
+// A well-mixed number for a cell, so that what is strewn over the level
+// looks scattered and is still the same on every run.
+static unsigned CellHash(int col, int row)
+{
+   unsigned h = (unsigned)col * 0x9E3779B1u ^ (unsigned)row * 0x85EBCA77u;
+   h ^= h >> 15;
+   h *= 0x2C1B3C6Du;
+   h ^= h >> 12;
+   h *= 0x297A2D39u;
+   return h ^ (h >> 15);
+}
+
+// Chances, in hundredths, of the earth variants in a cell of inner earth:
+// roots only just under the grass that grows them, the rest deeper down.
+static const struct {
+   int tile;
+   bool underGrass;   // in the cell right below the grass top, or deeper
+   int chance;        // hundredths
+} EarthChances[] = {
+   {TILE_EARTH_ROOTS, true, 22},        {TILE_EARTH_ROOTLETS, true, 18},
+   {TILE_EARTH_STONE, false, 5},        {TILE_EARTH_PEBBLES, false, 4},
+   {TILE_EARTH_DARK, false, 4},         {TILE_EARTH_DARK_STONE, false, 3},
+   {TILE_EARTH_DAMP_L, false, 7},       // with TILE_EARTH_DAMP_R to its right
+};
+
+static bool InnerEarth(int col, int row)
+{
+   return col < LEVEL_W && Terrain[row][col] == MAT_GRASS &&
+          AutoTile(col, row) == GRASS_BASE + MASK_UP + MASK_RIGHT + MASK_DOWN + MASK_LEFT;
+}
+
+// ---------------------------------------------------------------------------
+// EarthTile
+// in:  a cell of inner earth, the tiles already chosen left of and above it
+// out: plain inner earth or one of its variants, by the cell's hash; never
+//      the variant of the neighbour to its left or above, so none repeats;
+//      the left half of a damp patch only where its right half fits
+// ---------------------------------------------------------------------------
+static int EarthTile(int col, int row, int left, int above)
+{
+   int plain = GRASS_BASE + MASK_UP + MASK_RIGHT + MASK_DOWN + MASK_LEFT;
+   if (left == TILE_EARTH_DAMP_L)
+      return TILE_EARTH_DAMP_R;
+   bool underGrass = row > 0 && Terrain[row - 1][col] == MAT_GRASS &&
+                     (row < 2 || Terrain[row - 2][col] != MAT_GRASS);
+   int roll = (int)(CellHash(col, row) % 100);
+   for (const auto &e : EarthChances) {
+      if (e.underGrass != underGrass)
+         continue;
+      if (roll >= e.chance) {
+         roll -= e.chance;
+         continue;
+      }
+      bool misfit = e.tile == TILE_EARTH_DAMP_L &&
+                    (above == TILE_EARTH_DAMP_R || !InnerEarth(col + 1, row));
+      return e.tile == left || e.tile == above || misfit ? plain : e.tile;
+   }
+   return plain;
+}
+
 // ---------------------------------------------------------------------------
 // ComposeLayers
 // The three layers in the engine's order and form: back tiles, collision
@@ -384,6 +476,9 @@ static MapFile ComposeLayers(void)
       for (int col = 0; col < LEVEL_W; col++) {
          int material = Terrain[row][col];
          int back = material == MAT_NONE ? BackDecor[row][col] : AutoTile(col, row);
+         if (InnerEarth(col, row))
+            back = EarthTile(col, row, col > 0 ? map.entity.back() : 0,
+                             row > 0 ? map.entity[(row - 1) * LEVEL_W + col] : 0);
          map.entity.push_back((unsigned char)back);
          map.slope.push_back(Solid(material) ? COLLISION_SOLID : COLLISION_PASSABLE);
          map.foreground.push_back(FrontDecor[row][col]);
@@ -409,11 +504,43 @@ static void WriteLayer(FILE *file, int id, const char *name, const char *extra,
    std::fprintf(file, "</data>\n </layer>\n");
 }
 
+// One Tiled object over an area, in the map's pixels (16 a cell).
+static void WriteObject(FILE *file, int id, const NamedArea &area)
+{
+   std::fprintf(file, "  <object id=\"%d\" name=\"%s\"", id, area.name.c_str());
+   if (!area.type.empty())
+      std::fprintf(file, " type=\"%s\"", area.type.c_str());
+   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"", area.col * 16,
+                area.row * 16, area.cols * 16, area.rows * 16);
+   if (area.type.empty()) {
+      std::fprintf(file, "/>\n");
+      return;
+   }
+   std::fprintf(file, ">\n   <properties>\n    <property name=\"section\" value=\"%s\"/>\n"
+                      "   </properties>\n  </object>\n", area.type.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// WriteObjects
+// The object layer: one "section" object over each stretch, its type and its
+// "section" property the stretch's name, then the "goal" object at the flag.
+// ---------------------------------------------------------------------------
+static void WriteObjects(FILE *file)
+{
+   std::fprintf(file, " <objectgroup id=\"4\" name=\"objects\">\n");
+   int id = 1;
+   for (const auto &section : Sections)
+      WriteObject(file, id++, NamedArea{"section", section.name, section.col0, 0,
+                                        section.col1 - section.col0 + 1, LEVEL_H});
+   WriteObject(file, id, Goal);
+   std::fprintf(file, " </objectgroup>\n");
+}
+
 // ---------------------------------------------------------------------------
 // WriteTmx
 // The map in Tiled's format: the picture tile set from gid 1, the collision
 // markers from gid 257, and the layers back, collision (half transparent so
-// the pictures show through in the editor) and front.
+// the pictures show through in the editor) and front, then the objects.
 // ---------------------------------------------------------------------------
 static void WriteTmx(const char *path, const MapFile &map)
 {
@@ -424,13 +551,14 @@ static void WriteTmx(const char *path, const MapFile &map)
    std::fprintf(file,
                 "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
                 "renderorder=\"right-down\" width=\"%d\" height=\"%d\" tilewidth=\"16\" "
-                "tileheight=\"16\" infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"1\">\n",
-                LEVEL_W, LEVEL_H);
+                "tileheight=\"16\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"%d\">\n",
+                LEVEL_W, LEVEL_H, int(std::size(Sections)) + 2);
    std::fprintf(file, " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n");
    std::fprintf(file, " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n");
    WriteLayer(file, 1, "back", "", map.entity, 1);
    WriteLayer(file, 2, "collision", " opacity=\"0.5\"", map.slope, 257);
    WriteLayer(file, 3, "front", "", map.foreground, 1);
+   WriteObjects(file);
    std::fprintf(file, "</map>\n");
    if (std::fclose(file) != 0)
       Fail(std::string(path) + ": cannot write");

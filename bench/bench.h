@@ -1,0 +1,47 @@
+// The benchmark program's shared pieces: the library without a screen, the
+// game's data, the scenes every frame benchmark draws, and the summary table.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "players/player.h"
+
+// One picture of the game: a map, slot 0 and the camera.
+struct Scene {
+   std::string name;              // "meadow", "masked 25 %" ...
+   bool level;                    // a scene of the built-in level (the goals apply)
+   int mapxsize, mapysize;        // cells
+   unsigned char *entity;         // back layer
+   unsigned char *slope;          // collision layer
+   unsigned char *foreground;     // front layer
+   Player player;                 // slot 0
+   int camerax, cameray;          // the camera
+};
+
+// -------------------------
+// Benchmark groups: each source adds a function that registers its
+// benchmarks once the data are loaded; lower ranks register, and run, first.
+int AddBenchmarkGroup(int rank, void (*registrar)(void));   // Keep registrar for RegisterBenchmarkGroups; returns 0
+void RegisterBenchmarkGroups(void);                         // Call every registrar by rank, then in the order added
+
+// -------------------------
+// Start-up and the game's data, loaded once from the build's data/.
+void StartBenchmarks(const char *builddir);   // Headless library at 16 bits, Buffer, a memory bitmap for screen; data loaded from builddir/data
+const std::vector<Scene> &Scenes(void);       // The level's section scenes, then the synthetic maps
+void UseScene(const Scene &scene);            // Put the scene's map, slot 0 and camera in place
+std::string SourcePath(const std::string &rest);   // rest below the source tree's top
+std::string BuildPath(const std::string &rest);    // rest below the build tree's top
+
+// -------------------------
+// Results, as the summary reads them: median seconds per iteration by
+// benchmark name, and figures measured outside Google Benchmark.
+extern std::map<std::string, double> Medians;   // written by the reporter in main.cpp
+extern std::map<std::string, double> Figures;   // written by the measurements that do not time iterations
+void PrintSummary(void);                         // The one table of the run, with the ratios and the goals
+
+// -------------------------
+// The running game's processor time under a private X server.
+void MeasureGameCpu(double seconds);   // Figures "cpu/game" and "cpu/minimal": share of one core over seconds each

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# ledge-preview on a copy of assets/: bad sources at start-up end it with one
+# line and status 1; once it runs, a saved change to a back-layer cell near
+# the player shows within two seconds with the player where it was, a broken
+# save shows its fault over the still running level, a good save clears it,
+# and the keys it records play back in ledge-replay.
+. "$(dirname "$0")/common.sh" "$@"
+
+PREVIEW=${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview
+SOURCES=${LEDGE_SOURCE_DIR:?}/assets
+cp -r "$SOURCES" "$WORK/assets"
+MAP="$WORK/assets/level1.tmx"
+FAULT_STRIP='99 0 0'   # the fault line's strip, makecol(96, 0, 0) through 16 bits
+
+# CSV_AWK: the cells of one tile layer of a TMX whose CSV rows stand one a
+# line; prints the value at (col, row), or with value set rewrites the file.
+CSV_AWK='
+/<layer / { inside = index($0, "name=\"" layer "\"") > 0; row = -1 }
+inside && /<data / { row = 0; if (value != "") print; next }
+inside && /<\/data>/ { inside = 0 }
+inside && row >= 0 {
+   if (row == r) {
+      n = split($0, cells, ",")
+      if (value == "") { print cells[c + 1] + 0; found = 1 }
+      else { cells[c + 1] = value; line = cells[1]; for (i = 2; i <= n; i++) line = line "," cells[i]; $0 = line }
+   }
+   row++
+}
+value != "" { print }
+'
+
+# cell LAYER COL ROW: the value of a cell of the map's layer.
+cell() {
+   awk -v layer="$1" -v c="$2" -v r="$3" -v value="" "$CSV_AWK" "$MAP"
+}
+
+# set_cell LAYER COL ROW VALUE: save the map with that cell changed, as an
+# editor does: a new file put in place of the old one.
+set_cell() {
+   awk -v layer="$1" -v c="$2" -v r="$3" -v value="$4" "$CSV_AWK" "$MAP" >"$MAP.new"
+   mv "$MAP.new" "$MAP"
+}
+
+# state FIELD: that field of the last state line on stderr ("x", "y", "camera").
+state() {
+   grep -E '^ledge-preview: (started|reloaded|kept the last good level): ' "$WORK/game.err" | tail -1 |
+      tr ' ' '\n' | sed -n "s/^$1=//p"
+}
+
+# await_line PATTERN: wait up to two seconds for a line on stderr.
+await_line() {
+   local i
+   for i in $(seq 20); do
+      grep -qE "$1" "$WORK/game.err" && return 0
+      sleep 0.1
+   done
+   fail "no line matching '$1' on stderr within two seconds"
+}
+
+# region SHOT X Y: the 32x32 square at (X, Y) of a screenshot, as its own file.
+region() {
+   convert "$1" -crop "32x32+$2+$3" +repage "$1.cell.ppm"
+   echo "$1.cell.ppm"
+}
+
+# Start-up on a broken tile sheet: one line naming it, status 1, no window.
+mkdir "$WORK/broken"
+cp -r "$SOURCES"/. "$WORK/broken/"
+head -c 100 "$SOURCES/tiles.png" >"$WORK/broken/tiles.png"
+"$PREVIEW" "$WORK/broken/level1.tmx" >"$WORK/broken.out" 2>"$WORK/broken.err" && status=0 || status=$?
+[ "$status" = 1 ] || fail "a broken tile sheet at start-up gave status $status, expected 1"
+[ "$(wc -l <"$WORK/broken.err")" = 1 ] || fail "expected one line on stderr, got: $(cat "$WORK/broken.err")"
+grep -q "^ledge-preview: $WORK/broken/tiles.png: " "$WORK/broken.err" ||
+   fail "the start-up fault does not name the tile sheet: $(cat "$WORK/broken.err")"
+
+# The preview runs and the player walks a few steps.
+(cd "$WORK" && exec "$PREVIEW" "$MAP" >"$WORK/game.out" 2>"$WORK/game.err") &
+GAME_PID=$!
+await_window
+await_line '^ledge-preview: started: '
+await_picture start >/dev/null
+hold Right 0.4
+sleep 1
+
+# A save of the same content reloads without changing the player; its state
+# line tells where the player and the camera are.
+touch "$MAP"
+await_line '^ledge-preview: reloaded: '
+x=$(state x) y=$(state y) camera=$(state camera)
+camx=${camera%,*} camy=${camera#*,}
+echo "player at ($x, $y), camera at ($camx, $camy)"
+
+# The first cell ahead of the player, at the height of its body or just
+# above, that both picture layers leave empty gets the back tile that the
+# ground below the player shows.
+col="" row=""
+for dr in 1 2 3; do
+   for dc in 2 3 4 5; do
+      c=$((x / 32 + dc)) r=$((y / 32 - dr))
+      if [ -z "$col" ] && [ "$(cell back "$c" "$r")" = 0 ] && [ "$(cell front "$c" "$r")" = 0 ]; then
+         col=$c row=$r
+      fi
+   done
+done
+[ -n "$col" ] || fail "no empty cell near the player at ($x, $y)"
+tile=$(cell back $((x / 32)) $((y / 32 + 1)))
+[ "$tile" != 0 ] || fail "no back tile under the player to copy"
+sx=$((col * 32 - camx)) sy=$((row * 32 - camy))
+before=$(region "$(shot before)" "$sx" "$sy")
+lines=$(wc -l <"$WORK/game.err")
+set_cell back "$col" "$row" "$tile"
+changed=""
+for i in $(seq 20); do
+   now=$(region "$(shot after.$i)" "$sx" "$sy")
+   if [ "$(differing "$before" "$now")" -gt 100 ]; then
+      changed=$i
+      break
+   fi
+   sleep 0.1
+done
+[ -n "$changed" ] || fail "the changed cell at screen ($sx, $sy) did not change within two seconds"
+await_line '^ledge-preview: reloaded: '
+tail -n +$((lines + 1)) "$WORK/game.err" | grep -q '^ledge-preview: reloaded: ' || fail "no reload after the change"
+[ "$(state x),$(state y)" = "$x,$y" ] || fail "the reload moved the player from ($x, $y) to ($(state x), $(state y))"
+cp "$MAP" "$WORK/good.tmx"
+
+# A broken save: its fault over the running level, on the screen and on stderr.
+head -c 400 "$WORK/good.tmx" >"$MAP.new" && mv "$MAP.new" "$MAP"
+await_line "^ledge-preview: $MAP: "
+await_line '^ledge-preview: kept the last good level: '
+shown=""
+for i in $(seq 20); do
+   broken=$(shot broken.$i)
+   if near "$(pixel "$broken" 636 2)" "$FAULT_STRIP"; then
+      shown=$i
+      break
+   fi
+   sleep 0.1
+done
+[ -n "$shown" ] || fail "no fault line at the top of the screen"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the preview ended on a broken save"
+before=$(shot still-broken)
+hold Left 0.4
+[ "$(differing "$before" "$(shot walked-broken)")" -gt 0 ] || fail "the level does not run under the fault line"
+near "$(pixel "$(shot walked-broken)" 636 2)" "$FAULT_STRIP" || fail "the fault line went while the map is broken"
+
+# The next good save clears the fault.
+cp "$WORK/good.tmx" "$MAP"
+cleared=""
+for i in $(seq 20); do
+   if ! near "$(pixel "$(shot cleared.$i)" 636 2)" "$FAULT_STRIP"; then
+      cleared=$i
+      break
+   fi
+   sleep 0.1
+done
+[ -n "$cleared" ] || fail "the fault line stayed after a good save"
+await_line '^ledge-preview: reloaded: .*'
+
+# P records from the start position until P again; ledge-replay plays the
+# replay it writes beside the map.
+hold p 0.2
+await_line '^ledge-preview: recording from the start position to '
+hold Right 0.5
+hold p 0.2
+await_line '^ledge-preview: recorded [0-9]+ ticks to '
+replay="$WORK/assets/level1.replay"
+[ -s "$replay" ] || fail "no replay written beside the map"
+grep -q '^r$' "$replay" || fail "the replay holds no tick with the right arrow held"
+
+quit_game
+[ "$GAME_STATUS" = 0 ] || fail "Esc ended the preview with status $GAME_STATUS"
+mkdir "$WORK/played"
+"${LEDGE_BINARY_DIR}/tools/level/ledge-replay" "$BUILT_DATA" "$replay" "$WORK/played" >"$WORK/played.out" 2>&1 ||
+   fail "ledge-replay did not play the recorded replay: $(cat "$WORK/played.out")"
+ls "$WORK/played"/*.bmp >/dev/null 2>&1 || fail "ledge-replay pictured no section of the recorded replay"
+echo "preview: ok"

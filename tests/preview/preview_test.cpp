@@ -1,0 +1,458 @@
+// The preview's pieces without a screen: watching files, reloading the
+// sources into the engine, its overlays, its keys and its recordings.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "asset/build.h"
+#include "asset/files.h"
+#include "asset/png.h"
+#include "asset/tmx.h"
+#include "game/screen.h"
+#include "level/camera.h"
+#include "level/map.h"
+#include "level/tiles.h"
+#include "players/player.h"
+#include "preview/install.h"
+#include "preview/keys.h"
+#include "preview/overlay.h"
+#include "preview/recording.h"
+#include "preview/reload.h"
+#include "preview/watch.h"
+#include "runtime/buffer.h"
+#include "runtime/paths.h"
+#include "sprites/animation.h"
+#include "support/headless.h"
+
+namespace fs = std::filesystem;
+
+static void WriteText(const std::string &path, const std::string &text)
+{
+   std::ofstream(path, std::ios::binary) << text;
+}
+
+// Moves a file's change time by a second, as a save with the same size would.
+static void Touch(const std::string &path)
+{
+   struct stat info;
+   ASSERT_EQ(stat(path.c_str(), &info), 0);
+   struct timespec times[2] = {info.st_atim, info.st_mtim};
+   times[1].tv_sec += 1;
+   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Watching: a change of any kind is reported once it holds still for a poll.
+// ---------------------------------------------------------------------------
+TEST(PreviewWatch, ReportsEachKindOfSaveOnceItHoldsStill)
+{
+   struct Case {
+      const char *name;
+      void (*save)(const std::string &path);
+      bool reported;
+   };
+   const Case cases[] = {
+      {"untouched", [](const std::string &) {}, false},
+      {"same size, new time", [](const std::string &p) { Touch(p); }, true},
+      {"rewritten longer", [](const std::string &p) { WriteText(p, "a longer text"); }, true},
+      {"replaced by rename", [](const std::string &p) {
+          WriteText(p + ".new", "first");
+          fs::rename(p + ".new", p);
+       }, true},
+      {"deleted", [](const std::string &p) { fs::remove(p); }, true},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string path = TempPath("watched.txt");
+      WriteText(path, "first");
+      WatchList list;
+      WatchFiles(list, {TempPath("other.txt"), path});
+      EXPECT_FALSE(PollFiles(list));
+      c.save(path);
+      EXPECT_FALSE(PollFiles(list));           // seen, maybe still being written
+      EXPECT_EQ(PollFiles(list), c.reported);  // held still: reported
+      EXPECT_FALSE(PollFiles(list));           // and only once
+   }
+}
+
+TEST(PreviewWatch, AChangeThatGoesOnIsReportedWhenItStops)
+{
+   std::string path = TempPath("growing.txt");
+   WriteText(path, "1");
+   WatchList list;
+   WatchFiles(list, {path});
+   WriteText(path, "12");
+   EXPECT_FALSE(PollFiles(list));
+   WriteText(path, "123");
+   EXPECT_FALSE(PollFiles(list));
+   EXPECT_TRUE(PollFiles(list));
+}
+
+// ---------------------------------------------------------------------------
+// Reloading: a copy of the built-in sources, changed on disk.
+// ---------------------------------------------------------------------------
+class PreviewReload : public ::testing::Test {
+protected:
+   std::string dir, map;
+
+   void SetUp() override
+   {
+      StartHeadless();
+      SetupPlayerInfo();
+      dir = TempPath("sources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+      fs::remove_all(dir);
+      fs::copy(SourcePath("assets"), dir, fs::copy_options::recursive);
+      map = dir + "/level1.tmx";
+      OpenSources(map);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+      SetCharacter(0, 0);
+   }
+
+   // The frames' mirrored copies live in a table that is gone at exit, so
+   // the frames are released with them, as the game's tests release theirs.
+   void TearDown() override
+   {
+      for (const AnimationFile &row : TovarickFiles) {
+         DestroySpriteSet(row.animation->sprites);
+         row.animation->sprites = SpriteSet();
+      }
+   }
+
+   // Saves the map with back-layer cell (col, row) set to tile.
+   void SaveBackCell(int col, int row, int tile)
+   {
+      MapFile file;
+      ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), file), "");
+      file.entity[size_t(row) * file.width + col] = (unsigned char)tile;
+      WriteText(map, EncodeTmxMap(file, "tiles.tsx", "collision.tsx"));
+   }
+};
+
+// A JSON map of the level, its picture tileset a JSON one beside it, as
+// Tiled writes them.
+static void WriteJsonLevel(const std::string &dir, const MapFile &map)
+{
+   auto layer = [&](const char *name, const std::vector<unsigned char> &plane, int firstgid) {
+      std::string text = std::string("{\"type\":\"tilelayer\",\"name\":\"") + name +
+                         "\",\"width\":" + std::to_string(map.width) + ",\"height\":" +
+                         std::to_string(map.height) + ",\"data\":[";
+      for (size_t i = 0; i < plane.size(); i++)
+         text += (i ? "," : "") + std::to_string(plane[i] ? plane[i] + firstgid : 0);
+      return text + "]}";
+   };
+   WriteText(dir + "/level1.tmj",
+             "{\"type\":\"map\",\"orientation\":\"orthogonal\",\"renderorder\":\"right-down\","
+             "\"infinite\":false,\"tilewidth\":16,\"tileheight\":16,\"width\":" +
+             std::to_string(map.width) + ",\"height\":" + std::to_string(map.height) +
+             ",\"tilesets\":[{\"firstgid\":1,\"source\":\"tiles.tsj\"},"
+             "{\"firstgid\":257,\"source\":\"collision.tsx\"}],\"layers\":[" +
+             layer("back", map.entity, 1) + "," + layer("collision", map.slope, 257) + "," +
+             layer("front", map.foreground, 1) + "]}");
+   WriteText(dir + "/tiles.tsj",
+             "{\"type\":\"tileset\",\"name\":\"tiles\",\"tilewidth\":16,\"tileheight\":16,"
+             "\"tilecount\":256,\"columns\":16,\"margin\":0,\"spacing\":0,"
+             "\"image\":\"tiles.png\",\"imagewidth\":256,\"imageheight\":256}");
+}
+
+// The map, each tileset it names, and the art beside it, whether the map is
+// a TMX with TSX tilesets or a JSON map with a JSON one.
+TEST_F(PreviewReload, WatchesEverySourceItRead)
+{
+   MapFile level;
+   ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), level), "");
+   WriteJsonLevel(dir, level);
+   struct Case {
+      std::string map, tileset;
+   };
+   const Case cases[] = {{"level1.tmx", "tiles.tsx"}, {"level1.tmj", "tiles.tsj"}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.map);
+      OpenSources(dir + "/" + c.map);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+      std::vector<std::string> expected = {c.map, c.tileset, "collision.tsx", "tiles.png",
+                                           "background.png"};
+      for (const AnimationFile &row : TovarickFiles)
+         expected.push_back("tovarick/" + BaseName(row.path) + ".png");
+      for (std::string &path : expected)
+         path = fs::path(dir + "/" + path).lexically_normal().string();
+      std::vector<std::string> watched;
+      for (const std::string &path : Preview.watch.paths)
+         watched.push_back(fs::path(path).lexically_normal().string());
+      std::sort(expected.begin(), expected.end());
+      std::sort(watched.begin(), watched.end());
+      EXPECT_EQ(watched, expected);
+      EXPECT_EQ(std::vector<unsigned char>(EntityLayer, EntityLayer + mapxsize * mapysize), level.entity);
+   }
+}
+
+TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
+{
+   Players[0].x = 500;
+   Players[0].y = 300;
+   ChangePlayerAction(0, ACTION_DUCKING, -1);
+   camerax = 180;
+   cameray = 60;
+   int cell = 3 * mapxsize + 20;
+   int tile = EntityLayer[cell] == 5 ? 6 : 5;
+   SaveBackCell(20, 3, tile);
+   EXPECT_TRUE(LoadSources().empty()) << Preview.fault;
+   EXPECT_EQ(EntityLayer[cell], tile);
+   EXPECT_EQ(Players[0].x, 500);
+   EXPECT_EQ(Players[0].y, 300);
+   EXPECT_EQ(Players[0].action, ACTION_DUCKING);
+   EXPECT_EQ(camerax, 180);
+   EXPECT_EQ(cameray, 60);
+   EXPECT_EQ(DescribeState(), "x=500 y=300 action=ducking camera=180,60");
+}
+
+// Each broken save leaves the engine as the last good load made it, and the
+// next good save clears the fault.
+TEST_F(PreviewReload, ABrokenSaveKeepsTheLastGoodLevelUntilAGoodOne)
+{
+   struct Case {
+      const char *name;
+      std::string file;           // below the sources' directory
+      std::string (*broken)(const std::string &dir);   // writes the broken file; returns what the fault names
+   };
+   const Case cases[] = {
+      {"map cut short", "level1.tmx", [](const std::string &d) {
+          WriteText(d + "/level1.tmx", "<?xml version=\"1.0\"?><map orientation=\"ortho");
+          return d + "/level1.tmx: malformed XML";
+       }},
+      {"tileset gone", "tiles.tsx", [](const std::string &d) {
+          fs::remove(d + "/tiles.tsx");
+          return std::string("tileset \"tiles.tsx\"");
+       }},
+      {"background too small", "background.png", [](const std::string &d) {
+          RgbaImage small = {320, 200, std::vector<unsigned char>(320 * 200 * 4, 255)};
+          WritePngFile((d + "/background.png").c_str(), small);
+          return d + "/background.png: the picture is 320x200, smaller than 640x240";
+       }},
+      {"strip not a PNG", "tovarick/walking.png", [](const std::string &d) {
+          WriteText(d + "/tovarick/walking.png", "not a picture");
+          return d + "/tovarick/walking.png";
+       }},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string saved = dir + "/saved";
+      fs::copy_file(dir + "/" + c.file, saved, fs::copy_options::overwrite_existing);
+      unsigned char *layer = EntityLayer;
+      BITMAP *tile = TileBay[1];
+      BITMAP *picture = background;
+      BITMAP *frame = TovarickWalking.sprites.frames[0];
+      Players[0].x = 400;
+      std::string names = c.broken(dir);
+      std::vector<std::string> faults = LoadSources();
+      ASSERT_FALSE(faults.empty());
+      EXPECT_NE(Preview.fault.find(names), std::string::npos) << Preview.fault;
+      EXPECT_EQ(EntityLayer, layer);
+      EXPECT_EQ(TileBay[1], tile);
+      EXPECT_EQ(background, picture);
+      EXPECT_EQ(TovarickWalking.sprites.frames[0], frame);
+      EXPECT_EQ(Players[0].x, 400);
+      fs::copy_file(saved, dir + "/" + c.file, fs::copy_options::overwrite_existing);
+      EXPECT_TRUE(LoadSources().empty()) << Preview.fault;
+      EXPECT_EQ(Preview.fault, "");
+   }
+}
+
+// After a reload, whose new pictures may take the old ones' addresses, the
+// game's fast composition still draws exactly its plain one.
+TEST_F(PreviewReload, AfterAReloadTheFastFrameIsThePlainOne)
+{
+   for (int tile : {40, 41, 42}) {   // each reload frees the pictures of the one before
+      SaveBackCell(12, 6, tile);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   }
+   const int cameras[][2] = {{0, 0}, {200, 100}, {1300, 320}};
+   for (const auto &camera : cameras) {
+      camerax = camera[0];
+      cameray = camera[1];
+      Players[0].x = camerax + 300;
+      Players[0].y = cameray + 200;
+      ComposeFrame();
+      std::vector<int> plain;
+      for (int y = 0; y < SCREEN_H_PIXELS; y++)
+         for (int x = 0; x < SCREEN_W_PIXELS; x++)
+            plain.push_back(getpixel(Buffer, x, y));
+      clear_to_color(Buffer, 0);
+      ComposeFrameFast();
+      size_t differing = 0, i = 0;
+      for (int y = 0; y < SCREEN_H_PIXELS; y++)
+         for (int x = 0; x < SCREEN_W_PIXELS; x++)
+            differing += getpixel(Buffer, x, y) != plain[i++];
+      EXPECT_EQ(differing, 0u) << "camera " << camerax << "," << cameray;
+   }
+}
+
+// What the preview installs from the sources draws exactly what the game
+// loads from the data directory the build made of the same sources.
+TEST_F(PreviewReload, InstallsWhatTheGameLoadsPixelForPixel)
+{
+   BITMAP *tiles[TILE_COUNT];
+   for (int t = 0; t < TILE_COUNT; t++)
+      tiles[t] = TileBay[t];
+   BITMAP *picture = background;
+   SpriteSet sets[TOVARICK_ANIMATIONS];
+   for (int i = 0; i < TOVARICK_ANIMATIONS; i++)
+      sets[i] = TovarickFiles[i].animation->sprites;
+   std::vector<unsigned char> entity(EntityLayer, EntityLayer + mapxsize * mapysize);
+
+   std::string data = BuildPath("data");
+   ASSERT_TRUE(fs::exists(data)) << "the build's data/ is missing";
+   fs::path here = fs::current_path();
+   fs::current_path(BuildPath(""));
+   LoadMap(LevelMapPath);
+   LoadTLE(TileSetPath);
+   LoadBackground(BackgroundPath);
+   LoadAnimations();
+   fs::current_path(here);
+
+   auto same = [](BITMAP *a, BITMAP *b) {
+      if (a->w != b->w || a->h != b->h)
+         return false;
+      for (int y = 0; y < a->h; y++)
+         for (int x = 0; x < a->w; x++)
+            if (getpixel(a, x, y) != getpixel(b, x, y))
+               return false;
+      return true;
+   };
+   EXPECT_EQ(entity, std::vector<unsigned char>(EntityLayer, EntityLayer + mapxsize * mapysize));
+   for (int t = 0; t < TILE_COUNT; t++)
+      EXPECT_TRUE(same(tiles[t], TileBay[t])) << "tile " << t;
+   EXPECT_TRUE(same(picture, background));
+   for (int i = 0; i < TOVARICK_ANIMATIONS; i++) {
+      const SpriteSet &game = TovarickFiles[i].animation->sprites;
+      ASSERT_EQ(sets[i].lastframe, game.lastframe) << TovarickFiles[i].path;
+      for (int f = 0; f <= game.lastframe; f++)
+         EXPECT_TRUE(same(sets[i].frames[f], game.frames[f])) << TovarickFiles[i].path << " frame " << f;
+   }
+   for (BITMAP *tile : tiles)
+      destroy_bitmap(tile);
+   destroy_bitmap(picture);
+   for (const SpriteSet &set : sets)
+      DestroySpriteSet(set);
+}
+
+// ---------------------------------------------------------------------------
+// The fault line: names files as they stand beside the map, in one line.
+// ---------------------------------------------------------------------------
+TEST(PreviewScreenLine, ShortensPathsAndCutsToTheScreen)
+{
+   struct Case {
+      std::string fault, dir;
+      size_t columns;
+      std::string line;
+   };
+   const Case cases[] = {
+      {"/a/b/level1.tmx: malformed XML", "/a/b/", 80, "level1.tmx: malformed XML"},
+      {"/a/b/tiles.tsx (/a/b/tiles.tsx): cannot open", "/a/b/", 80, "tiles.tsx (tiles.tsx): cannot open"},
+      {"x/level1.tmx: fault", "./", 80, "x/level1.tmx: fault"},
+      {"level1.tmx: one\nlevel1.tmx: two\nlevel1.tmx: three\n", "", 80, "level1.tmx: one (and 2 more on stderr)"},
+      {"level1.tmx: a fault far too long", "", 16, "level1.tmx: a..."},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ(ScreenLine(c.fault, c.dir, c.columns), c.line) << c.fault;
+}
+
+// ---------------------------------------------------------------------------
+// Overlays on Buffer.
+// ---------------------------------------------------------------------------
+TEST(PreviewOverlay, TintsSolidCellsOnlyAndDrawsTheLineOverTheTop)
+{
+   StartHeadless();
+   UseMap({"#.......................",
+           "........................",
+           ".#......................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................",
+           "........................"});
+   camerax = 32;
+   cameray = 32;
+   int grey = Colour(100, 100, 100);
+   clear_to_color(Buffer, grey);
+   DrawSolidCells();
+   int tinted = PixelAt(16, 48);   // inside cell (1, 2), on the screen at (0, 32)
+   EXPECT_GT(getr(tinted), 100);
+   EXPECT_LT(getg(tinted), 100);
+   EXPECT_EQ(PixelAt(48, 48), grey);   // passable cell (2, 2)
+   EXPECT_EQ(PixelAt(100, 200), grey);
+   DrawMessageLine("level1.tmx: fault", 0);
+   EXPECT_EQ(PixelAt(636, 2), Colour(96, 0, 0));
+   EXPECT_EQ(PixelAt(636, LINE_HEIGHT), grey);   // below the strip
+}
+
+// ---------------------------------------------------------------------------
+// Keys of the tool.
+// ---------------------------------------------------------------------------
+TEST(PreviewKeys, AreNotTheGamesAndActOncePerPress)
+{
+   StartHeadless();
+   const int game[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_X, KEY_C, KEY_ESC, KEY_D};
+   for (const ToolKey &tool : ToolKeys)
+      for (int code : game)
+         EXPECT_NE(tool.code, code) << tool.name;
+   const char held[] = {1, 1, 0, 1};
+   const bool pressed[] = {true, false, false, true};
+   bool now[TOOL_KEYS];
+   key[ToolKeys[TOOL_SOLID].code] = 0;
+   SampleToolKeys(now);
+   for (int i = 0; i < 4; i++) {
+      key[ToolKeys[TOOL_SOLID].code] = held[i];
+      SampleToolKeys(now);
+      EXPECT_EQ(now[TOOL_SOLID], pressed[i]) << "sampling " << i;
+      EXPECT_FALSE(now[TOOL_RESTART]);
+   }
+   key[ToolKeys[TOOL_SOLID].code] = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Recording: the replay reader reads back every recorded tick.
+// ---------------------------------------------------------------------------
+TEST(PreviewRecording, WritesEveryTickAsTheReplayReaderReadsIt)
+{
+   std::string path = TempPath("recorded.replay");
+   RecordTick(ControlState{KEY_HELD, 0, 0, 0, 0, 0});   // not recording: dropped
+   StartRecording(path, "level1");
+   const ControlState ticks[] = {
+      {0, 0, 0, 0, 0, 0}, {0, 0, 0, KEY_HELD, 0, 0}, {0, 0, 0, KEY_HELD, KEY_HELD, KEY_HELD}};
+   for (const ControlState &keys : ticks)
+      RecordTick(keys);
+   ASSERT_EQ(StopRecording(), "");
+   RecordTick(ticks[1]);   // stopped: dropped
+   Replay replay;
+   ASSERT_EQ(ReadReplayFile(path.c_str(), replay), "");
+   ASSERT_EQ(replay.ticks.size(), 3u);
+   for (size_t i = 0; i < 3; i++)
+      EXPECT_EQ(FormatKeys(replay.ticks[i]), FormatKeys(ticks[i])) << "tick " << i;
+   ASSERT_EQ(replay.sections.size(), 1u);
+   EXPECT_EQ(replay.sections[0].name, "level1");
+   EXPECT_EQ(replay.sections[0].firsttick, 0);
+}
+
+TEST(PreviewRecording, AReplayThatCannotBeWrittenIsAFault)
+{
+   StartRecording(TempPath("no/such/dir/x.replay"), "level1");
+   RecordTick(ControlState{});
+   EXPECT_NE(StopRecording().find("no/such/dir/x.replay"), std::string::npos);
+   EXPECT_FALSE(Recorder.on);
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The pictures of the README: the recorded play-through shown by ledge-replay
+# on a private X server, one picture a section, saved as PNG files in
+# docs/screenshots/ under the names the README uses.
+#    tools/level/screenshots.sh BUILD
+# BUILD is a build directory whose data/ the build has made from assets/.
+set -euo pipefail
+
+[ $# -eq 1 ] || { echo "usage: screenshots.sh BUILD" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+xvfb=$top/tests/e2e/xvfb.sh
+
+# Section pictures of ledge-replay and the README's names for them.
+shots=(
+   01-walking-and-short-hops:meadow-hops
+   02-full-jump:full-jump
+   03-wall-jump-shaft:wall-jump-shaft
+   04-wall-slide:wall-slide
+   05-dash-jump-gap:dash-jump
+   06-duck:hideout
+   07-goal:goal
+)
+
+work=$(mktemp -d /tmp/ledge-shots-XXXXXX)
+trap '"$xvfb" stop "$work/x"; rm -rf "$work"' EXIT
+"$xvfb" start "$work/x"
+"$xvfb" run "$work/x" "$build/tools/level/ledge-replay" "$build/data" \
+   "$top/tests/level/level1.replay" "$work" >/dev/null
+
+for shot in "${shots[@]}"; do
+   bmp=$work/${shot%%:*}.bmp png=$top/docs/screenshots/${shot##*:}.png
+   [ -s "$bmp" ] || { echo "screenshots.sh: ledge-replay made no $bmp" >&2; exit 1; }
+   convert "$bmp" -strip "$png"
+   echo "$png"
+done

@@ -1,0 +1,240 @@
+// ledge-preview: the game on a map and its art sources, reloaded whenever one
+// of them is saved.
+//
+//    ledge-preview [--fullscreen] [--replay FILE] [MAP]
+//
+// It runs the engine's own start-up, ticks and frames, on data converted in
+// memory by the content build; the player, its action and the camera stay
+// where they are across a reload.
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "asset/build.h"
+#include "game/loop.h"
+#include "game/screen.h"
+#include "players/player.h"
+#include "preview/keys.h"
+#include "preview/overlay.h"
+#include "preview/recording.h"
+#include "preview/reload.h"
+#include "runtime/buffer.h"
+#include "runtime/input.h"
+
+enum {
+   POLL_TICKS = 15,     // ticks between two looks at the source files: four a second
+   NOTICE_TICKS = 180   // ticks a notice stays on the screen
+};
+
+static const char DefaultMap[] = "assets/level1.tmx";
+
+// The preview's own state beside the engine's.
+static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
+static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
+static std::string ReplayPath;     // where P writes the recorded keys
+static std::string Notice;         // a line shown at the bottom for a while, or ""
+static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
+
+static void PrintUsage(FILE *to)
+{
+   std::fprintf(to,
+      "usage: ledge-preview [--fullscreen] [--replay FILE] [MAP]\n"
+      "Plays MAP (default %s) with the art beside it (tiles.png,\n"
+      "background.png, tovarick/*.png) as the game would, and reloads it within a\n"
+      "second whenever one of those files is saved, keeping the player and camera.\n"
+      "\n"
+      "  --fullscreen    full screen, as the game (default: a 640x480 window)\n"
+      "  --replay FILE   where P writes the recorded keys (default: MAP with .replay)\n"
+      "  --help          show this\n"
+      "\n"
+      "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
+      "walking speed, Esc quits. Keys of the preview:\n", DefaultMap);
+   for (const ToolKey &tool : ToolKeys)
+      std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
+}
+
+// Each line of message on stderr, after the tool's name.
+static void Say(const std::string &message)
+{
+   size_t start = 0;
+   while (start < message.size()) {
+      size_t end = message.find('\n', start);
+      if (end == std::string::npos)
+         end = message.size();
+      std::fprintf(stderr, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
+      start = end + 1;
+   }
+   std::fflush(stderr);
+}
+
+[[noreturn]] static void Fail(const std::string &message, int status)
+{
+   if (system_driver)
+      allegro_exit();
+   Say(message);
+   std::exit(status);
+}
+
+static void ShowNotice(const std::string &line)
+{
+   Say(line);
+   Notice = line;
+   NoticeUntil = gspeed + NOTICE_TICKS;
+}
+
+// The map named on the command line, and the replay path.
+static std::string ParseArguments(int argc, char **argv)
+{
+   std::string map;
+   for (int i = 1; i < argc; i++) {
+      std::string arg = argv[i];
+      if (arg == "--help" || arg == "-h") {
+         PrintUsage(stdout);
+         std::exit(0);
+      } else if (arg == "--fullscreen") {
+         FullScreen = true;
+      } else if (arg == "--replay" && i + 1 < argc) {
+         ReplayPath = argv[++i];
+      } else if (arg.empty() || arg[0] == '-' || !map.empty()) {
+         PrintUsage(stderr);
+         std::exit(2);
+      } else {
+         map = arg;
+      }
+   }
+   if (map.empty())
+      map = DefaultMap;
+   if (ReplayPath.empty())
+      ReplayPath = std::filesystem::path(map).replace_extension(".replay").string();
+   return map;
+}
+
+// Start the recording from the start position, as ledge-replay plays it.
+static void ToggleRecording(void)
+{
+   if (!Recorder.on) {
+      SetCharacter(0, 0);
+      StartRecording(ReplayPath, std::filesystem::path(Preview.map).stem().string());
+      ShowNotice("recording from the start position to " + ReplayPath);
+      return;
+   }
+   size_t ticks = Recorder.replay.ticks.size();
+   std::string fault = StopRecording();
+   if (fault.empty())
+      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + ReplayPath);
+   else
+      ShowNotice(fault);
+}
+
+static void ActOnToolKeys(void)
+{
+   bool pressed[TOOL_KEYS];
+   SampleToolKeys(pressed);
+   if (pressed[TOOL_RESTART]) {
+      SetCharacter(0, 0);
+      Say("restarted: " + DescribeState());
+      if (Recorder.on)   // a replay starts at the start position: begin it again
+         StartRecording(ReplayPath, Recorder.replay.sections[0].name);
+   }
+   if (pressed[TOOL_SOLID])
+      ShowSolid = !ShowSolid;
+   if (pressed[TOOL_RECORD])
+      ToggleRecording();
+}
+
+// A reload reports what it left: every fault, or the state it kept.
+static void ReloadAfterSave(void)
+{
+   if (!ReloadIfSaved())
+      return;
+   if (Preview.fault.empty()) {
+      Say("reloaded: " + DescribeState());
+      return;
+   }
+   Say(Preview.fault);
+   Say("kept the last good level: " + DescribeState());
+}
+
+// ---------------------------------------------------------------------------
+// RunPreviewTicks
+// The engine loop's ticks, with the tool's keys sampled beside the game's and
+// the keys of each tick recorded; the sources are looked at between ticks.
+// ---------------------------------------------------------------------------
+static void RunPreviewTicks(unsigned &lastpoll)
+{
+   while (TickOwed()) {
+      GetInput();           // keys into Controls
+      ActOnToolKeys();      // restart, solid cells, recording
+      RecordTick(Controls);
+      StepGame();           // players, camera, animation, count the tick
+   }
+   if (gspeed - lastpoll >= POLL_TICKS) {
+      lastpoll = gspeed;
+      ReloadAfterSave();
+   }
+}
+
+// The tool's overlays over the frame on Buffer; whether any was drawn.
+static bool DrawOverlays(void)
+{
+   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on;
+   if (ShowSolid)
+      DrawSolidCells();
+   if (!Preview.fault.empty())
+      DrawMessageLine(ScreenLine(Preview.fault, Preview.artdir, LINE_COLUMNS), 0);
+   else if (Recorder.on)
+      DrawRecordingMark();
+   if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
+      DrawMessageLine(ScreenLine(Notice, Preview.artdir, LINE_COLUMNS), SCREEN_H_PIXELS - LINE_HEIGHT);
+      drawn = true;
+   }
+   return drawn;
+}
+
+// The game's frame, composed as the game composes it, with the tool's
+// overlays; a frame drawn over is not the game's, so the next is composed
+// afresh.
+static void ShowPreviewFrame(void)
+{
+   ComposeChangedFrame();
+   if (DrawOverlays())
+      ForgetComposedFrame();
+   ShowFrame();
+}
+
+// ---------------------------------------------------------------------------
+// main
+// The sources are converted before the screen is set, so bad data at start-up
+// ends with one line and status 1; afterwards a bad save only shows its fault.
+// ---------------------------------------------------------------------------
+int main(int argc, char **argv)
+{
+   OpenSources(ParseArguments(argc, argv));
+   BuiltData data;
+   std::vector<std::string> faults = ConvertSources(Preview.map, Preview.artdir, data);
+   if (!faults.empty())
+      Fail(faults[0], 1);
+   StartSystem(FullScreen ? 0 : -1);
+   SetupPlayerInfo();
+   faults = LoadSources();
+   if (!faults.empty())
+      Fail(faults[0], 1);
+   SetCharacter(0, 0);
+   Say("started: " + DescribeState());
+
+   unsigned lastpoll = gspeed;
+   while (ExitSystem == 0) {
+      RunPreviewTicks(lastpoll);
+      ShowPreviewFrame();
+      ShowPreviewFrame();   // two frames a pass, as the game shows
+   }
+   if (Recorder.on)
+      ToggleRecording();
+   return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,13 @@
+// What the preview draws over the game's frame: the solid cells and its message lines.
+#pragma once
+
+#include <string>
+
+enum {
+   LINE_COLUMNS = 80,   // characters of the library's 8-pixel font across the screen
+   LINE_HEIGHT = 12     // pixels of a message strip, the 8-pixel text with a margin
+};
+
+void DrawSolidCells(void);                          // Tint the solid cells the camera sees on Buffer
+void DrawMessageLine(const std::string &line, int row);  // Draw line, white on a dark strip, from screen row row of Buffer
+void DrawRecordingMark(void);                       // Mark the top-right corner of Buffer while keys are recorded

@@ -1,0 +1,100 @@
+#include "preview/reload.h"
+
+#include <filesystem>
+
+#include "asset/build.h"
+#include "level/camera.h"
+#include "players/player.h"
+#include "preview/install.h"
+
+PreviewState Preview;
+
+// The names of the action codes, for the state line.
+static const char *const ActionNames[] = {
+   "walking", "jumping", "falling", "dashing", "ducking", "sliding", "standing", "none", "slidejumping"};
+
+void OpenSources(const std::string &map)
+{
+   Preview = PreviewState();
+   Preview.map = map;
+   std::string dir = std::filesystem::path(map).parent_path().string();
+   Preview.artdir = dir.empty() ? "./" : dir + "/";
+}
+
+// ---------------------------------------------------------------------------
+// LoadSources
+// The files are stamped before they are read, so a save that lands while
+// they are converted shows at the next poll. A new watch list is taken from
+// what this load read, whether it converted or not: a map that names a new
+// tileset is watched with it.
+// ---------------------------------------------------------------------------
+std::vector<std::string> LoadSources(void)
+{
+   std::vector<std::string> known = Preview.watch.paths;
+   std::vector<FileStamp> before;
+   for (const std::string &path : known)
+      before.push_back(StampFile(path));
+   BuiltData data;
+   std::vector<std::string> faults = ConvertSources(Preview.map, Preview.artdir, data);
+   if (faults.empty()) {
+      std::string fault = InstallBuild(data);
+      if (!fault.empty())
+         faults.push_back(fault);
+   }
+   WatchFiles(Preview.watch, data.read);
+   for (size_t i = 0; i < Preview.watch.paths.size(); i++) {
+      for (size_t j = 0; j < known.size(); j++) {
+         if (known[j] == Preview.watch.paths[i])
+            Preview.watch.stamps[i] = before[j];
+      }
+   }
+   Preview.fault = faults.empty() ? "" : faults[0];
+   return faults;
+}
+
+bool ReloadIfSaved(void)
+{
+   if (!PollFiles(Preview.watch))
+      return false;
+   LoadSources();
+   return true;
+}
+
+std::string DescribeState(void)
+{
+   const Player &p = Players[0];
+   bool named = p.action >= 0 && p.action < int(sizeof ActionNames / sizeof ActionNames[0]);
+   return "x=" + std::to_string(p.x) + " y=" + std::to_string(p.y) + " action=" +
+          (named ? ActionNames[p.action] : std::to_string(p.action)) + " camera=" +
+          std::to_string(camerax) + "," + std::to_string(cameray);
+}
+
+// ---------------------------------------------------------------------------
+// ScreenLine
+// in:  a fault of one or more lines, the sources' directory and the columns
+//      the line may fill
+// out: its first line, counting the others, with every mention of dir left
+//      out, so that it names files as the level maker sees them beside the
+//      map; cut short with "..." when it is still too long
+// ---------------------------------------------------------------------------
+std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns)
+{
+   size_t end = fault.find('\n');
+   std::string line = fault.substr(0, end);
+   size_t more = 0;
+   for (; end != std::string::npos; end = fault.find('\n', end + 1))
+      more += end + 1 < fault.size();
+   if (more > 0)
+      line += " (and " + std::to_string(more) + " more on stderr)";
+   if (!dir.empty() && dir != "./") {
+      for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at))
+         line.erase(at, dir.size());
+   }
+   for (char &c : line) {
+      if (c == '\t')
+         c = ' ';
+   }
+   if (line.size() > columns)
+      line = line.substr(0, columns > 3 ? columns - 3 : 0) + "...";
+   return line;
+}

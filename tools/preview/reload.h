@@ -1,0 +1,23 @@
+// The preview's sources: loading them into the engine, and again after a save.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "preview/watch.h"
+
+// The sources of the level shown and what their last load left.
+struct PreviewState {
+   std::string map;      // the map file
+   std::string artdir;   // the directory of the art: the map's own
+   WatchList watch;      // every file the last load read
+   std::string fault;    // the first fault of the last load; "" when it loaded
+};
+
+extern PreviewState Preview;   // the level shown; written by OpenSources and LoadSources
+
+void OpenSources(const std::string &map);       // Take map and the art beside it as Preview's sources
+std::vector<std::string> LoadSources(void);     // Convert the sources and install them; every fault, the engine unchanged on any
+bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
+std::string DescribeState(void);                // Slot 0's position and action and the camera, as "x=... y=... action=... camera=X,Y"
+std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns);  // The fault as one line of at most columns, paths in dir shortened
