@@ -9,6 +9,8 @@
 #include "asset/build.h"
 #include "asset/check.h"
 #include "asset/pcx.h"
+#include "asset/reachlevel.h"
+#include "asset/reachrun.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 
@@ -113,7 +115,10 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
-   return Report(CheckDataDir(args.files[0]), args.files[0], out, err);
+   std::vector<std::string> faults = CheckDataDir(args.files[0]);
+   for (const std::string &warning : WarnDataDir(args.files[0]))
+      err << warning << "\n";
+   return Report(faults, args.files[0], out, err);
 }
 
 static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &err)
@@ -122,6 +127,29 @@ static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &er
    if (!error.empty())
       return Finish(error, err);
    return Report(BuildDataDir(args.files[0], args.files[1]), args.files[1], out, err);
+}
+
+static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
+{
+   ReachRequest request;
+   request.map = args.files[0];
+   request.hasgoal = args.options.count("--goal") != 0;
+   if (request.hasgoal)
+      ParseReachRect(args.options.at("--goal"), request.goal);
+   request.replay = OptionOr(args, "--replay", "");
+   request.picture = OptionOr(args, "--picture", "");
+   return RunReach(request, out, err);
+}
+
+// A goal for reach: four whole numbers X,Y,W,H, the width and height above 0.
+static bool CheckGoalOption(const CommandArgs &args, std::string &why)
+{
+   auto found = args.options.find("--goal");
+   ReachRect rect;
+   if (found == args.options.end() || ParseReachRect(found->second, rect))
+      return true;
+   why = "--goal " + found->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+   return false;
 }
 
 // A frame count for png2set: a whole number from 1 to 20.
@@ -146,6 +174,7 @@ static const char *const NoOptions[] = {nullptr};
 static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
+static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -176,10 +205,19 @@ static const AssetCommand Commands[] = {
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
    {"check", 1, NoOptions, "check DIR\n"
     "  Load DIR as the game loads ./data/ and report every fault, one a line;\n"
-    "  prints \"DIR: ok\" when there is none.\n", nullptr, RunCheck},
+    "  prints \"DIR: ok\" when there is none. A level that loads but plays wrong\n"
+    "  (the character starts outside the map or in a solid cell, a map smaller\n"
+    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\".\n", nullptr, RunCheck},
    {"build", 2, NoOptions, "build ASSETS DATA\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
     "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
+   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE]\n"
+    "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
+    "  .map), breadth first, tick by tick, over every combination of keys. The\n"
+    "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
+    "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
+    "  --picture the level as a PNG with every reachable position tinted. Exits 1\n"
+    "  when the goal cannot be reached, naming the nearest point.\n", CheckGoalOption, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.

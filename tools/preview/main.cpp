@@ -58,18 +58,26 @@ static void PrintUsage(FILE *to)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
 
+// Each line of message on stderr, after the tool's name.
+static void Say(const std::string &message)
+{
+   size_t start = 0;
+   while (start < message.size()) {
+      size_t end = message.find('\n', start);
+      if (end == std::string::npos)
+         end = message.size();
+      std::fprintf(stderr, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
+      start = end + 1;
+   }
+   std::fflush(stderr);
+}
+
 [[noreturn]] static void Fail(const std::string &message, int status)
 {
    if (system_driver)
       allegro_exit();
-   std::fprintf(stderr, "ledge-preview: %s\n", message.c_str());
+   Say(message);
    std::exit(status);
-}
-
-static void Say(const std::string &line)
-{
-   std::fprintf(stderr, "ledge-preview: %s\n", line.c_str());
-   std::fflush(stderr);
 }
 
 static void ShowNotice(const std::string &line)
@@ -130,6 +138,8 @@ static void ActOnToolKeys(void)
    if (pressed[TOOL_RESTART]) {
       SetCharacter(0, 0);
       Say("restarted: " + DescribeState());
+      if (Recorder.on)   // a replay starts at the start position: begin it again
+         StartRecording(ReplayPath, Recorder.replay.sections[0].name);
    }
    if (pressed[TOOL_SOLID])
       ShowSolid = !ShowSolid;
@@ -169,18 +179,31 @@ static void RunPreviewTicks(unsigned &lastpoll)
    }
 }
 
-// The game's frame with the tool's overlays, then shown.
-static void ShowPreviewFrame(void)
+// The tool's overlays over the frame on Buffer; whether any was drawn.
+static bool DrawOverlays(void)
 {
-   ComposeFrame();
+   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on;
    if (ShowSolid)
       DrawSolidCells();
    if (!Preview.fault.empty())
       DrawMessageLine(ScreenLine(Preview.fault, Preview.artdir, LINE_COLUMNS), 0);
    else if (Recorder.on)
       DrawRecordingMark();
-   if (!Notice.empty() && int(NoticeUntil - gspeed) > 0)
+   if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
       DrawMessageLine(ScreenLine(Notice, Preview.artdir, LINE_COLUMNS), SCREEN_H_PIXELS - LINE_HEIGHT);
+      drawn = true;
+   }
+   return drawn;
+}
+
+// The game's frame, composed as the game composes it, with the tool's
+// overlays; a frame drawn over is not the game's, so the next is composed
+// afresh.
+static void ShowPreviewFrame(void)
+{
+   ComposeChangedFrame();
+   if (DrawOverlays())
+      ForgetComposedFrame();
    ShowFrame();
 }
 

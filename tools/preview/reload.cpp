@@ -71,20 +71,27 @@ std::string DescribeState(void)
 
 // ---------------------------------------------------------------------------
 // ScreenLine
-// in:  a fault, the sources' directory and the columns the line may fill
-// out: the fault with every mention of dir left out, so that it names files
-//      as the level maker sees them beside the map; cut short with "..."
-//      when it is still too long
+// in:  a fault of one or more lines, the sources' directory and the columns
+//      the line may fill
+// out: its first line, counting the others, with every mention of dir left
+//      out, so that it names files as the level maker sees them beside the
+//      map; cut short with "..." when it is still too long
 // ---------------------------------------------------------------------------
 std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns)
 {
-   std::string line = fault;
+   size_t end = fault.find('\n');
+   std::string line = fault.substr(0, end);
+   size_t more = 0;
+   for (; end != std::string::npos; end = fault.find('\n', end + 1))
+      more += end + 1 < fault.size();
+   if (more > 0)
+      line += " (and " + std::to_string(more) + " more on stderr)";
    if (!dir.empty() && dir != "./") {
       for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at))
          line.erase(at, dir.size());
    }
    for (char &c : line) {
-      if (c == '\n' || c == '\t')
+      if (c == '\t')
          c = ' ';
    }
    if (line.size() > columns)
