@@ -2,14 +2,13 @@
 
 #include <allegro.h>
 
-#include <cstring>
 #include <utility>
 
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
-#include "runtime/paths.h"
 #include "runtime/buffer.h"
+#include "runtime/paths.h"
 #include "sprites/animation.h"
 #include "sprites/frameruns.h"
 
