@@ -9,6 +9,8 @@
 #include "asset/build.h"
 #include "asset/check.h"
 #include "asset/pcx.h"
+#include "asset/reachlevel.h"
+#include "asset/reachrun.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 
@@ -127,6 +129,29 @@ static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &er
    return Report(BuildDataDir(args.files[0], args.files[1]), args.files[1], out, err);
 }
 
+static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
+{
+   ReachRequest request;
+   request.map = args.files[0];
+   request.hasgoal = args.options.count("--goal") != 0;
+   if (request.hasgoal)
+      ParseReachRect(args.options.at("--goal"), request.goal);
+   request.replay = OptionOr(args, "--replay", "");
+   request.picture = OptionOr(args, "--picture", "");
+   return RunReach(request, out, err);
+}
+
+// A goal for reach: four whole numbers X,Y,W,H, the width and height above 0.
+static bool CheckGoalOption(const CommandArgs &args, std::string &why)
+{
+   auto found = args.options.find("--goal");
+   ReachRect rect;
+   if (found == args.options.end() || ParseReachRect(found->second, rect))
+      return true;
+   why = "--goal " + found->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+   return false;
+}
+
 // A frame count for png2set: a whole number from 1 to 20.
 static bool CheckFramesOption(const CommandArgs &args, std::string &why)
 {
@@ -149,6 +174,7 @@ static const char *const NoOptions[] = {nullptr};
 static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
+static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -185,6 +211,13 @@ static const AssetCommand Commands[] = {
    {"build", 2, NoOptions, "build ASSETS DATA\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
     "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
+   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE]\n"
+    "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
+    "  .map), breadth first, tick by tick, over every combination of keys. The\n"
+    "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
+    "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
+    "  --picture the level as a PNG with every reachable position tinted. Exits 1\n"
+    "  when the goal cannot be reached, naming the nearest point.\n", CheckGoalOption, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.

@@ -1,0 +1,423 @@
+#include "asset/reach.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+
+#include "players/collision.h"
+#include "players/controller.h"
+
+// ---------------------------------------------------------------------------
+// The packed state: every field of the player record that the controller
+// reads and that can change, in one 64-bit key.
+//
+//    bits  0 ...  3   action
+//    bit   4          direction (0 left, 1 right)
+//    bits  5 ...  7   jumplatch, dashlock, dashjump (1 for -1)
+//    bits  8 ... 12   dashcount
+//    bits 13 ... 17   jumpcount
+//    bits 18 ... 40   y + COORD_BIAS
+//    bits 41 ... 63   x + COORD_BIAS
+//
+// The character and the constants in info never change during a search; the
+// animation's frame and animcount are never read by the controller.
+// ---------------------------------------------------------------------------
+enum {
+   COUNTER_BITS = 5,
+   COUNTER_LIMIT = (1 << COUNTER_BITS) - 1,   // largest dashcount or jumpcount held
+   COORD_BITS = 23,
+   COORD_BIAS = 1 << (COORD_BITS - 1),        // x and y from -COORD_BIAS ...
+   COORD_LIMIT = (1 << COORD_BITS) - 2,       // ... to COORD_LIMIT - COORD_BIAS
+   Y_SHIFT = 18,
+   X_SHIFT = Y_SHIFT + COORD_BITS
+};
+
+static const uint64_t EMPTY_KEY = ~uint64_t(0);   // marks a free slot of a ReachTable
+static const double MAX_LOAD = 0.7;               // a table grows before it is fuller than this
+
+// The keys of one tick by bit: down, left, right, jump, dash. The up arrow is
+// never read by the controller, so no combination holds it.
+enum { KEY_COMBINATIONS = REACH_KEY_COMBINATIONS, KEY_DOWN_BIT = 1 };
+
+// The combinations in the order they are tried: fewest keys first, so that
+// of several ways to one state the path keeps the plainest.
+static const uint8_t KeyOrder[KEY_COMBINATIONS] = {
+   0,
+   1, 2, 4, 8, 16,
+   3, 5, 6, 9, 10, 12, 17, 18, 20, 24,
+   7, 11, 13, 14, 19, 21, 22, 25, 26, 28,
+   15, 23, 27, 29, 30,
+   31
+};
+
+static ControlState CombinationKeys(int combination)
+{
+   unsigned char held = KEY_HELD;
+   ControlState keys = {};
+   keys.down = combination & 1 ? held : 0;
+   keys.left = combination & 2 ? held : 0;
+   keys.right = combination & 4 ? held : 0;
+   keys.jump = combination & 8 ? held : 0;
+   keys.dash = combination & 16 ? held : 0;
+   return keys;
+}
+
+// Every combination's Controls, by combination.
+static const ControlState *CombinationTable(void)
+{
+   static ControlState table[KEY_COMBINATIONS];
+   static bool made = false;
+   if (!made) {
+      for (int i = 0; i < KEY_COMBINATIONS; i++)
+         table[i] = CombinationKeys(i);
+      made = true;
+   }
+   return table;
+}
+
+static bool FlagValue(int flag, uint64_t &bit)
+{
+   bit = flag == -1 ? 1 : 0;
+   return flag == -1 || flag == 0;
+}
+
+static bool FitsCounter(int value)
+{
+   return value >= 0 && value <= COUNTER_LIMIT;
+}
+
+static bool FitsCoordinate(int value)
+{
+   return value >= -COORD_BIAS && value <= COORD_LIMIT - COORD_BIAS;
+}
+
+// ---------------------------------------------------------------------------
+// PackState
+// in:  a player record
+// out: true and its key, or false when a field lies outside what the key
+//      holds (a flag other than -1 or 0, a counter past 31, a position more
+//      than four million pixels out)
+// ---------------------------------------------------------------------------
+static bool PackState(const Player &p, uint64_t &key)
+{
+   uint64_t latch, lock, dashjump;
+   if (!FlagValue(p.jumplatch, latch) || !FlagValue(p.dashlock, lock) ||
+       !FlagValue(p.dashjump, dashjump))
+      return false;
+   if (p.action < 0 || p.action > 15 || (p.direction != 0 && p.direction != 1))
+      return false;
+   if (!FitsCounter(p.dashcount) || !FitsCounter(p.jumpcount) || !FitsCoordinate(p.x) ||
+       !FitsCoordinate(p.y))
+      return false;
+   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | latch << 5 | lock << 6 | dashjump << 7 |
+         uint64_t(p.dashcount) << 8 | uint64_t(p.jumpcount) << 13 |
+         uint64_t(p.y + COORD_BIAS) << Y_SHIFT | uint64_t(p.x + COORD_BIAS) << X_SHIFT;
+   return true;
+}
+
+static int KeyX(uint64_t key)
+{
+   return int(key >> X_SHIFT) - COORD_BIAS;
+}
+
+static int KeyY(uint64_t key)
+{
+   return int((key >> Y_SHIFT) & ((uint64_t(1) << COORD_BITS) - 1)) - COORD_BIAS;
+}
+
+// Writes the fields of key into p; every other field of p stays.
+static void UnpackState(uint64_t key, Player &p)
+{
+   p.action = int(key & 15);
+   p.direction = int(key >> 4 & 1);
+   p.jumplatch = key >> 5 & 1 ? -1 : 0;
+   p.dashlock = key >> 6 & 1 ? -1 : 0;
+   p.dashjump = key >> 7 & 1 ? -1 : 0;
+   p.dashcount = int(key >> 8 & COUNTER_LIMIT);
+   p.jumpcount = int(key >> 13 & COUNTER_LIMIT);
+   p.y = KeyY(key);
+   p.x = KeyX(key);
+}
+
+static uint64_t PositionKey(int x, int y)
+{
+   return uint64_t(uint32_t(x + COORD_BIAS)) << 32 | uint32_t(y + COORD_BIAS);
+}
+
+// ---------------------------------------------------------------------------
+// The open-addressing table
+// ---------------------------------------------------------------------------
+
+enum { HUGE_PAGE = 2 << 20 };   // bytes of a huge page on the machines we run on
+
+void *AllocateHugePages(size_t bytes)
+{
+   size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+   void *memory = nullptr;
+   if (rounded < bytes || posix_memalign(&memory, HUGE_PAGE, rounded) != 0)
+      throw std::bad_alloc();
+   madvise(memory, rounded, MADV_HUGEPAGE);   // a refusal only costs speed
+   return memory;
+}
+
+// A 64-bit mix, so that keys differing in few bits land far apart.
+static uint64_t HashKey(uint64_t key)
+{
+   key ^= key >> 30;
+   key *= 0xbf58476d1ce4e5b9ull;
+   key ^= key >> 27;
+   key *= 0x94d049bb133111ebull;
+   return key ^ (key >> 31);
+}
+
+static size_t HomeSlot(const ReachTable &table, uint64_t key)
+{
+   return size_t(HashKey(key)) & (table.slots.size() - 1);
+}
+
+// Stores key unless it is there; true when it was new.
+static bool InsertKey(ReachTable &table, uint64_t key)
+{
+   size_t mask = table.slots.size() - 1;
+   for (size_t slot = HomeSlot(table, key);; slot = (slot + 1) & mask) {
+      uint64_t held = table.slots[slot];
+      if (held == key)
+         return false;
+      if (held == EMPTY_KEY) {
+         table.slots[slot] = key;
+         table.count++;
+         return true;
+      }
+   }
+}
+
+// Makes room for more keys, doubling and re-inserting when the table would
+// pass its load limit.
+static void ReserveKeys(ReachTable &table, size_t more)
+{
+   size_t size = table.slots.size();
+   if (size != 0 && double(table.count + more) <= MAX_LOAD * double(size))
+      return;
+   size_t grown = size ? size : 1024;
+   while (double(table.count + more) > MAX_LOAD * double(grown))
+      grown *= 2;
+   std::vector<uint64_t, HugePageAllocator<uint64_t>> old;
+   old.swap(table.slots);
+   table.slots.assign(grown, EMPTY_KEY);
+   table.count = 0;
+   for (uint64_t key : old)
+      if (key != EMPTY_KEY)
+         InsertKey(table, key);
+}
+
+// ---------------------------------------------------------------------------
+// The search
+// ---------------------------------------------------------------------------
+
+bool InsideRect(const ReachRect &rect, int x, int y)
+{
+   return x >= rect.x && x - rect.x < rect.w && y >= rect.y && y - rect.y < rect.h;
+}
+
+int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
+{
+   int64_t dx = 0, dy = 0;
+   if (x < rect.x)
+      dx = int64_t(rect.x) - x;
+   else if (x > int64_t(rect.x) + rect.w - 1)
+      dx = x - (int64_t(rect.x) + rect.w - 1);
+   if (y < rect.y)
+      dy = int64_t(rect.y) - y;
+   else if (y > int64_t(rect.y) + rect.h - 1)
+      dy = y - (int64_t(rect.y) + rect.h - 1);
+   return dx * dx + dy * dy;
+}
+
+// Keeps a state just found: the queue, its link, its position, and what it
+// means for the goal and the furthest point.
+static void AddState(ReachSearch &search, uint64_t key, uint32_t parent, int combination)
+{
+   size_t index = search.states.size();
+   search.states.push_back(key);
+   search.parents.push_back(parent);
+   search.keys.push_back(uint8_t(combination));
+   int x = KeyX(key), y = KeyY(key);
+   ReserveKeys(search.positions, 1);
+   InsertKey(search.positions, PositionKey(x, y));
+   search.furthestx = std::max(search.furthestx, x);
+   if (!search.hasgoal)
+      return;
+   if (search.reached == REACH_NO_STATE && InsideRect(search.goal, x, y))
+      search.reached = int64_t(index);
+   int64_t square = SquareDistanceToRect(search.goal, x, y);
+   if (search.nearest == REACH_NO_STATE || square < search.nearestsquare) {
+      search.nearest = int64_t(index);
+      search.nearestsquare = square;
+   }
+}
+
+std::string StartReachSearch(ReachSearch &search, const Player &start, const ReachRect *goal, size_t limit)
+{
+   search = ReachSearch();
+   search.start = start;
+   search.limit = limit ? limit : size_t(REACH_DEFAULT_LIMIT);
+   search.hasgoal = goal != nullptr;
+   if (goal)
+      search.goal = *goal;
+   uint64_t key;
+   if (!PackState(start, key))
+      return "the start state has a field outside the ranges the search holds";
+   search.furthestx = start.x;
+   ReserveKeys(search.visited, 1);
+   InsertKey(search.visited, key);
+   AddState(search, key, 0, 0);
+   return "";
+}
+
+bool FinishedReachSearch(const ReachSearch &search)
+{
+   return search.reached != REACH_NO_STATE || search.next >= search.states.size() || search.full ||
+          !search.error.empty();
+}
+
+// ---------------------------------------------------------------------------
+// TickSuccessors
+// in:  a packed state
+// out: the states one controller tick leads to, for every combination of keys
+//      that can matter (on the ground all 32; in the air, where the down
+//      arrow is never read, the 16 without it), each state once with the
+//      first keys in KeyOrder that lead to it; false and search.error
+//      when a result cannot be packed
+// ---------------------------------------------------------------------------
+static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *next, int &count)
+{
+   Player &p = Players[0];
+   p = search.start;
+   UnpackState(state, p);
+   bool airborne = InAir(0) == -1;
+   const ControlState *combinations = CombinationTable();
+   count = 0;
+   for (int i = 0; i < KEY_COMBINATIONS; i++) {
+      int combination = KeyOrder[i];
+      if (airborne && (combination & KEY_DOWN_BIT))
+         continue;
+      UnpackState(state, p);
+      Controls = combinations[combination];
+      ProcessPlayers();
+      uint64_t key;
+      if (!PackState(p, key)) {
+         search.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) +
+                        ", y " + std::to_string(p.y) + ")";
+         return false;
+      }
+      int j = 0;
+      while (j < count && next[j].key != key)
+         j++;
+      if (j == count)
+         next[count++] = {key, uint8_t(combination)};
+   }
+   return true;
+}
+
+// Looks up the successors fetched at the last expansion and keeps each that
+// is new.
+static void KeepPending(ReachSearch &search)
+{
+   int count = search.pendingcount;
+   search.pendingcount = 0;
+   for (int i = 0; i < count && search.reached == REACH_NO_STATE; i++) {
+      const ReachSuccessor &next = search.pending[i];
+      if (!InsertKey(search.visited, next.key))
+         continue;
+      if (search.states.size() >= search.limit) {
+         search.full = true;
+         return;
+      }
+      AddState(search, next.key, uint32_t(search.pendingparent), next.combination);
+   }
+}
+
+// ---------------------------------------------------------------------------
+// ExpandState
+// Runs the ticks from one state and asks the processor for the table slots
+// of its successors, then keeps the successors of the state before, whose
+// slots were asked for one expansion earlier: at tens of millions of states
+// each first touch of a slot misses the cache, and this hides the wait.
+// ---------------------------------------------------------------------------
+static void ExpandState(ReachSearch &search, size_t index)
+{
+   ReachSuccessor next[KEY_COMBINATIONS];
+   int count;
+   if (!TickSuccessors(search, search.states[index], next, count))
+      return;
+   ReserveKeys(search.visited, size_t(count + search.pendingcount));
+   for (int i = 0; i < count; i++)
+      __builtin_prefetch(&search.visited.slots[HomeSlot(search.visited, next[i].key)]);
+   KeepPending(search);
+   std::copy(next, next + count, search.pending);
+   search.pendingcount = count;
+   search.pendingparent = index;
+}
+
+bool StepReachSearch(ReachSearch &search, size_t budget)
+{
+   Player saved = Players[0];
+   ControlState keys = Controls;
+   for (size_t done = 0; done < budget && !FinishedReachSearch(search); done++) {
+      ExpandState(search, search.next++);
+      if (search.next == search.states.size())
+         KeepPending(search);   // the queue waits for these
+   }
+   KeepPending(search);
+   Players[0] = saved;
+   Controls = keys;
+   return !FinishedReachSearch(search);
+}
+
+ReachPoint ReachStatePoint(const ReachSearch &search, size_t state)
+{
+   return {KeyX(search.states[state]), KeyY(search.states[state])};
+}
+
+std::vector<size_t> ReachPath(const ReachSearch &search, size_t state)
+{
+   std::vector<size_t> path(1, state);
+   while (state != 0) {
+      state = search.parents[state];
+      path.push_back(state);
+   }
+   std::reverse(path.begin(), path.end());
+   return path;
+}
+
+std::vector<ControlState> ReachPathKeys(const ReachSearch &search, size_t state)
+{
+   std::vector<size_t> path = ReachPath(search, state);
+   std::vector<ControlState> ticks;
+   for (size_t i = 1; i < path.size(); i++)
+      ticks.push_back(CombinationKeys(search.keys[path[i]]));
+   return ticks;
+}
+
+std::vector<ReachPoint> ListReachPositions(const ReachSearch &search)
+{
+   std::vector<ReachPoint> points;
+   points.reserve(search.positions.count);
+   for (uint64_t key : search.positions.slots)
+      if (key != EMPTY_KEY)
+         points.push_back({int(key >> 32) - COORD_BIAS, int(key & 0xFFFFFFFFu) - COORD_BIAS});
+   return points;
+}
+
+std::string FindReachablePositions(const Player &start, size_t limit, std::vector<ReachPoint> &positions)
+{
+   ReachSearch search;
+   std::string error = StartReachSearch(search, start, nullptr, limit);
+   while (error.empty() && StepReachSearch(search, 1 << 16))
+      ;
+   if (error.empty())
+      error = search.error;
+   positions = ListReachPositions(search);
+   return error;
+}

@@ -1,0 +1,319 @@
+#include "asset/reachlevel.h"
+
+#include <allegro.h>
+#include <pugixml.hpp>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "asset/build.h"
+#include "asset/png.h"
+#include "asset/sheets.h"
+#include "asset/tmx.h"
+#include "game/screen.h"
+#include "level/map.h"
+#include "level/tiles.h"
+#include "runtime/paths.h"
+
+static const char GoalName[] = "goal";         // the object that marks the goal
+static const char SectionName[] = "section";   // objects that mark the sections
+
+static std::string Extension(const char *path)
+{
+   std::string ext = std::filesystem::path(path).extension().string();
+   for (char &c : ext)
+      c = char(std::tolower((unsigned char)c));
+   return ext;
+}
+
+static std::string Beside(const char *path, const std::string &name)
+{
+   return (std::filesystem::path(path).parent_path() / name).string();
+}
+
+// Replaces the game's three layers with those of map.
+static void InstallLayers(const MapFile &map)
+{
+   DestroyLayer(EntityLayer);
+   DestroyLayer(SlopeTable);
+   DestroyLayer(ForegroundLayer);
+   size_t cells = size_t(map.width) * map.height;
+   EntityLayer = CreateLayer(map.width, map.height);
+   SlopeTable = CreateLayer(map.width, map.height);
+   ForegroundLayer = CreateLayer(map.width, map.height);
+   std::memcpy(EntityLayer, map.entity.data(), cells);
+   std::memcpy(SlopeTable, map.slope.data(), cells);
+   std::memcpy(ForegroundLayer, map.foreground.data(), cells);
+   mapxsize = map.width;
+   mapysize = map.height;
+}
+
+// ---------------------------------------------------------------------------
+// InstallReachMap
+// in:  a Tiled map (.tmx, layers back, collision and front) or a level map
+// out: "" with the game's layers and sizes replaced and the marks of a TMX
+//      read, or the fault naming the file
+// ---------------------------------------------------------------------------
+std::string InstallReachMap(const char *path, ReachMarks &marks)
+{
+   marks = ReachMarks();
+   std::string ext = Extension(path);
+   MapFile map;
+   std::string error;
+   if (ext == ".tmx") {
+      error = ReadTmxMap(path, TmxLayerNames(), map);
+      if (error.empty())
+         error = ReadTmxMarks(path, marks);
+   } else if (ext == ".map") {
+      error = ReadMapFile(path, map);
+   } else {
+      return std::string(path) + ": not a Tiled map (.tmx) or a level map (.map)";
+   }
+   if (!error.empty())
+      return error;
+   InstallLayers(map);
+   return "";
+}
+
+// A number attribute of a Tiled object; false when it is there and is not one.
+static bool ObjectNumber(pugi::xml_node object, const char *name, double &value)
+{
+   value = 0;
+   const char *text = object.attribute(name).as_string(nullptr);
+   if (!text)
+      return true;
+   char *end = nullptr;
+   value = std::strtod(text, &end);
+   return end != text && *end == 0 && std::isfinite(value);
+}
+
+// The object's class: "class" since Tiled 1.9, "type" before.
+static std::string ObjectClass(pugi::xml_node object)
+{
+   std::string kind = object.attribute("class").as_string();
+   return kind.empty() ? object.attribute("type").as_string() : kind;
+}
+
+// ---------------------------------------------------------------------------
+// ReadObjectRect
+// in:  a Tiled object; the world pixels of one Tiled pixel across and down
+// out: "" and its rectangle in world pixels, or the fault: only plain
+//      rectangles of a size mark anything
+// ---------------------------------------------------------------------------
+static std::string ReadObjectRect(pugi::xml_node object, double sx, double sy, ReachRect &rect)
+{
+   double x, y, w, h, rotation;
+   if (!ObjectNumber(object, "x", x) || !ObjectNumber(object, "y", y) ||
+       !ObjectNumber(object, "width", w) || !ObjectNumber(object, "height", h) ||
+       !ObjectNumber(object, "rotation", rotation))
+      return "a position or size that is not a number";
+   if (object.child("polygon") || object.child("polyline") || object.child("point") ||
+       object.child("ellipse") || object.child("text"))
+      return "not a rectangle";
+   if (rotation != 0)
+      return "rotated; only upright rectangles mark the level";
+   if (w <= 0 || h <= 0)
+      return "a rectangle without width or height";
+   double left = std::floor(x * sx), top = std::floor(y * sy);
+   double right = std::ceil((x + w) * sx), bottom = std::ceil((y + h) * sy);
+   if (std::fabs(left) > 1e8 || std::fabs(top) > 1e8 || std::fabs(right) > 1e8 || std::fabs(bottom) > 1e8)
+      return "a rectangle far outside the level";
+   rect = {int(left), int(top), int(right - left), int(bottom - top)};
+   return "";
+}
+
+// ---------------------------------------------------------------------------
+// ReadObjects
+// Every object of the object layers below parent, groups included: the one
+// named goal is the goal; each named section is a section, labelled by its
+// class (or its property "section", or else its id).
+// ---------------------------------------------------------------------------
+static std::string ReadObjects(pugi::xml_node parent, double sx, double sy, ReachMarks &marks)
+{
+   for (pugi::xml_node child : parent.children()) {
+      if (std::strcmp(child.name(), "group") == 0) {
+         std::string fault = ReadObjects(child, sx, sy, marks);
+         if (!fault.empty())
+            return fault;
+         continue;
+      }
+      if (std::strcmp(child.name(), "objectgroup") != 0)
+         continue;
+      for (pugi::xml_node object : child.children("object")) {
+         std::string name = object.attribute("name").as_string();
+         bool goal = name == GoalName;
+         if (!goal && name != SectionName)
+            continue;
+         std::string label = "object " + std::string(object.attribute("id").as_string("?")) +
+                             " (\"" + (goal ? GoalName : SectionName) + "\")";
+         ReachMark mark;
+         std::string fault = ReadObjectRect(object, sx, sy, mark.rect);
+         if (!fault.empty())
+            return label + ": " + fault;
+         if (goal) {
+            if (marks.hasgoal)
+               return label + ": a second goal; the map may have one";
+            marks.hasgoal = true;
+            marks.goal = mark.rect;
+            continue;
+         }
+         mark.label = ObjectClass(object);
+         if (mark.label.empty())
+            mark.label = object.child("properties").find_child_by_attribute("property", "name", SectionName)
+                            .attribute("value").as_string();
+         if (mark.label.empty())
+            mark.label = "section " + std::string(object.attribute("id").as_string("?"));
+         marks.sections.push_back(mark);
+      }
+   }
+   return "";
+}
+
+std::string ReadTmxMarks(const char *path, ReachMarks &marks)
+{
+   marks = ReachMarks();
+   pugi::xml_document doc;
+   if (!doc.load_file(path))
+      return std::string(path) + ": cannot read it as XML";
+   pugi::xml_node map = doc.child("map");
+   int tw = map.attribute("tilewidth").as_int(0), th = map.attribute("tileheight").as_int(0);
+   if (tw <= 0 || th <= 0)
+      return std::string(path) + ": the map's tilewidth and tileheight must be above 0";
+   std::string fault = ReadObjects(map, double(TILE_SIZE) / tw, double(TILE_SIZE) / th, marks);
+   return fault.empty() ? "" : std::string(path) + ": " + fault;
+}
+
+// ---------------------------------------------------------------------------
+// MakeTileBay
+// The tiles of a tile set's 196,608 bytes, each stored column by column at
+// 16x16 and doubled to 32x32, as the game's own tile set loads.
+// ---------------------------------------------------------------------------
+static std::string MakeTileBay(const std::vector<unsigned char> &rgb)
+{
+   BITMAP *scratch = create_bitmap(STORED_TILE_SIZE, STORED_TILE_SIZE);
+   if (!scratch)
+      return "cannot create a 16x16 bitmap for the tile set";
+   const unsigned char *pixel = rgb.data();
+   for (int t = 0; t < TILE_COUNT; t++) {
+      if (!TileBay[t])
+         TileBay[t] = create_bitmap(TILE_SIZE, TILE_SIZE);
+      if (!TileBay[t]) {
+         destroy_bitmap(scratch);
+         return "cannot create the 32x32 tile bitmaps";
+      }
+      for (int x = 0; x < STORED_TILE_SIZE; x++)
+         for (int y = 0; y < STORED_TILE_SIZE; y++, pixel += 3)
+            putpixel(scratch, x, y, makecol(pixel[0], pixel[1], pixel[2]));
+      stretch_blit(scratch, TileBay[t], 0, 0, STORED_TILE_SIZE, STORED_TILE_SIZE, 0, 0, TILE_SIZE,
+                   TILE_SIZE);
+   }
+   destroy_bitmap(scratch);
+   return "";
+}
+
+// A PNG background as a bitmap at the colour depth in force; alpha ignored.
+static BITMAP *ReadPngBackground(const char *path, std::string &error)
+{
+   RgbaImage image;
+   error = ReadPngFile(path, image);
+   if (!error.empty())
+      return nullptr;
+   if (image.width < PICTURE_W || image.height < PICTURE_H) {
+      error = std::string(path) + ": the picture is " + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ", smaller than 640x240";
+      return nullptr;
+   }
+   BITMAP *picture = create_bitmap(PICTURE_W, PICTURE_H);
+   if (!picture) {
+      error = std::string(path) + ": cannot create a bitmap for the picture";
+      return nullptr;
+   }
+   for (int y = 0; y < PICTURE_H; y++)
+      for (int x = 0; x < PICTURE_W; x++) {
+         const unsigned char *p = &image.rgba[(size_t(y) * image.width + x) * 4];
+         putpixel(picture, x, y, makecol(p[0], p[1], p[2]));
+      }
+   return picture;
+}
+
+// ---------------------------------------------------------------------------
+// LoadReachPictures
+// in:  the path of the map; the library installed
+// out: "" with TileBay and background filled as the game fills them, or the
+//      fault naming the file. A level map takes the tile set and background
+//      of the game's data beside it (level0.tle, level0.pcx); a Tiled map
+//      the sources of the content build beside it (tiles.png, background.png).
+// ---------------------------------------------------------------------------
+std::string LoadReachPictures(const char *mappath)
+{
+   bool tiled = Extension(mappath) == ".tmx";
+   std::string tiles = Beside(mappath, tiled ? TileSheetSource
+                                             : std::filesystem::path(TileSetPath).filename().string());
+   std::string back = Beside(mappath, tiled ? BackgroundSource
+                                            : std::filesystem::path(BackgroundPath).filename().string());
+   std::vector<unsigned char> rgb;
+   std::string error;
+   if (tiled) {
+      RgbaImage sheet;
+      error = ReadPngFile(tiles.c_str(), sheet);
+      if (error.empty())
+         error = SheetToTileSet(tiles.c_str(), sheet, rgb);
+   } else {
+      error = ReadTileSetFile(tiles.c_str(), rgb);
+   }
+   if (error.empty())
+      error = MakeTileBay(rgb);
+   if (!error.empty())
+      return error;
+   BITMAP *picture = tiled ? ReadPngBackground(back.c_str(), error)
+                           : ReadBackgroundPicture(back.c_str(), error);
+   if (!picture)
+      return error;
+   if (background)
+      destroy_bitmap(background);
+   background = create_bitmap(2 * PICTURE_W, 2 * PICTURE_H);
+   if (!background) {
+      destroy_bitmap(picture);
+      return back + ": cannot create the doubled background";
+   }
+   stretch_blit(picture, background, 0, 0, PICTURE_W, PICTURE_H, 0, 0, 2 * PICTURE_W, 2 * PICTURE_H);
+   destroy_bitmap(picture);
+   return "";
+}
+
+// A whole decimal number, optionally negative, that fits an int.
+static bool ParseWhole(const std::string &text, int &value)
+{
+   if (text.empty() || text.size() > 10)
+      return false;
+   size_t start = text[0] == '-' ? 1 : 0;
+   if (start == text.size() || text.find_first_not_of("0123456789", start) != std::string::npos)
+      return false;
+   long long number = std::atoll(text.c_str());
+   if (number < -(1LL << 30) || number > (1LL << 30))
+      return false;
+   value = int(number);
+   return true;
+}
+
+bool ParseReachRect(const std::string &text, ReachRect &rect)
+{
+   int values[4];
+   size_t from = 0;
+   for (int i = 0; i < 4; i++) {
+      size_t comma = text.find(',', from);
+      if ((comma == std::string::npos) != (i == 3))
+         return false;
+      std::string part = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+      if (!ParseWhole(part, values[i]))
+         return false;
+      from = comma + 1;
+   }
+   if (values[2] <= 0 || values[3] <= 0)
+      return false;
+   rect = {values[0], values[1], values[2], values[3]};
+   return true;
+}

@@ -1,0 +1,27 @@
+// The level a reach search runs on: a Tiled map or a level map installed as
+// the game's layers, the goal and sections marked on it, and the pictures it
+// is drawn with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "asset/reach.h"
+
+// A rectangle marked on the map by a Tiled object, in world pixels.
+struct ReachMark {
+   std::string label;   // a section's name; empty for the goal
+   ReachRect rect;      // world pixels
+};
+
+// What the map marks: its goal and its sections, in the order of the file.
+struct ReachMarks {
+   bool hasgoal = false;              // an object named goal was found
+   ReachRect goal = {};               // that goal
+   std::vector<ReachMark> sections;   // objects named section
+};
+
+std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a .tmx or .map into the game's layers and marks; "" or the fault naming path
+std::string ReadTmxMarks(const char *path, ReachMarks &marks);      // The goal and sections of a TMX's object layers; "" or the fault
+std::string LoadReachPictures(const char *mappath);                  // Fill TileBay and background from the pictures beside the map; "" or the fault
+bool ParseReachRect(const std::string &text, ReachRect &rect);      // "X,Y,W,H" in world pixels, W and H above 0

@@ -1,0 +1,21 @@
+// The reach command: search a level from the game's start, report what the
+// player can reach, and write the shortest way to the goal and a picture.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "asset/reach.h"
+
+// What the command line asks for.
+struct ReachRequest {
+   std::string map;             // a .tmx or .map
+   bool hasgoal = false;        // --goal was given
+   ReachRect goal = {};         // its rectangle, world pixels
+   std::string replay;          // --replay FILE, or empty
+   std::string picture;         // --picture FILE, or empty
+   size_t limit = 0;            // most states kept; 0 the default
+};
+
+int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err);  // Search and report; 0 goal reached (or none asked), 1 not reached or a fault
+std::string FormatReachRect(const ReachRect &rect);                              // "(x, y, w x h)" for messages
