@@ -8,6 +8,7 @@
 // where they are across a reload.
 #include <allegro.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,13 @@ static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
 static std::string ReplayPath;     // where P writes the recorded keys
 static bool ReachReported = false; // the reach search's end has been told on stderr
+static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
+
+// The window's close button quits, as Esc does.
+static void AskToClose(void)
+{
+   CloseAsked = true;
+}
 static std::string Notice;         // a line shown at the bottom for a while, or ""
 static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
 
@@ -55,7 +63,7 @@ static void PrintUsage(FILE *to)
       "  --help          show this\n"
       "\n"
       "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
-      "walking speed, Esc quits. Keys of the preview:\n", DefaultMap);
+      "walking speed, Esc (or the window's close button) quits. Keys of the preview:\n", DefaultMap);
    for (const ToolKey &tool : ToolKeys)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
@@ -261,10 +269,11 @@ int main(int argc, char **argv)
    if (!faults.empty())
       Fail(faults[0], 1);
    SetCharacter(0, 0);
+   set_close_button_callback(AskToClose);
    Say("started: " + DescribeState());
 
    unsigned lastpoll = gspeed;
-   while (ExitSystem == 0) {
+   while (ExitSystem == 0 && !CloseAsked) {
       RunPreviewTicks(lastpoll);
       ShowPreviewFrame();
       ShowPreviewFrame();   // two frames a pass, as the game shows
