@@ -41,14 +41,14 @@ static bool FullScreen = false;    // full screen first, as the game; else a win
 static std::string ReplayPath;     // where P writes the recorded keys
 static bool ReachReported = false; // the reach search's end has been told on stderr
 static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
+static std::string Notice;         // a line shown at the bottom for a while, or ""
+static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
 
 // The window's close button quits, as Esc does.
 static void AskToClose(void)
 {
    CloseAsked = true;
 }
-static std::string Notice;         // a line shown at the bottom for a while, or ""
-static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
 
 static void PrintUsage(FILE *to)
 {
