@@ -1,6 +1,6 @@
 // The running game's processor time under a private X server, next to the
-// smallest program of the same pace, measured one after the other in the
-// same run: user and system time of the process over a fixed wall time.
+// smallest program of the same pace, measured by turns in the same run:
+// user and system time of the process over a fixed wall time.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-enum { WARM_UP_MS = 2000, STOP_WAIT_MS = 3000 };
+enum { WARM_UP_MS = 2000, STOP_WAIT_MS = 3000, ROUNDS = 2 };
 
 // User plus system time of the whole process so far, in seconds; negative
 // when it has gone.
@@ -67,16 +67,24 @@ void Stop(pid_t pid)
    waitpid(pid, nullptr, 0);
 }
 
+// The processor and wall seconds a program has used while measured.
+struct Usage {
+   double cpu = 0, wall = 0;
+   bool failed = false;   // it did not start or did not keep running
+};
+
 // ---------------------------------------------------------------------------
-// CoreShare
-// Starts program, lets it settle, and returns its processor time over the
-// next seconds divided by them; negative if it did not keep running.
+// Measure
+// Starts program, lets it settle, and adds its processor time over the next
+// seconds, and those seconds, to usage.
 // ---------------------------------------------------------------------------
-double CoreShare(const std::string &program, const std::string &display, double seconds)
+void Measure(const std::string &program, const std::string &display, double seconds, Usage &usage)
 {
    pid_t pid = Start(program, display);
-   if (pid < 0)
-      return -1;
+   if (pid < 0) {
+      usage.failed = true;
+      return;
+   }
    std::this_thread::sleep_for(std::chrono::milliseconds(WARM_UP_MS));
    auto from = std::chrono::steady_clock::now();
    double before = ProcessSeconds(pid);
@@ -85,12 +93,16 @@ double CoreShare(const std::string &program, const std::string &display, double 
    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
    bool running = waitpid(pid, nullptr, WNOHANG) == 0;
    Stop(pid);
-   if (before < 0 || after < 0 || !running)
-      return -1;
-   return (after - before) / wall;
+   if (before < 0 || after < 0 || !running) {
+      usage.failed = true;
+      return;
+   }
+   usage.cpu += after - before;
+   usage.wall += wall;
 }
 
-std::string Shell(const std::string &command)
+// command quoted for the shell
+std::string Quoted(const std::string &command)
 {
    return "'" + command + "'";
 }
@@ -102,14 +114,21 @@ void MeasureGameCpu(double seconds)
    std::string state = BuildPath("bench-xvfb");
    std::string xvfb = SourcePath("tests/e2e/xvfb.sh");
    std::fprintf(stderr, "processor time under Xvfb, %.0f s each ...\n", seconds);
-   if (std::system((Shell(xvfb) + " start " + Shell(state)).c_str()) != 0) {
+   if (std::system((Quoted(xvfb) + " start " + Quoted(state)).c_str()) != 0) {
       std::fprintf(stderr, "no X server: the processor time is left out\n");
       return;
    }
    std::string number;
    std::ifstream(state + "/display") >> number;
    std::string display = ":" + number;
-   Figures["cpu/game"] = CoreShare(BuildPath("ledge"), display, seconds);
-   Figures["cpu/minimal"] = CoreShare(BuildPath("bench/ledge-minimal"), display, seconds);
-   std::system((Shell(xvfb) + " stop " + Shell(state)).c_str());
+   // Two rounds, the game then the yardstick in each, so that a change in
+   // the machine's load during the run weighs on both alike.
+   Usage game, minimal;
+   for (int round = 0; round < ROUNDS; round++) {
+      Measure(BuildPath("ledge"), display, seconds / ROUNDS, game);
+      Measure(BuildPath("bench/ledge-minimal"), display, seconds / ROUNDS, minimal);
+   }
+   Figures["cpu/game"] = game.failed ? -1 : game.cpu / game.wall;
+   Figures["cpu/minimal"] = minimal.failed ? -1 : minimal.cpu / minimal.wall;
+   std::system((Quoted(xvfb) + " stop " + Quoted(state)).c_str());
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/loop.h"
 #include "game/screen.h"
 #include "level/camera.h"
 #include "level/map.h"
@@ -19,7 +20,6 @@
 #include "runtime/input.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
-#include "game/loop.h"
 
 namespace {
 
@@ -29,13 +29,15 @@ std::vector<std::pair<int, void (*)(void)>> &Registrars(void)
    return registrars;
 }
 
-std::vector<Scene> AllScenes;   // filled once by StartBenchmarks
-std::string BuildDir;           // the build tree the data come from
+std::vector<Scene> AllScenes;   // the level's scenes, then the synthetic ones; StartBenchmarks fills it
+std::string BuildDir;           // the build tree the data come from; StartBenchmarks sets it
 
 // A graphics driver record with no retrace wait: UpdateScreen's vsync then
 // returns at once, and the frame costs its drawing and its copy alone.
 GFX_DRIVER NoRetrace;
 
+// Synthetic maps: cells, and a camera off the cell grid with every visited
+// cell inside the map.
 enum { SYNTHETIC_W = 40, SYNTHETIC_H = 30, SYNTHETIC_CAMX = 100, SYNTHETIC_CAMY = 70 };
 
 enum TileKind { TILE_EMPTY_KIND, TILE_OPAQUE_KIND, TILE_MASKED_KIND };

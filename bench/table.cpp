@@ -146,7 +146,7 @@ void PrintCpu(void)
                     Ratio(game / minimal) + "x", Met(game / minimal <= CPU_GOAL)});
 }
 
-// Benchmarks the sections above do not show, by name.
+// Benchmarks the sections above do not show, by name, with their counters.
 void PrintOthers(void)
 {
    bool any = false;
@@ -155,9 +155,14 @@ void PrintOthers(void)
           m.first.rfind("load/", 0) == 0)
          continue;
       if (!any)
-         std::printf("| other benchmarks | median |\n|---|---:|\n");
+         std::printf("| other benchmarks | median | counters |\n|---|---:|---|\n");
       any = true;
-      std::printf("| %s | %.3f us |\n", m.first.c_str(), m.second * 1e6);
+      std::string counters;
+      for (const auto &f : Figures)
+         if (f.first.rfind(m.first + " ", 0) == 0)
+            counters += (counters.empty() ? "" : ", ") + f.first.substr(m.first.size() + 1) + " " +
+                        Format("%.4g", f.second);
+      std::printf("| %s | %.3f us | %s |\n", m.first.c_str(), m.second * 1e6, counters.c_str());
    }
    if (any)
       std::printf("\n");

@@ -8,7 +8,7 @@
 
 #include "asset/tmx.h"
 #include "support.h"
-#include "tiled.h"
+#include "tiledfuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -1,6 +1,7 @@
 // Layer data: base64, the three packings and CSV, each on raw fuzzed text
-// (never more than the limit unpacked, faults one printable line) and each
-// as a round trip (what the libraries pack and we encode comes back whole).
+// (never more than the limit unpacked, each fault one printable line once
+// escaped, and the escape undone gives the fault back) and each as a round
+// trip (what the libraries pack and we encode comes back whole).
 #include <zlib.h>
 #ifdef LEDGE_HAVE_ZSTD
 #include <zstd.h>
@@ -10,7 +11,36 @@
 #include <string>
 
 #include "asset/layerdata.h"
+#include "asset/tiled.h"
 #include "support.h"
+
+// EscapeText undone: \\ and \xNN back to the bytes they stand for.
+static std::string Unescape(const std::string &text)
+{
+   std::string out;
+   for (size_t i = 0; i < text.size(); i++) {
+      if (text[i] != '\\') {
+         out += text[i];
+      } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+         out += '\\';
+         i++;
+      } else {
+         ExpectTrue(i + 3 < text.size() && text[i + 1] == 'x', "a lone backslash in escaped text");
+         out += char(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+         i += 3;
+      }
+   }
+   return out;
+}
+
+// A fault of the layer data, printed as the converter prints it.
+static void ExpectFault(const std::string &fault)
+{
+   ExpectTrue(!fault.empty(), "an empty fault");
+   std::string escaped = EscapeText(fault);
+   ExpectMessage(escaped, 1);
+   ExpectTrue(Unescape(escaped) == fault, "escaping loses part of the fault: " + escaped);
+}
 
 // Standard padded base64, a line break every 76 digits as some writers do.
 static std::string EncodeBase64(const std::vector<unsigned char> &bytes)
@@ -71,15 +101,21 @@ static void DecodeRaw(const std::string &text, size_t limit)
    std::vector<unsigned char> packed, bytes;
    std::string fault = DecodeBase64(text, packed);
    if (!fault.empty()) {
-      ExpectMessage(fault, 1);
+      ExpectFault(fault);
       packed.assign(text.begin(), text.end());
    }
    for (const char *method : Methods) {
       fault = Decompress(method, packed, limit, bytes);
       if (!fault.empty())
-         ExpectMessage(fault, 1);
+         ExpectFault(fault);
       else
          ExpectTrue(bytes.size() <= limit + 1, std::string("\"") + method + "\" unpacks past its limit");
+      std::vector<uint32_t> gids;
+      fault = DecodePackedCells(text, method, limit / 4, gids);
+      if (!fault.empty())
+         ExpectFault(fault);
+      else
+         ExpectTrue(gids.size() <= limit / 4 + 1, std::string("\"") + method + "\" decodes past its cells");
    }
 }
 
@@ -99,6 +135,12 @@ static void RoundTrip(const std::vector<unsigned char> &bytes, size_t limit)
       ExpectTrue(unpacked.size() == expected &&
                     std::equal(unpacked.begin(), unpacked.end(), bytes.begin()),
                  std::string("\"") + method + "\" does not unpack what its library packed");
+      std::vector<uint32_t> gids, wanted;
+      BytesToGids(bytes, wanted);
+      fault = DecodePackedCells(EncodeBase64(packed), method, wanted.size(), gids);
+      if (bytes.size() % 4 == 0)
+         ExpectTrue(fault.empty() && gids == wanted,
+                    std::string("\"") + method + "\" cells do not decode as packed: " + fault);
    }
 }
 
@@ -106,9 +148,10 @@ static void RoundTrip(const std::vector<unsigned char> &bytes, size_t limit)
 static void CsvCells(const std::string &text, const std::vector<unsigned char> &bytes)
 {
    std::vector<uint32_t> gids, again;
-   std::string fault = ParseCsvCells(text, gids);
+   std::string fault = ParseCsvCells(text, gids, bytes.size() / 4);
    if (!fault.empty())
-      ExpectMessage(fault, 1);
+      ExpectFault(fault);
+   ExpectTrue(gids.size() <= bytes.size() / 4 + 1, "CSV reads past its limit");
    BytesToGids(bytes, gids);
    ExpectTrue(gids.size() == bytes.size() / 4, "BytesToGids does not make one GID per 4 bytes");
    std::string csv = "\n";

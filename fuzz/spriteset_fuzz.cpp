@@ -34,21 +34,22 @@ static bool HoldsEveryFrame(const uint8_t *data, size_t size)
 }
 
 // The frames hold the file's pixels, every one.
-static void ExpectFrames(const SpriteSet &set, const SpriteSetFile &file)
+UNTRACED static void ExpectFrames(const SpriteSet &set, const SpriteSetFile &file)
 {
    ExpectTrue(set.width == file.width && set.height == file.height &&
                  set.lastframe == file.lastframe,
               "the loaded set's sizes differ from its file's");
    size_t framebytes = size_t(3) * file.width * file.height;
    for (int f = 0; f <= set.lastframe; f++) {
-      ExpectTrue(set.frames[f] && set.frames[f]->w == set.width && set.frames[f]->h == set.height,
-                 "frame " + std::to_string(f) + " is missing or of the wrong size");
+      ExpectTrue(set.frames[f] && set.frames[f]->w == set.width && set.frames[f]->h == set.height &&
+                    bitmap_color_depth(set.frames[f]) == 16,
+                 "frame " + std::to_string(f) + " is missing, of the wrong size or not at 16 bits");
       const unsigned char *pixel = &file.rgb[f * framebytes];
       for (int x = 0; x < set.width; x++) {
          for (int y = 0; y < set.height; y++, pixel += 3)
-            ExpectTrue(getpixel(set.frames[f], x, y) == makecol(pixel[0], pixel[1], pixel[2]),
-                       "frame " + std::to_string(f) + " differs from its stored pixel (" +
-                          std::to_string(x) + ", " + std::to_string(y) + ")");
+            if (Pixel16(set.frames[f], x, y) != makecol(pixel[0], pixel[1], pixel[2]))
+               FuzzFailure("frame " + std::to_string(f) + " differs from its stored pixel (" +
+                           std::to_string(x) + ", " + std::to_string(y) + ")");
       }
    }
    for (int f = set.lastframe + 1; f < SPRITE_SLOTS; f++)

@@ -12,19 +12,20 @@
 #include "support.h"
 
 // Every stored pixel is the colour of its 2x2 block of the doubled tile.
-static void ExpectTiles(BITMAP *const tiles[TILE_COUNT], const std::vector<unsigned char> &rgb)
+UNTRACED static void ExpectTiles(BITMAP *const tiles[TILE_COUNT], const std::vector<unsigned char> &rgb)
 {
    const unsigned char *pixel = rgb.data();
    for (int t = 0; t < TILE_COUNT; t++) {
-      ExpectTrue(tiles[t] && tiles[t]->w == TILE_SIZE && tiles[t]->h == TILE_SIZE,
-                 "tile " + std::to_string(t) + " is not 32x32");
+      ExpectTrue(tiles[t] && tiles[t]->w == TILE_SIZE && tiles[t]->h == TILE_SIZE &&
+                    bitmap_color_depth(tiles[t]) == 16,
+                 "tile " + std::to_string(t) + " is not 32x32 at 16 bits");
       for (int x = 0; x < STORED_TILE_SIZE; x++) {
          for (int y = 0; y < STORED_TILE_SIZE; y++, pixel += 3) {
             int colour = makecol(pixel[0], pixel[1], pixel[2]);
             for (int k = 0; k < 4; k++)
-               ExpectTrue(getpixel(tiles[t], 2 * x + k % 2, 2 * y + k / 2) == colour,
-                          "tile " + std::to_string(t) + " differs from its stored pixel (" +
-                             std::to_string(x) + ", " + std::to_string(y) + ")");
+               if (Pixel16(tiles[t], 2 * x + k % 2, 2 * y + k / 2) != colour)
+                  FuzzFailure("tile " + std::to_string(t) + " differs from its stored pixel (" +
+                              std::to_string(x) + ", " + std::to_string(y) + ")");
          }
       }
    }

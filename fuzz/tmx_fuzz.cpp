@@ -9,7 +9,7 @@
 
 #include "asset/tmx.h"
 #include "support.h"
-#include "tiled.h"
+#include "tiledfuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

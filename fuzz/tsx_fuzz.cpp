@@ -9,7 +9,7 @@
 
 #include "asset/tmx.h"
 #include "support.h"
-#include "tiled.h"
+#include "tiledfuzz.h"
 
 // A 2 x 2 map that draws tiles 0 and 1 of the fuzzed tileset and takes its
 // collision values from the built-in level's collision tileset.

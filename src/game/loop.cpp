@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -64,7 +65,7 @@ static void CheckDataDirectory(void)
    struct stat status;
    if (stat(DATA_DIR, &status) == 0 && S_ISDIR(status.st_mode))
       return;
-   char here[4096];
+   char here[PATH_MAX];
    std::string cwd = getcwd(here, sizeof here) ? here : "the working directory";
    FatalError(std::string(BackgroundPath) + ": cannot open: there is no " DATA_DIR " in " + cwd +
               "; the game reads its data from ./data/ in the directory it is started from, and "

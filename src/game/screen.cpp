@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/scanline.h"
 #include "level/camera.h"
 #include "level/map.h"
 #include "level/tiles.h"
@@ -17,6 +18,10 @@
 #include "sprites/draw.h"
 
 BITMAP *background = nullptr;
+
+// background's row pointers with equal rows shared, made by LoadBackground.
+static std::vector<unsigned char *> BackgroundRows;
+static BITMAP *BackgroundRowsOf = nullptr;   // the bitmap BackgroundRows are of
 
 // ---------------------------------------------------------------------------
 // CheckBackgroundPicture
@@ -114,7 +119,28 @@ void LoadBackground(const char *path)
       error = MakeBackground(path, bytes, background);
    if (!error.empty())
       FatalError(error);
+   BackgroundRows = ShareEqualRows(background);
+   BackgroundRowsOf = background;
    ForgetComposedFrame();
+}
+
+// ---------------------------------------------------------------------------
+// WrappedCopies
+// The one or two copies, as blit takes them, that bring a 640x480 window of
+// a bitmap from column offset onto Buffer. Only offsets above 1280 are
+// reduced: 1280 itself and negative offsets are left to the copy's clipping,
+// which draws the same picture as offset 0 for 1280 and leaves the uncovered
+// left columns untouched for negative ones.
+// ---------------------------------------------------------------------------
+static int WrappedCopies(int offset, RectCopy copies[2])
+{
+   if (offset > BACKGROUND_WRAP)
+      offset = offset % BACKGROUND_WRAP;
+   copies[0] = RectCopy{offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS};
+   if (offset <= SCREEN_W_PIXELS - 1)
+      return 1;
+   copies[1] = RectCopy{0, 0, BACKGROUND_WRAP - offset, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS};
+   return 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -140,11 +166,17 @@ void ComposeFrame(void)
    DrawLayer(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
 }
 
-// The background copied row by row, the tiles and the player's frame
-// through their run-length forms.
+// Row by row through the run-length forms; where a picture has none (one
+// put in place by other means), layer by layer with it drawn plainly.
 void ComposeFrameFast(void)
 {
-   DrawBackgroundFast();
+   RectCopy copies[2];
+   int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
+   unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
+                                                               : background->line;
+   if (DrawScanlines(background, rows, copies, count))
+      return;
+   DrawBackground();
    DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
    DrawPlayersFast();
    DrawLayerFast(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
@@ -159,8 +191,8 @@ struct FrameKey {
    BITMAP *background;               // the background bitmap
    int camerax, cameray;             // the camera
    BITMAP *tiles[TILE_COUNT];        // TileBay
-   unsigned char back[VIEW_CELLS];   // the back layer's tile numbers in view
-   unsigned char front[VIEW_CELLS];  // the front layer's tile numbers in view
+   LayerCell back[VIEW_CELLS];       // the back layer's cells in view
+   LayerCell front[VIEW_CELLS];      // the front layer's cells in view
    PlayerPicture player;             // the frame drawn for the player and where
 };
 
@@ -174,8 +206,8 @@ static void ReadFrameKey(FrameKey &key)
    key.camerax = camerax;
    key.cameray = cameray;
    std::memcpy(key.tiles, TileBay, sizeof key.tiles);
-   ReadLayerView(EntityLayer, camerax, cameray, key.back);
-   ReadLayerView(ForegroundLayer, camerax, cameray, key.front);
+   ReadLayerCells(EntityLayer, camerax, cameray, key.back);
+   ReadLayerCells(ForegroundLayer, camerax, cameray, key.front);
    key.player = FindPlayerPicture();
 }
 
@@ -213,37 +245,11 @@ void DrawBackground(void)
    DrawWrappedBitmap(background, camerax / 2);   // parallax: half the camera's speed
 }
 
-void DrawBackgroundFast(void)
-{
-   DrawWrappedBitmapFast(background, camerax / 2);
-}
-
-typedef void (*CopyFunction)(BITMAP *src, BITMAP *dest, int sx, int sy, int dx, int dy, int w, int h);
-
-// ---------------------------------------------------------------------------
-// CopyWrapped
-// Only offsets above 1280 are reduced: 1280 itself and negative offsets are
-// left to the copy's clipping, which draws the same picture as offset 0 for
-// 1280 and leaves the uncovered left columns untouched for negative ones.
-// ---------------------------------------------------------------------------
-static void CopyWrapped(CopyFunction copy, BITMAP *bitmap, int offset)
-{
-   if (offset > BACKGROUND_WRAP)
-      offset = offset % BACKGROUND_WRAP;
-   if (offset <= SCREEN_W_PIXELS - 1) {
-      copy(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
-      return;
-   }
-   copy(bitmap, Buffer, offset, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
-   copy(bitmap, Buffer, 0, 0, BACKGROUND_WRAP - offset, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
-}
-
 void DrawWrappedBitmap(BITMAP *bitmap, int offset)
 {
-   CopyWrapped(blit, bitmap, offset);
-}
-
-void DrawWrappedBitmapFast(BITMAP *bitmap, int offset)
-{
-   CopyWrapped(CopyRect, bitmap, offset);
+   RectCopy copies[2];
+   int count = WrappedCopies(offset, copies);
+   for (int k = 0; k < count; k++)
+      blit(bitmap, Buffer, copies[k].sx, copies[k].sy, copies[k].dx, copies[k].dy, copies[k].w,
+           copies[k].h);
 }

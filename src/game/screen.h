@@ -25,5 +25,3 @@ int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the f
 void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
-void DrawBackgroundFast(void);                  // DrawBackground through DrawWrappedBitmapFast
-void DrawWrappedBitmapFast(BITMAP *bitmap, int offset);  // DrawWrappedBitmap with CopyRect's row copies for blit

@@ -156,9 +156,9 @@ void DrawLayerFast(const unsigned char *layer, int cx, int cy, int cols, int row
    VisitLayer(layer, cx, cy, cols, rows, DrawTileFast);
 }
 
-void ReadLayerView(const unsigned char *layer, int cx, int cy, unsigned char cells[VIEW_CELLS])
+void ReadLayerCells(const unsigned char *layer, int cx, int cy, LayerCell cells[VIEW_CELLS])
 {
    int n = 0;
    VisitLayer(layer, cx, cy, VIEW_COLS, VIEW_ROWS,
-              [&](int, int, int tile) { cells[n++] = (unsigned char)tile; });
+              [&](int x, int y, int tile) { cells[n++] = LayerCell{x, y, tile}; });
 }

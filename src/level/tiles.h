@@ -17,6 +17,12 @@ enum {
    VIEW_CELLS = (VIEW_COLS + 1) * (VIEW_ROWS + 1)   // cells a frame visits in each layer
 };
 
+// One cell DrawLayer visits: where its tile goes and which tile it is.
+struct LayerCell {
+   int x, y;   // the tile's top-left on Buffer, pixels
+   int tile;   // tile number, 0 to 255
+};
+
 extern BITMAP *TileBay[TILE_COUNT];   // 32x32 tile pictures by tile number; filled once by LoadTLE
 extern PixelRuns TileRuns[TILE_COUNT]; // each tile classified and in run-length form; made by ClassifyTiles
 
@@ -29,4 +35,4 @@ void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows); 
 void ClassifyTiles(void);                        // Make TileRuns from TileBay: empty, opaque or masked, and its runs
 void DrawTileFast(int x, int y, int tile);       // DrawTile through TileRuns: skip, copy rows or copy runs
 void DrawLayerFast(const unsigned char *layer, int cx, int cy, int cols, int rows);  // DrawLayer through DrawTileFast
-void ReadLayerView(const unsigned char *layer, int cx, int cy, unsigned char cells[VIEW_CELLS]);  // The tile numbers a screen's DrawLayer visits, in its order
+void ReadLayerCells(const unsigned char *layer, int cx, int cy, LayerCell cells[VIEW_CELLS]);  // The cells a screen's DrawLayer visits, in its order

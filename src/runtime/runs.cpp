@@ -55,7 +55,20 @@ PixelRuns MakePixelRuns(BITMAP *picture)
       CollectRuns<uint16_t>(r);
    else if (r.bytes == 4)
       CollectRuns<uint32_t>(r);
+   r.rows = ShareEqualRows(picture);
    return r;
+}
+
+// Pictures doubled on loading repeat every row once: copying the second row
+// from the first one's pixels reads half the memory, the rest from cache.
+std::vector<unsigned char *> ShareEqualRows(BITMAP *picture)
+{
+   std::vector<unsigned char *> rows(picture->line, picture->line + picture->h);
+   const size_t bytes = size_t(picture->w) * ((bitmap_color_depth(picture) + 7) / 8);
+   for (int y = 1; y < picture->h; y++)
+      if (std::memcmp(rows[y], rows[y - 1], bytes) == 0)
+         rows[y] = rows[y - 1];
+   return rows;
 }
 
 int CanDrawRuns(BITMAP *dest, const PixelRuns &runs)
@@ -65,36 +78,8 @@ int CanDrawRuns(BITMAP *dest, const PixelRuns &runs)
    return bitmap_color_depth(dest) == runs.depth ? -1 : 0;
 }
 
-// ---------------------------------------------------------------------------
-// CopyPixels
-// n bytes between rows of two different bitmaps. Runs are short, so they are
-// copied inline in pieces of fixed size, the last piece overlapping the one
-// before it; long rows go to memcpy. n is whole pixels of 2 or 4 bytes.
-// ---------------------------------------------------------------------------
-static inline void CopyPixels(unsigned char *dst, const unsigned char *src, size_t n)
-{
-   if (n > 64) {
-      std::memcpy(dst, src, n);
-   } else if (n >= 16) {
-      size_t i = 0;
-      for (; i + 16 <= n; i += 16)
-         std::memcpy(dst + i, src + i, 16);
-      if (i < n)
-         std::memcpy(dst + n - 16, src + n - 16, 16);
-   } else if (n >= 8) {
-      std::memcpy(dst, src, 8);
-      std::memcpy(dst + n - 8, src + n - 8, 8);
-   } else if (n >= 4) {
-      std::memcpy(dst, src, 4);
-      std::memcpy(dst + n - 4, src + n - 4, 4);
-   } else if (n >= 2) {
-      std::memcpy(dst, src, 2);
-   }
-}
-
-// Clipping rectangle of dest as draw_sprite and blit see it: the whole
-// bitmap when clipping is off.
-static void ClipOf(BITMAP *dest, int &cl, int &ct, int &cr, int &cb)
+// As draw_sprite and blit see it; the whole bitmap when clipping is off.
+void GetClipArea(BITMAP *dest, int &cl, int &ct, int &cr, int &cb)
 {
    cl = 0, ct = 0, cr = dest->w, cb = dest->h;
    if (dest->clip) {
@@ -107,70 +92,53 @@ static void ClipOf(BITMAP *dest, int &cl, int &ct, int &cr, int &cb)
 // in:  dest, a memory bitmap of the runs' depth (CanDrawRuns); the top-left
 //      position of the picture on dest, which may lie partly or wholly off it
 // out: the picture's non-mask pixels copied onto dest within its clipping
-//      rectangle; an opaque picture wholly inside is copied row by row
+//      rectangle
 // ---------------------------------------------------------------------------
 void DrawPixelRuns(BITMAP *dest, const PixelRuns &runs, int x, int y)
 {
    if (runs.kind == RUNS_EMPTY)
       return;
    int cl, ct, cr, cb;
-   ClipOf(dest, cl, ct, cr, cb);
+   GetClipArea(dest, cl, ct, cr, cb);
    int top = std::max(ct - y, 0);
    int bottom = std::min(cb - y, runs.h);
    int left = cl - x;    // the clipping edges in the picture's columns
    int right = cr - x;
    if (top >= bottom || left >= runs.w || right <= 0)
       return;   // wholly clipped
-   const int bytes = runs.bytes;
-   const bool inside = left <= 0 && right >= runs.w;
-   if (runs.kind == RUNS_OPAQUE && inside) {
-      for (int row = top; row < bottom; row++)
-         CopyPixels(dest->line[y + row] + x * bytes, runs.picture->line[row], size_t(runs.w) * bytes);
-      return;
-   }
-   const PixelRun *run = runs.runs.data();
-   for (int row = top; row < bottom; row++) {
-      const unsigned char *src = runs.picture->line[row];
-      unsigned char *dst = dest->line[y + row];
-      for (uint32_t i = runs.rowstart[row]; i < runs.rowstart[row + 1]; i++) {
-         int a = run[i].x, b = run[i].x + run[i].length;
-         if (!inside) {
-            a = std::max(a, left);
-            b = std::min(b, right);
-            if (a >= b)
-               continue;
-         }
-         CopyPixels(dst + (x + a) * bytes, src + a * bytes, size_t(b - a) * bytes);
-      }
-   }
+   int first = std::max(left, 0), last = std::min(right, runs.w);
+   for (int row = top; row < bottom; row++)
+      DrawRunsRow(dest->line[y + row], runs, row, x, first, last);
 }
 
 // ---------------------------------------------------------------------------
-// CopyRect
-// blit between memory bitmaps of one depth: the rectangle is cut to the
-// source bitmap and to dest's clipping rectangle, then copied row by row.
+// ClipRectCopy
+// What blit copies of a rectangle: the part inside the source bitmap whose
+// destination lies inside dest's clipping rectangle; copy is moved and cut
+// to it.
 // ---------------------------------------------------------------------------
-void CopyRect(BITMAP *src, BITMAP *dest, int sx, int sy, int dx, int dy, int w, int h)
+int ClipRectCopy(BITMAP *src, BITMAP *dest, RectCopy &copy)
 {
-   if (!is_memory_bitmap(src) || !is_memory_bitmap(dest) ||
-       bitmap_color_depth(src) != bitmap_color_depth(dest)) {
-      blit(src, dest, sx, sy, dx, dy, w, h);
-      return;
-   }
    int cl, ct, cr, cb;
-   ClipOf(dest, cl, ct, cr, cb);
-   int64_t x0 = std::max<int64_t>({0, sx, int64_t(cl) - dx + sx});   // in source columns
-   int64_t y0 = std::max<int64_t>({0, sy, int64_t(ct) - dy + sy});
-   int64_t x1 = std::min<int64_t>({src->w, int64_t(sx) + w, int64_t(cr) - dx + sx});
-   int64_t y1 = std::min<int64_t>({src->h, int64_t(sy) + h, int64_t(cb) - dy + sy});
+   GetClipArea(dest, cl, ct, cr, cb);
+   int64_t sx = copy.sx, sy = copy.sy, dx = copy.dx, dy = copy.dy;
+   int64_t x0 = std::max<int64_t>({0, sx, cl - dx + sx});   // in source columns
+   int64_t y0 = std::max<int64_t>({0, sy, ct - dy + sy});
+   int64_t x1 = std::min<int64_t>({src->w, sx + copy.w, cr - dx + sx});
+   int64_t y1 = std::min<int64_t>({src->h, sy + copy.h, cb - dy + sy});
    if (x0 >= x1 || y0 >= y1)
-      return;
-   const int bytes = (bitmap_color_depth(src) + 7) / 8;
-   int64_t tox = dx + (x0 - sx);
-   int64_t toy = dy + (y0 - sy);
-   for (int64_t row = y0; row < y1; row++)
-      std::memcpy(dest->line[toy + (row - y0)] + tox * bytes, src->line[row] + x0 * bytes,
-                  size_t(x1 - x0) * bytes);
+      return 0;
+   copy = RectCopy{int(x0), int(y0), int(dx + x0 - sx), int(dy + y0 - sy), int(x1 - x0),
+                   int(y1 - y0)};
+   return -1;
+}
+
+int CanCopyRows(BITMAP *src, BITMAP *dest)
+{
+   return is_memory_bitmap(src) && is_memory_bitmap(dest) &&
+                bitmap_color_depth(src) == bitmap_color_depth(dest)
+             ? -1
+             : 0;
 }
 
 // The library's own mirrored drawing onto a bitmap of nothing but the mask

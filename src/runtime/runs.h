@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct BITMAP;
@@ -26,6 +27,7 @@ struct PixelRun {
 // in the picture, which must outlive its runs and not change after.
 struct PixelRuns {
    BITMAP *picture;                 // the bitmap the runs copy from; null for none
+   std::vector<unsigned char *> rows;  // its row pointers; a row equal to the one above points at that one's pixels
    int kind;                        // RUNS_NONE ... RUNS_MASKED
    int w, h;                        // the picture's size, pixels
    int depth;                       // the picture's colour depth, bits
@@ -34,8 +36,78 @@ struct PixelRuns {
    std::vector<PixelRun> runs;      // every row's runs, left to right, row after row
 };
 
+// A rectangle copy as blit takes it: w x h pixels from (sx, sy) of one
+// bitmap to (dx, dy) of another.
+struct RectCopy {
+   int sx, sy;   // top-left in the source, pixels
+   int dx, dy;   // top-left in the destination, pixels
+   int w, h;     // pixels
+};
+
 PixelRuns MakePixelRuns(BITMAP *picture);           // The runs of picture's pixels that are not its mask colour
+std::vector<unsigned char *> ShareEqualRows(BITMAP *picture);  // picture's row pointers, each row equal to the one above pointing at that one's pixels
 int CanDrawRuns(BITMAP *dest, const PixelRuns &runs);  // -1 when runs can be drawn onto dest as draw_sprite would, else 0
 void DrawPixelRuns(BITMAP *dest, const PixelRuns &runs, int x, int y);  // Draw the runs with their top-left at (x, y), clipped as draw_sprite clips
-void CopyRect(BITMAP *src, BITMAP *dest, int sx, int sy, int dx, int dy, int w, int h);  // blit, row by row between memory bitmaps of one depth
+void GetClipArea(BITMAP *dest, int &left, int &top, int &right, int &bottom);  // dest's clipping rectangle, right and bottom exclusive
+int ClipRectCopy(BITMAP *src, BITMAP *dest, RectCopy &copy);  // Cut copy to src and to dest's clipping as blit does; -1 when something is left, else 0
+int CanCopyRows(BITMAP *src, BITMAP *dest);          // -1 when both are memory bitmaps of one depth, so rows copy as bytes
 BITMAP *CreateMirroredBitmap(BITMAP *picture);      // A new bitmap of picture reversed left to right; null if it cannot be made
+
+// ---------------------------------------------------------------------------
+// CopyPixels
+// n bytes between rows of two different bitmaps. Runs are short, so up to 64
+// bytes are copied inline in 16, 8, 4 or 2-byte pieces, the last piece
+// overlapping the one before it; longer rows go to memcpy. n is whole
+// pixels of 2 or 4 bytes.
+// ---------------------------------------------------------------------------
+__attribute__((always_inline)) inline void CopyPixels(unsigned char *dst, const unsigned char *src, size_t n)
+{
+   if (n > 64) {
+      std::memcpy(dst, src, n);
+   } else if (n > 32) {
+      std::memcpy(dst, src, 16);
+      std::memcpy(dst + 16, src + 16, 16);
+      std::memcpy(dst + n - 32, src + n - 32, 16);
+      std::memcpy(dst + n - 16, src + n - 16, 16);
+   } else if (n >= 16) {
+      std::memcpy(dst, src, 16);
+      std::memcpy(dst + n - 16, src + n - 16, 16);
+   } else if (n >= 8) {
+      std::memcpy(dst, src, 8);
+      std::memcpy(dst + n - 8, src + n - 8, 8);
+   } else if (n >= 4) {
+      std::memcpy(dst, src, 4);
+      std::memcpy(dst + n - 4, src + n - 4, 4);
+   } else if (n >= 2) {
+      std::memcpy(dst, src, 2);
+   }
+}
+
+// ---------------------------------------------------------------------------
+// DrawRunsRow
+// Row row of a picture's runs onto the Buffer row dst, the picture's left
+// edge at column x, only its columns first ... last - 1 (within 0 ... w).
+// ---------------------------------------------------------------------------
+inline void DrawRunsRow(unsigned char *dst, const PixelRuns &runs, int row, int x, int first,
+                        int last)
+{
+   const int bytes = runs.bytes;
+   const unsigned char *src = runs.rows[row];
+   if (runs.kind == RUNS_OPAQUE) {
+      CopyPixels(dst + (x + first) * bytes, src + first * bytes, size_t(last - first) * bytes);
+      return;
+   }
+   const PixelRun *run = runs.runs.data() + runs.rowstart[row];
+   const PixelRun *end = runs.runs.data() + runs.rowstart[row + 1];
+   const bool whole = first <= 0 && last >= runs.w;
+   for (; run < end; run++) {
+      int a = run->x, b = run->x + run->length;
+      if (!whole) {
+         a = a > first ? a : first;
+         b = b < last ? b : last;
+         if (a >= b)
+            continue;
+      }
+      CopyPixels(dst + (x + a) * bytes, src + a * bytes, size_t(b - a) * bytes);
+   }
+}

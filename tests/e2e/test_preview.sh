@@ -2,7 +2,9 @@
 # ledge-preview on a copy of assets/: bad sources at start-up end it with one
 # line and status 1; once it runs, a saved change to a back-layer cell near
 # the player shows within two seconds with the player where it was, a broken
-# save shows its fault over the still running level, and a good save clears it.
+# save shows its fault over the still running level, a good save clears it,
+# the keys it records play back in ledge-replay, and A shows where the
+# player can go.
 . "$(dirname "$0")/common.sh" "$@"
 
 PREVIEW=${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview
@@ -156,6 +158,32 @@ done
 [ -n "$cleared" ] || fail "the fault line stayed after a good save"
 await_line '^ledge-preview: reloaded: .*'
 
+# A shows the reachable area, searched from where the player stands, with
+# its count on a line at the bottom; A again hides it.
+before=$(shot unreached)
+hold a 0.2
+await_line '^ledge-preview: reach: searching from '
+sleep 0.5
+reached=$(shot reached)
+near "$(pixel "$reached" 636 470)" "$FAULT_STRIP" || fail "no line of the reachable area at the bottom"
+[ "$(differing "$before" "$reached")" -gt 1000 ] || fail "the reachable area does not show"
+hold a 0.2
+
+# P records from the start position until P again; ledge-replay plays the
+# replay it writes beside the map.
+hold p 0.2
+await_line '^ledge-preview: recording from the start position to '
+hold Right 0.5
+hold p 0.2
+await_line '^ledge-preview: recorded [0-9]+ ticks to '
+replay="$WORK/assets/level1.replay"
+[ -s "$replay" ] || fail "no replay written beside the map"
+grep -q '^r$' "$replay" || fail "the replay holds no tick with the right arrow held"
+
 quit_game
 [ "$GAME_STATUS" = 0 ] || fail "Esc ended the preview with status $GAME_STATUS"
+mkdir "$WORK/played"
+"${LEDGE_BINARY_DIR}/tools/level/ledge-replay" "$BUILT_DATA" "$replay" "$WORK/played" >"$WORK/played.out" 2>&1 ||
+   fail "ledge-replay did not play the recorded replay: $(cat "$WORK/played.out")"
+ls "$WORK/played"/*.bmp >/dev/null 2>&1 || fail "ledge-replay pictured no section of the recorded replay"
 echo "preview: ok"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 #include <fstream>
 #include <random>
 #include <string>
@@ -110,7 +111,7 @@ protected:
    void TearDown() override
    {
       ReleaseBuiltData();
-      TestGuy = Animation{};
+      ReleaseAnimation(TestGuy);
       Buffer = gameBuffer;
       destroy_bitmap(plain);
       destroy_bitmap(fast);
@@ -173,6 +174,65 @@ protected:
    {
       camerax = Uniform(-2 * SCREEN_W_PIXELS, mapxsize * TILE_SIZE + SCREEN_W_PIXELS);
       cameray = Uniform(-SCREEN_H_PIXELS, mapysize * TILE_SIZE + SCREEN_H_PIXELS);
+   }
+
+   // A random map, camera and character state at once.
+   void RandomScene(void)
+   {
+      RandomMap();
+      RandomCamera();
+      RandomPlayer();
+   }
+
+   std::string Described(void)
+   {
+      const Player &p = Players[0];
+      return "map " + std::to_string(mapxsize) + "x" + std::to_string(mapysize) + ", camera (" +
+             std::to_string(camerax) + ", " + std::to_string(cameray) + "), character " +
+             std::to_string(p.character) + " action " + std::to_string(p.action) + " frame " +
+             std::to_string(p.frame) + " facing " + std::to_string(p.direction) + " at (" +
+             std::to_string(p.x - camerax) + ", " + std::to_string(p.y - cameray) + ")";
+   }
+
+   // Every pixel of bitmap random, the mask colour in about eighths of them.
+   void PaintRandom(BITMAP *bitmap, int eighths)
+   {
+      const int mask = bitmap_mask_color(bitmap);
+      for (int y = 0; y < bitmap->h; y++)
+         for (int x = 0; x < bitmap->w; x++)
+            putpixel(bitmap, x, y, Uniform(0, 7) < eighths ? mask : Uniform(0, 0x7FFF));
+   }
+
+   // ------------------------------------------------------------------------
+   // PaintPictures
+   // New tiles, every 16th wholly masked and the others masked in 0 to 7
+   // eighths of their pixels; two TestGuy frames of 37x53 for a 41x50 box;
+   // a 1400x470 background. Each new bitmap is made before the one it
+   // replaces is released, so none can take an old one's place. With
+   // fastforms, their runs are made as loading makes them.
+   // ------------------------------------------------------------------------
+   void PaintPictures(bool fastforms)
+   {
+      for (int t = 0; t < TILE_COUNT; t++) {
+         BITMAP *tile = create_bitmap(TILE_SIZE, TILE_SIZE);
+         PaintRandom(tile, t % 16 == 15 ? 8 : t % 8);
+         std::swap(TileBay[t], tile);
+         destroy_bitmap(tile);
+      }
+      TestGuy.sprites = CreateSpriteSet(37, 53, 1);
+      TestGuy.drawwidth = 41;
+      TestGuy.drawheight = 50;
+      for (int f = 0; f <= 1; f++)
+         PaintRandom(TestGuy.sprites.frames[f], 3);
+      BITMAP *picture = create_bitmap(1400, 470);
+      PaintRandom(picture, 0);
+      std::swap(background, picture);
+      destroy_bitmap(picture);
+      if (!fastforms)
+         return;
+      ClassifyTiles();
+      for (int f = 0; f <= 1; f++)
+         MakeFrameRuns(TestGuy.sprites.frames[f]);
    }
 
    // The character in any state, the odd ones included, anywhere about the view.
@@ -261,52 +321,118 @@ TEST_P(FastComposition, EveryCharacterStateDrawsAlike)
 TEST_P(FastComposition, RandomMapsCamerasAndStatesDrawAlike)
 {
    for (int scene = 0; scene < 150; scene++) {
-      RandomMap();
-      RandomCamera();
-      RandomPlayer();
-      ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": map " << mapxsize << "x"
-                                   << mapysize << ", camera (" << camerax << ", " << cameray
-                                   << "), character " << int(Players[0].character) << " action "
-                                   << Players[0].action << " frame " << Players[0].frame
-                                   << " facing " << Players[0].direction;
+      RandomScene();
+      ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": " << Described();
    }
 }
 
-// Tiles and a frame of every shape: wholly masked and opaque, single pixels,
-// runs at either edge, and a frame of odd size, so that the runs' clipping
-// meets every case.
-TEST_P(FastComposition, TilesAndFramesOfEveryShapeDrawAlike)
+// Pictures of every shape, with their fast forms made: tiles wholly masked,
+// wholly opaque and between, single pixels and runs at either edge, a frame
+// of odd size, a background wider than 1280 and shorter than 480.
+TEST_P(FastComposition, PicturesOfEveryShapeDrawAlike)
 {
-   const int mask = bitmap_mask_color(plain);
-   for (int t = 0; t < TILE_COUNT; t++) {
-      int chance = t % 8;   // eighths of its pixels masked, about; every 16th tile wholly
-      for (int y = 0; y < TILE_SIZE; y++)
-         for (int x = 0; x < TILE_SIZE; x++) {
-            bool masked = t % 16 == 15 || Uniform(0, 7) < chance;
-            putpixel(TileBay[t], x, y, masked ? mask : Uniform(0, 0xFFFF) & 0x7FFF);
-         }
-   }
-   ClassifyTiles();
-   TestGuy.sprites = CreateSpriteSet(37, 53, 1);
-   TestGuy.drawwidth = 41;
-   TestGuy.drawheight = 50;
-   for (int f = 0; f <= 1; f++) {
-      BITMAP *frame = TestGuy.sprites.frames[f];
-      for (int y = 0; y < frame->h; y++)
-         for (int x = 0; x < frame->w; x++)
-            putpixel(frame, x, y, Uniform(0, 2) == 0 ? mask : Uniform(1, 0x7FFF));
-      MakeFrameRuns(frame);
-   }
+   PaintPictures(true);
    for (int scene = 0; scene < 100; scene++) {
-      RandomMap();
-      RandomCamera();
-      RandomPlayer();
-      if (scene % 2)
-         Players[0].character = CHAR_TESTGUY;
-      ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": camera (" << camerax << ", "
-                                   << cameray << ")";
+      RandomScene();
+      ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": " << Described();
    }
-   ReleaseAnimation(TestGuy);
+}
+
+// The same pictures put in place by other means have no fast forms and are
+// drawn plainly among the rest.
+TEST_P(FastComposition, PicturesWithoutFastFormsDrawAlike)
+{
+   PaintPictures(false);
+   for (int scene = 0; scene < 30; scene++) {
+      RandomScene();
+      ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": " << Described();
+   }
+}
+
+// ---------------------------------------------------------------------------
+// A frame whose state repeats the last one composed is not drawn again; any
+// change to what it shows is, and the picture is then the plain drawing's.
+
+struct StateChange {
+   const char *name;
+   void (*apply)(void);
+   bool redraws;
+};
+
+BITMAP *Swapped = nullptr;   // a picture a change put in place, released after it
+
+void SwapTile(void)
+{
+   int tile = EntityLayer[15 * mapxsize + 40];
+   Swapped = create_bitmap(TILE_SIZE, TILE_SIZE);
+   clear_to_color(Swapped, makecol(255, 255, 0));
+   std::swap(TileBay[tile], Swapped);
+}
+
+void SwapBackground(void)
+{
+   Swapped = create_bitmap(background->w, background->h);
+   clear_to_color(Swapped, makecol(0, 255, 255));
+   std::swap(background, Swapped);
+}
+
+const StateChange Changes[] = {
+   {"nothing", [] {}, false},
+   {"camera x", [] { camerax++; }, true},
+   {"camera y", [] { cameray--; }, true},
+   {"player x", [] { Players[0].x++; }, true},
+   {"player y", [] { Players[0].y++; }, true},
+   {"frame", [] { Players[0].frame = 2; }, true},
+   {"action", [] { Players[0].action = ACTION_WALKING; }, true},
+   {"facing", [] { Players[0].direction = 0; }, true},
+   {"character", [] { Players[0].character = CHAR_YUVO; }, true},
+   {"a character drawing nothing", [] { Players[0].character = 5; }, true},
+   {"a back cell in view", [] { EntityLayer[15 * mapxsize + 40] ^= 1; }, true},
+   {"a front cell in view", [] { ForegroundLayer[12 * mapxsize + 35] ^= 3; }, true},
+   {"a cell out of view", [] { EntityLayer[0] ^= 1; ForegroundLayer[0] ^= 1; }, false},
+   {"a tile of TileBay", SwapTile, true},
+   {"the background", SwapBackground, true},
+   {"ForgetComposedFrame", ForgetComposedFrame, true},
+};
+
+TEST_P(FastComposition, OnlyARepeatedStateIsNotDrawnAgain)
+{
+   for (const StateChange &change : Changes) {
+      SCOPED_TRACE(change.name);
+      camerax = 1000;
+      cameray = 300;
+      Players[0].character = CHAR_TOVARICK;
+      Players[0].action = ACTION_STANDING;
+      Players[0].frame = 1;
+      Players[0].direction = 1;
+      Players[0].x = camerax + 320;
+      Players[0].y = cameray + 400;
+      Buffer = fast;
+      ForgetComposedFrame();
+      ASSERT_EQ(ComposeChangedFrame(), -1);
+      change.apply();
+      EXPECT_EQ(ComposeChangedFrame(), change.redraws ? -1 : 0);
+      EXPECT_EQ(ComposeChangedFrame(), 0) << "the same state once more";
+      Buffer = plain;
+      ComposeFrame();
+      EXPECT_TRUE(SameBuffers());
+      if (Swapped) {
+         if (change.apply == SwapTile)
+            std::swap(TileBay[EntityLayer[15 * mapxsize + 40]], Swapped);
+         else
+            std::swap(background, Swapped);
+         destroy_bitmap(Swapped);
+         Swapped = nullptr;
+      }
+   }
+}
+
+TEST_P(FastComposition, ComposingOnAnotherBufferDrawsIt)
+{
+   Buffer = fast;
+   ComposeChangedFrame();
+   Buffer = plain;
+   EXPECT_EQ(ComposeChangedFrame(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FastComposition, ::testing::Values(16, 15));

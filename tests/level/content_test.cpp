@@ -58,12 +58,16 @@ TEST(BuiltInContent, ArtRefusesAnOutputBelowAFile)
    EXPECT_FALSE(std::filesystem::exists(file + "/dir"));
 }
 
+// The map the build converts from assets/level1.tmx, object layer and all,
+// is the one ledge-levelgen writes straight from its layers.
 TEST(BuiltInContent, LevelIsWhatLedgeLevelgenLaysOut)
 {
-   std::string tmx = TempPath("level1.tmx");
-   ASSERT_EQ(RunTool("level/ledge-levelgen", tmx), 0);
+   std::string tmx = TempPath("level1.tmx"), map = TempPath("level1.map");
+   ASSERT_EQ(RunTool("level/ledge-levelgen", tmx + " " + map), 0);
    EXPECT_EQ(ReadBytes(tmx), ReadBytes(SourcePath("assets/level1.tmx")))
       << "assets/level1.tmx is not what ledge-levelgen lays out";
+   EXPECT_EQ(ReadBytes(map), ReadBytes(BuildPath("data/levels/level1.map")))
+      << "the converted level differs from the generator's own map";
 }
 
 }   // namespace

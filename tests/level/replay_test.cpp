@@ -451,7 +451,7 @@ std::vector<ObjectArea> ReadObjects(void)
                                   R"re(x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)")re");
    std::vector<ObjectArea> areas;
    const int scale = TILE_SIZE / 16;
-   for (auto m = std::sregex_iterator(xml.begin(), xml.end(), object); m != std::sregex_iterator(); ++m)
+   for (std::sregex_iterator m(xml.begin(), xml.end(), object), end; m != end; ++m)
       areas.push_back({(*m)[1], (*m)[2], scale * std::stoi((*m)[3]), scale * std::stoi((*m)[4]),
                        scale * std::stoi((*m)[5]), scale * std::stoi((*m)[6])});
    return areas;
@@ -480,7 +480,8 @@ TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
    ASSERT_EQ(Recorded.shots.size(), sections.size());
    for (size_t i = 0; i < sections.size(); i++) {
       const Player &p = Trace[Recorded.shots[i]].after;
-      EXPECT_TRUE(sections[i].Holds(p)) << sections[i].type << ": pictured at " << p.x << ", " << p.y;
+      EXPECT_TRUE(sections[i].Holds(p))
+         << sections[i].type << ": pictured at " << p.x << ", " << p.y;
    }
 }
 

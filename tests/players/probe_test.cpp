@@ -144,39 +144,58 @@ TEST(BodyProbe, AnswersAsThePlainProbeForEveryBody)
    }
 }
 
+namespace {
+
+// ---------------------------------------------------------------------------
+// DifferenceAt
+// in:  slot 0 placed at (x, y)
+// out: "" when InAir, TouchingWall on every side and MovePlayer by every step
+//      answer as their plain forms, else the first that does not; slot 0 is
+//      left at (x, y)
+// ---------------------------------------------------------------------------
+struct Step {
+   int dx, dy;
+};
+
+std::string DifferenceAt(int x, int y, const std::vector<Step> &steps)
+{
+   Players[0].x = x;
+   Players[0].y = y;
+   if (InAir(0) != PlainInAir(0))
+      return "InAir " + std::to_string(InAir(0));
+   for (int side = -1; side <= 2; side++)
+      if (TouchingWall(0, side) != PlainTouchingWall(0, side))
+         return "TouchingWall side " + std::to_string(side);
+   for (const Step &step : steps) {
+      PlainMovePlayer(0, step.dx, step.dy);
+      int plainx = Players[0].x, plainy = Players[0].y;
+      Players[0].x = x;
+      Players[0].y = y;
+      int result = MovePlayer(0, step.dx, step.dy);
+      int tox = Players[0].x, toy = Players[0].y;
+      Players[0].x = x;
+      Players[0].y = y;
+      if (result != -1 || tox != plainx || toy != plainy)
+         return "MovePlayer by (" + std::to_string(step.dx) + ", " + std::to_string(step.dy) +
+                ") to (" + std::to_string(tox) + ", " + std::to_string(toy) + ") for (" +
+                std::to_string(plainx) + ", " + std::to_string(plainy) + ")";
+   }
+   return "";
+}
+
+}  // namespace
+
 // The character's body at every position: support, walls on either side,
 // and the steps and snaps of every move the controller makes.
 TEST(BodyProbe, SupportWallsAndMovesAnswerAsThePlainProbe)
 {
    StartPlayer(0, 0, ACTION_STANDING);
    UseFixtureMap();
-   const struct {
-      int dx, dy;
-   } steps[] = {{7, 0}, {-7, 0}, {14, 0}, {-14, 0}, {0, -8}, {0, 7}, {0, 3}, {1, -8}, {-1, -8}, {7, 7}, {0, 0}};
+   const std::vector<Step> steps = {{7, 0},  {-7, 0}, {14, 0},  {-14, 0}, {0, -8}, {0, 7},
+                                    {0, 3},  {1, -8}, {-1, -8}, {7, 7},   {0, 0}};
    ForEachPosition([&steps](int x, int y) {
-      SCOPED_TRACE(Where(x, y));
-      Players[0].x = x;
-      Players[0].y = y;
-      bool same = InAir(0) == PlainInAir(0);
-      EXPECT_EQ(InAir(0), PlainInAir(0));
-      for (int side = -1; side <= 2; side++) {
-         EXPECT_EQ(TouchingWall(0, side), PlainTouchingWall(0, side)) << "side " << side;
-         same = same && TouchingWall(0, side) == PlainTouchingWall(0, side);
-      }
-      for (const auto &step : steps) {
-         Players[0].x = x;
-         Players[0].y = y;
-         PlainMovePlayer(0, step.dx, step.dy);
-         int plainx = Players[0].x, plainy = Players[0].y;
-         Players[0].x = x;
-         Players[0].y = y;
-         EXPECT_EQ(MovePlayer(0, step.dx, step.dy), -1);
-         EXPECT_EQ(Players[0].x, plainx) << "step " << step.dx << ", " << step.dy;
-         EXPECT_EQ(Players[0].y, plainy) << "step " << step.dx << ", " << step.dy;
-         same = same && Players[0].x == plainx && Players[0].y == plainy;
-      }
-      Players[0].x = x;
-      Players[0].y = y;
-      return same;
+      std::string difference = DifferenceAt(x, y, steps);
+      EXPECT_EQ(difference, "") << Where(x, y);
+      return difference.empty();
    });
 }

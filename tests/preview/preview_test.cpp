@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "preview/install.h"
 #include "preview/keys.h"
 #include "preview/overlay.h"
+#include "preview/reachable.h"
 #include "preview/recording.h"
 #include "preview/reload.h"
 #include "preview/watch.h"
@@ -115,6 +117,16 @@ protected:
       SetCharacter(0, 0);
    }
 
+   // The frames' mirrored copies live in a table that is gone at exit, so
+   // the frames are released with them, as the game's tests release theirs.
+   void TearDown() override
+   {
+      for (const AnimationFile &row : TovarickFiles) {
+         DestroySpriteSet(row.animation->sprites);
+         row.animation->sprites = SpriteSet();
+      }
+   }
+
    // Saves the map with back-layer cell (col, row) set to tile.
    void SaveBackCell(int col, int row, int tile)
    {
@@ -125,20 +137,61 @@ protected:
    }
 };
 
+// A JSON map of the level, its picture tileset a JSON one beside it, as
+// Tiled writes them.
+static void WriteJsonLevel(const std::string &dir, const MapFile &map)
+{
+   auto layer = [&](const char *name, const std::vector<unsigned char> &plane, int firstgid) {
+      std::string text = std::string("{\"type\":\"tilelayer\",\"name\":\"") + name +
+                         "\",\"width\":" + std::to_string(map.width) + ",\"height\":" +
+                         std::to_string(map.height) + ",\"data\":[";
+      for (size_t i = 0; i < plane.size(); i++)
+         text += (i ? "," : "") + std::to_string(plane[i] ? plane[i] + firstgid : 0);
+      return text + "]}";
+   };
+   WriteText(dir + "/level1.tmj",
+             "{\"type\":\"map\",\"orientation\":\"orthogonal\",\"renderorder\":\"right-down\","
+             "\"infinite\":false,\"tilewidth\":16,\"tileheight\":16,\"width\":" +
+             std::to_string(map.width) + ",\"height\":" + std::to_string(map.height) +
+             ",\"tilesets\":[{\"firstgid\":1,\"source\":\"tiles.tsj\"},"
+             "{\"firstgid\":257,\"source\":\"collision.tsx\"}],\"layers\":[" +
+             layer("back", map.entity, 1) + "," + layer("collision", map.slope, 257) + "," +
+             layer("front", map.foreground, 1) + "]}");
+   WriteText(dir + "/tiles.tsj",
+             "{\"type\":\"tileset\",\"name\":\"tiles\",\"tilewidth\":16,\"tileheight\":16,"
+             "\"tilecount\":256,\"columns\":16,\"margin\":0,\"spacing\":0,"
+             "\"image\":\"tiles.png\",\"imagewidth\":256,\"imageheight\":256}");
+}
+
+// The map, each tileset it names, and the art beside it, whether the map is
+// a TMX with TSX tilesets or a JSON map with a JSON one.
 TEST_F(PreviewReload, WatchesEverySourceItRead)
 {
-   std::vector<std::string> expected = {map, dir + "/tiles.tsx", dir + "/collision.tsx",
-                                        dir + "/tiles.png", dir + "/background.png"};
-   for (const AnimationFile &row : TovarickFiles)
-      expected.push_back(dir + "/tovarick/" + BaseName(row.path) + ".png");
-   for (std::string &path : expected)
-      path = fs::path(path).lexically_normal().string();
-   std::vector<std::string> watched;
-   for (const std::string &path : Preview.watch.paths)
-      watched.push_back(fs::path(path).lexically_normal().string());
-   std::sort(expected.begin(), expected.end());
-   std::sort(watched.begin(), watched.end());
-   EXPECT_EQ(watched, expected);
+   MapFile level;
+   ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), level), "");
+   WriteJsonLevel(dir, level);
+   struct Case {
+      std::string map, tileset;
+   };
+   const Case cases[] = {{"level1.tmx", "tiles.tsx"}, {"level1.tmj", "tiles.tsj"}};
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.map);
+      OpenSources(dir + "/" + c.map);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+      std::vector<std::string> expected = {c.map, c.tileset, "collision.tsx", "tiles.png",
+                                           "background.png"};
+      for (const AnimationFile &row : TovarickFiles)
+         expected.push_back("tovarick/" + BaseName(row.path) + ".png");
+      for (std::string &path : expected)
+         path = fs::path(dir + "/" + path).lexically_normal().string();
+      std::vector<std::string> watched;
+      for (const std::string &path : Preview.watch.paths)
+         watched.push_back(fs::path(path).lexically_normal().string());
+      std::sort(expected.begin(), expected.end());
+      std::sort(watched.begin(), watched.end());
+      EXPECT_EQ(watched, expected);
+      EXPECT_EQ(std::vector<unsigned char>(EntityLayer, EntityLayer + mapxsize * mapysize), level.entity);
+   }
 }
 
 TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
@@ -213,6 +266,35 @@ TEST_F(PreviewReload, ABrokenSaveKeepsTheLastGoodLevelUntilAGoodOne)
    }
 }
 
+// After a reload, whose new pictures may take the old ones' addresses, the
+// game's fast composition still draws exactly its plain one.
+TEST_F(PreviewReload, AfterAReloadTheFastFrameIsThePlainOne)
+{
+   for (int tile : {40, 41, 42}) {   // each reload frees the pictures of the one before
+      SaveBackCell(12, 6, tile);
+      ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   }
+   const int cameras[][2] = {{0, 0}, {200, 100}, {1300, 320}};
+   for (const auto &camera : cameras) {
+      camerax = camera[0];
+      cameray = camera[1];
+      Players[0].x = camerax + 300;
+      Players[0].y = cameray + 200;
+      ComposeFrame();
+      std::vector<int> plain;
+      for (int y = 0; y < SCREEN_H_PIXELS; y++)
+         for (int x = 0; x < SCREEN_W_PIXELS; x++)
+            plain.push_back(getpixel(Buffer, x, y));
+      clear_to_color(Buffer, 0);
+      ComposeFrameFast();
+      size_t differing = 0, i = 0;
+      for (int y = 0; y < SCREEN_H_PIXELS; y++)
+         for (int x = 0; x < SCREEN_W_PIXELS; x++)
+            differing += getpixel(Buffer, x, y) != plain[i++];
+      EXPECT_EQ(differing, 0u) << "camera " << camerax << "," << cameray;
+   }
+}
+
 // What the preview installs from the sources draws exactly what the game
 // loads from the data directory the build made of the same sources.
 TEST_F(PreviewReload, InstallsWhatTheGameLoadsPixelForPixel)
@@ -255,6 +337,11 @@ TEST_F(PreviewReload, InstallsWhatTheGameLoadsPixelForPixel)
       for (int f = 0; f <= game.lastframe; f++)
          EXPECT_TRUE(same(sets[i].frames[f], game.frames[f])) << TovarickFiles[i].path << " frame " << f;
    }
+   for (BITMAP *tile : tiles)
+      destroy_bitmap(tile);
+   destroy_bitmap(picture);
+   for (const SpriteSet &set : sets)
+      DestroySpriteSet(set);
 }
 
 // ---------------------------------------------------------------------------
@@ -271,7 +358,7 @@ TEST(PreviewScreenLine, ShortensPathsAndCutsToTheScreen)
       {"/a/b/level1.tmx: malformed XML", "/a/b/", 80, "level1.tmx: malformed XML"},
       {"/a/b/tiles.tsx (/a/b/tiles.tsx): cannot open", "/a/b/", 80, "tiles.tsx (tiles.tsx): cannot open"},
       {"x/level1.tmx: fault", "./", 80, "x/level1.tmx: fault"},
-      {"level1.tmx: two\nlines", "", 80, "level1.tmx: two lines"},
+      {"level1.tmx: one\nlevel1.tmx: two\nlevel1.tmx: three\n", "", 80, "level1.tmx: one (and 2 more on stderr)"},
       {"level1.tmx: a fault far too long", "", 16, "level1.tmx: a..."},
    };
    for (const Case &c : cases)
@@ -369,4 +456,48 @@ TEST(PreviewRecording, AReplayThatCannotBeWrittenIsAFault)
    RecordTick(ControlState{});
    EXPECT_NE(StopRecording().find("no/such/dir/x.replay"), std::string::npos);
    EXPECT_FALSE(Recorder.on);
+}
+
+// ---------------------------------------------------------------------------
+// The reachable area: a room with a floor, searched from the start position.
+// ---------------------------------------------------------------------------
+TEST(PreviewReach, MarksWherePlayerCanStandAndNothingInsideTheFloor)
+{
+   StartHeadless();
+   SetupPlayerInfo();
+   std::vector<std::string> rows(16, "#......................#");
+   rows[9] = rows[10] = std::string(24, '#');
+   UseMap(rows);
+   SetCharacter(0, 0);   // at (320, 240), over the floor whose top row is y 288
+   Player before = Players[0];
+   StartReachOverlay();
+   bool finished = false;
+   for (int i = 0; i < 1000 && !finished; i++)
+      finished = StepReachOverlay(100000);
+   ASSERT_TRUE(finished);
+   EXPECT_EQ(Reach.fault, "");
+   EXPECT_EQ(Players[0].x, before.x);   // the search leaves the player alone
+   EXPECT_EQ(Players[0].y, before.y);
+   EXPECT_TRUE(ReachMarked(320, 240));  // where it starts
+   int left = 0, right = 0, under = 0;
+   for (int x = 0; x < 24 * 32; x++) {
+      left += x < 200 && ReachMarked(x, 287);
+      right += x > 500 && ReachMarked(x, 287);
+      for (int y = 288; y < 16 * 32; y++)
+         under += ReachMarked(x, y);
+   }
+   EXPECT_GT(left, 0);    // walked to on the floor, both ways
+   EXPECT_GT(right, 0);
+   EXPECT_EQ(under, 0);   // never inside the floor
+   EXPECT_NE(DescribeReach().find(", all found"), std::string::npos) << DescribeReach();
+
+   camerax = cameray = 0;
+   int grey = Colour(100, 100, 100);
+   clear_to_color(Buffer, grey);
+   DrawReachOverlay();
+   EXPECT_NE(PixelAt(320, 240), grey);
+   EXPECT_EQ(PixelAt(320, 300), grey);
+   StopReachOverlay();
+   EXPECT_FALSE(Reach.on);
+   EXPECT_FALSE(ReachMarked(320, 240));
 }

@@ -120,26 +120,42 @@ TEST(DataFile, FilesFarLongerThanTheirFormatReadOnlyWhatItUses)
    EXPECT_LE(bytes.size(), 128u);
 }
 
-// Under a limit on memory, a map whose header asks for more than there is
-// ends with the line. The sanitizers reserve memory of their own and cannot
-// run under such a limit.
+// Under a limit on memory, files whose headers ask for more than there is
+// end with the line: a map of 6.4 GB, a sprite set of twenty frames of
+// 16384x16384, a background picture as large as PCX goes, each mostly a
+// hole. The sanitizers reserve memory of their own and cannot run under
+// such a limit.
 TEST(DataFileDeathTest, AllocationsThatFailEndWithTheLine)
 {
 #if defined(__SANITIZE_ADDRESS__)
    GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
 #endif
    StartHeadless();
-   Bytes map;
+   Bytes map, set, pcx(128, 0);
    AppendInt32LE(map, 46340);
-   AppendInt32LE(map, 46340);   // 6.4 GB of planes, all of them a hole
-   std::string path = SparseFile("holes.map", map, 8 + 3 * off_t(46340) * 46340);
-   auto limited = [](const char *file) {
-      struct rlimit limit = {off_t(1) << 30, off_t(1) << 30};
-      setrlimit(RLIMIT_AS, &limit);
-      LoadMap(file);
+   AppendInt32LE(map, 46340);
+   AppendInt32LE(set, 19);
+   AppendInt32LE(set, 16384);
+   AppendInt32LE(set, 16384);
+   pcx[0] = 0x0A, pcx[2] = 1, pcx[3] = 8, pcx[65] = 3;
+   pcx[8] = 0xFE;   // 65535 x 65536 pixels, 65535 bytes a line
+   pcx[9] = pcx[10] = pcx[11] = pcx[66] = pcx[67] = 0xFF;
+   struct { const char *name; Bytes head; off_t size; void (*load)(const char *); } cases[] = {
+      {"holes.map", map, 8 + 3 * off_t(46340) * 46340, LoadMap},
+      {"holes.set", set, 12 + 3 * 20 * off_t(16384) * 16384, LoadSet},
+      {"holes.pcx", pcx, 128 + 2 * 3 * off_t(65535) * 65536, LoadBackground},
    };
-   EXPECT_EXIT(limited(path.c_str()), ::testing::ExitedWithCode(1),
-               FaultLine(path, "not enough memory"));
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string path = SparseFile(c.name, c.head, c.size);
+      auto limited = [](void (*load)(const char *), const char *file) {
+         struct rlimit limit = {rlim_t(1) << 30, rlim_t(1) << 30};
+         setrlimit(RLIMIT_AS, &limit);
+         load(file);
+      };
+      EXPECT_EXIT(limited(c.load, path.c_str()), ::testing::ExitedWithCode(1),
+                  FaultLine(path, "not enough memory"));
+   }
 }
 
 }  // namespace

@@ -3,17 +3,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "asset/build.h"
 #include "asset/check.h"
+#include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
+#include "runtime/datafile.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 #include "support/headless.h"
@@ -127,4 +131,110 @@ TEST(BuildData, ReportsEveryBrokenSource)
    EXPECT_TRUE(HasMatch(report, "background.png: cannot open")) << report;
    EXPECT_TRUE(HasMatch(report, "walking.png: the strip is 40 pixels wide, which 11 frames do not divide")) << report;
    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3) << report;
+}
+
+// ---------------------------------------------------------------------------
+// Warnings: a level that loads but plays wrong gets "warning:" lines and
+// status 0. Each case spoils one thing of a copy of the built data, which
+// has no warning of its own.
+// ---------------------------------------------------------------------------
+static MapFile OpenMap(int width, int height)
+{
+   MapFile map = {width, height, std::vector<unsigned char>(width * height, 0),
+                  std::vector<unsigned char>(width * height, 0),
+                  std::vector<unsigned char>(width * height, 0)};
+   return map;
+}
+
+static void WriteMap(const std::string &dir, const MapFile &map)
+{
+   ASSERT_EQ(WriteDataFile(DataPathIn(dir, LevelMapPath), EncodeMapFile(map)), "");
+}
+
+static void WriteWalking(const std::string &dir, int width, int height)
+{
+   SpriteSetFile set = {10, width, height, std::vector<unsigned char>(11 * 3 * width * height, 9)};
+   ASSERT_EQ(WriteDataFile(DataPathIn(dir, TovarickFiles[0].path), EncodeSpriteSetFile(set)), "");
+}
+
+TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
+{
+   StartHeadless();
+   MapFile wall = OpenMap(20, 15);
+   wall.slope[7 * 20 + 10] = 1;   // cell (10, 7): under the body's right half at (320, 240)
+   MapFile edge = OpenMap(40, 30);
+   edge.slope[7 * 40 + 11] = 1;   // cell (11, 7): beside the body, not in it
+   struct {
+      const char *name;
+      std::function<void(const std::string &)> spoil;
+      std::vector<std::string> warnings;   // patterns, in order
+   } cases[] = {
+      {"built", [](const std::string &) {}, {}},
+      {"small", [](const std::string &dir) { WriteMap(dir, OpenMap(10, 8)); },
+       {"level1.map: the character's body at its start \\(320, 240\\) lies outside the 10x8 map",
+        "level1.map: the map is 10x8 cells, smaller than the screen's 20x15"}},
+      {"narrow", [](const std::string &dir) { WriteMap(dir, OpenMap(19, 15)); },
+       {"level1.map: the map is 19x15 cells, smaller than the screen's 20x15"}},
+      {"wall", [&](const std::string &dir) { WriteMap(dir, wall); },
+       {"level1.map: the character's body at its start \\(320, 240\\) overlaps a solid cell"}},
+      {"clear", [&](const std::string &dir) { WriteMap(dir, edge); }, {}},
+      {"small_frames", [](const std::string &dir) { WriteWalking(dir, 64, 100); },
+       {"walking.set: frames are 64x100, the animation's drawing box 128x128: they are drawn "
+        "32 pixels left and 28 pixels above the player's position"}},
+      {"large_frames", [](const std::string &dir) { WriteWalking(dir, 130, 140); },
+       {"walking.set: frames are 130x140, [^\n]*drawn 1 pixel right and 12 pixels below"}},
+      {"odd_width", [](const std::string &dir) { WriteWalking(dir, 129, 128); }, {}},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string dir = MakeDir(std::string("warn_") + c.name);
+      std::filesystem::copy(BuildPath("data"), dir, std::filesystem::copy_options::recursive);
+      c.spoil(dir);
+      std::vector<std::string> warnings = WarnDataDir(dir);
+      ASSERT_EQ(warnings.size(), c.warnings.size()) << Joined(warnings);
+      for (size_t i = 0; i < warnings.size(); i++)
+         EXPECT_TRUE(HasMatch(warnings[i], "^warning: " + dir + "/[^\n]*" + c.warnings[i]))
+            << warnings[i];
+
+      std::string words[] = {"ledge-asset", "check", dir};
+      char *argv[] = {&words[0][0], &words[1][0], &words[2][0], nullptr};
+      std::ostringstream out, err;
+      EXPECT_EQ(RunAssetTool(3, argv, out, err), 0);
+      EXPECT_EQ(err.str(), Joined(warnings));
+      EXPECT_EQ(out.str(), dir + ": ok\n");
+   }
+}
+
+// ---------------------------------------------------------------------------
+// Map sizes whose arithmetic overflowed once: check and map2tmx refuse them
+// with one line naming the file, as the game does, and never allocate.
+// ---------------------------------------------------------------------------
+TEST(CheckData, OverflowingMapSizesAreFaultsInCheckAndMap2tmx)
+{
+   StartHeadless();
+   struct { int width, height; const char *fault; } cases[] = {
+      {2147483647, 2147483647, "map size 2147483647x2147483647 is too large"},
+      {2000000000, 2000000000, "map size 2000000000x2000000000 is too large"},
+      {67108864, 1, "map size 67108864x1 is too large: at most 67108863 cells across"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.fault);
+      std::string dir = WriteGoodDataDir("overflow");
+      std::string map = DataPathIn(dir, LevelMapPath);
+      std::vector<unsigned char> bytes;
+      AppendInt32LE(bytes, c.width);
+      AppendInt32LE(bytes, c.height);
+      bytes.resize(2008, 0);
+      ASSERT_EQ(WriteDataFile(map, bytes), "");
+      std::string report = Joined(CheckDataDir(dir));
+      EXPECT_TRUE(HasMatch(report, "^" + map + ": " + c.fault + "[^\n]*\n$")) << report;
+
+      std::string tmx = dir + "/out.tmx";
+      std::string words[] = {"ledge-asset", "map2tmx", map, tmx};
+      char *argv[] = {&words[0][0], &words[1][0], &words[2][0], &words[3][0], nullptr};
+      std::ostringstream out, err;
+      EXPECT_EQ(RunAssetTool(4, argv, out, err), 1);
+      EXPECT_TRUE(HasMatch(err.str(), "^[^\n]*" + map + ": " + c.fault + "[^\n]*\n$")) << err.str();
+      EXPECT_FALSE(std::filesystem::exists(tmx));
+   }
 }

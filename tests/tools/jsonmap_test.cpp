@@ -195,11 +195,13 @@ TEST(JsonImport, EachFaultNamesTheFileAndWhere)
 {
    struct { const char *name; std::string json, pattern; } cases[] = {
       {"not JSON", "{\"width\": }", "malformed JSON at byte 11: syntax error"},
+      {"a number past a double", "{\"width\": 1e999}", "malformed JSON: number overflow parsing '1e999'"},
       {"a tileset, not a map", "{\"type\":\"tileset\"}", "not a Tiled JSON map"},
       {"data not an array", JsonMap(Sets, JsonLayer("L", "5") + "," + Clear), "layer \"L\": \"data\" is 5, not an array of GIDs"},
       {"text in the cells", JsonMap(Sets, JsonLayer("L", "[1,\"x\"]") + "," + Clear), "layer \"L\" cell \\(1, 0\\): \"x\" is not a GID"},
       {"fraction in the cells", JsonMap(Sets, JsonLayer("L", "[1.5,1]") + "," + Clear), "cell \\(0, 0\\): \"1.5\" is not a GID"},
       {"negative cell", JsonMap(Sets, JsonLayer("L", "[1,-1]") + "," + Clear), "cell \\(1, 0\\): \"-1\" is not a GID"},
+      {"cells past the layer's", JsonMap(Sets, JsonLayer("L", "[1,1,1,\"x\"]") + "," + Clear), "layer \"L\": data holds more than 2 cells"},
       {"cell past 32 bits", JsonMap(Sets, JsonLayer("L", "[1,4294967296]") + "," + Clear), "\"4294967296\" is not a GID"},
       {"escape in a cell", JsonMap(Sets, JsonLayer("L", "[1,\"\\u001b[2J\\n\"]") + "," + Clear), "\"\\\\x1B\\[2J\\\\x0A\" is not a GID"},
       {"infinite", JsonMap(Sets, JsonLayer("L", "[1,1]") + "," + Clear, "\"orientation\":\"orthogonal\",\"infinite\":true,\"width\":2,\"height\":1"),
@@ -226,5 +228,37 @@ TEST(JsonImport, EachFaultNamesTheFileAndWhere)
       EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << c.name << ": " << error;
       EXPECT_TRUE(HasMatch(error, c.pattern)) << c.name << ": " << error;
       EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+   }
+}
+
+// The file's name tells its syntax, as Tiled tells it, for maps and for the
+// tileset files they name; the files read are listed for those who watch them.
+TEST(JsonImport, TheFileNameTellsTheSyntax)
+{
+   std::string json = JsonMap("{\"firstgid\":1,\"source\":\"t.tsj\"}", JsonLayer("L", "[3,256]") + "," + Clear);
+   std::string tsj = "{\"type\":\"tileset\",\"name\":\"t\",\"tilewidth\":16,\"tileheight\":16,"
+                     "\"tilecount\":256,\"columns\":16,\"image\":\"t.png\",\"imagewidth\":256}";
+   struct { const char *map, *tileset; std::string pattern; } cases[] = {
+      {"level.tmj", "t.tsj", ""},
+      {"level.JSON", "t.tsj", ""},
+      {"level.tmx", "t.tsj", "level.tmx: malformed XML at byte [0-9]+: No document element"},
+      {"level.tmj", "t.tsx", "level.tmj: tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte [0-9]+: No document element"},
+   };
+   for (const auto &c : cases) {
+      std::string dir = MakeDir("names");
+      std::string text = json;
+      if (std::string(c.tileset) != "t.tsj")
+         text.replace(text.find("t.tsj"), 5, c.tileset);
+      WriteText(dir + "/" + c.map, text);
+      WriteText(dir + "/" + c.tileset, tsj);
+      MapFile map;
+      std::vector<std::string> read;
+      std::string error = ReadTmxMap((dir + "/" + c.map).c_str(), PicturesFrom("L"), map, &read);
+      if (c.pattern.empty()) {
+         EXPECT_EQ(error, "") << c.map;
+         EXPECT_EQ(read, std::vector<std::string>{dir + "/" + c.tileset}) << c.map;
+      } else {
+         EXPECT_TRUE(HasMatch(error, c.pattern)) << c.map << ": " << error;
+      }
    }
 }

@@ -1,7 +1,8 @@
 // The earth variants: the inner earth tile with a stone, roots or a darker
 // patch drawn into it. Everything keeps two pixels clear of the left, right
 // and bottom edges (roots alone reach the top, where the grass they feed
-// lies), so a variant joins its plain neighbours as seamlessly as the plain
+// lies, and a damp patch over two tiles crosses the edge between its
+// halves), so a variant joins its plain neighbours as seamlessly as the plain
 // tile joins itself.
 #include <cmath>
 
@@ -10,7 +11,8 @@
 #include "tiles.h"
 
 static const Ramp RootBrown = {3, {{70, 40, 30}, {134, 90, 56}, {184, 138, 90}}};
-static const Ramp StoneGrey = {3, {{66, 52, 54}, {112, 100, 96}, {156, 146, 134}}};   // the darker greys of Pebble: stones in the earth catch no bright light
+// The darker greys of Pebble: stones in the earth catch no bright light.
+static const Ramp StoneGrey = {3, {{66, 52, 54}, {112, 100, 96}, {156, 146, 134}}};
 
 // Index of c in ramp, or -1 when it is none of its shades.
 static int ShadeIndex(const Ramp &ramp, Rgb c)
@@ -30,7 +32,8 @@ static void ShadeDown(Image &tile, int x, int y, float amount)
 {
    if (!IsDrawn(tile, x, y) || amount <= 0)
       return;
-   int steps = (int)std::floor(amount) + (amount - std::floor(amount) > BayerThreshold(x, y) ? 1 : 0);
+   float whole = std::floor(amount);
+   int steps = (int)whole + (amount - whole > BayerThreshold(x, y) ? 1 : 0);
    Rgb c = GetPixel(tile, x, y);
    for (const Ramp *ramp : {&Earth, &Pebble}) {
       int index = ShadeIndex(*ramp, c);

@@ -13,7 +13,7 @@ enum {
 void PlaceTile(Image &sheet, int id, const Image &tile);       // Copy a 16x16 picture into tile id's cell of sheet
 void PlaceTiles(Image &sheet, const int *ids, int cols, int rows, const Image &picture);  // Cut a cols x rows picture into the tiles ids (row by row)
 void DrawMaterialTiles(Image &sheet);     // The four joining materials, 16 tiles each
-void DrawEarthVariantTiles(Image &sheet); // Inner earth with stones, roots or darker patches (after the materials)
+void DrawEarthVariantTiles(Image &sheet); // Inner earth with stones, roots or damp patches (after materials)
 void DrawDecorationTiles(Image &sheet);   // The back-layer decorations
 void DrawFrontTiles(Image &sheet);        // Foliage, pillars and the tree
 Image DrawTileSheet(void);                // The whole 256x256 sheet of tiles.png

@@ -1,7 +1,6 @@
 #include "asset/build.h"
 
-#include <pugixml.hpp>
-
+#include <exception>
 #include <filesystem>
 
 #include "asset/check.h"
@@ -19,19 +18,22 @@ static void Note(std::vector<std::string> &faults, const std::string &fault)
       faults.push_back(fault);
 }
 
-// The external tilesets a TMX names, as paths beside the map; none when the
-// map cannot be read, since its reader then names the fault itself.
+// The external tilesets a TMX or JSON map names, as paths beside the map;
+// none when the map cannot be read, since its reader then names the fault.
 static std::vector<std::string> TilesetFiles(const std::string &map)
 {
    std::vector<std::string> files;
-   pugi::xml_document doc;
-   if (!doc.load_file(map.c_str()))
-      return files;
+   TiledMap tiled;
+   try {
+      if (!ReadTiledMap(map.c_str(), tiled).empty())
+         return files;
+   } catch (const std::exception &) {
+      return files;   // out of memory: ReadTmxMap reports it
+   }
    std::filesystem::path dir = std::filesystem::path(map).parent_path();
-   for (pugi::xml_node tileset : doc.child("map").children("tileset")) {
-      std::string source = tileset.attribute("source").as_string();
-      if (!source.empty())
-         files.push_back((dir / source).lexically_normal().string());
+   for (const TiledTileset &tileset : tiled.tilesets) {
+      if (!tileset.source.empty())
+         files.push_back((dir / tileset.source).lexically_normal().string());
    }
    return files;
 }

@@ -3,12 +3,15 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "asset/files.h"
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
+#include "players/collision.h"
+#include "players/player.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
@@ -57,4 +60,98 @@ std::vector<std::string> CheckDataDir(const std::string &dir)
       Note(faults, error);
    }
    return faults;
+}
+
+// ---------------------------------------------------------------------------
+// WarnStartPosition
+// in:  a checked map
+// out: a warning when character 0's body, placed as the game places it,
+//      lies partly outside the map or overlaps a solid cell; else "".
+//      The map is put in place of the level's grid for the question and the
+//      grid and player slot 0 are put back afterwards.
+// ---------------------------------------------------------------------------
+static std::string WarnStartPosition(const std::string &path, MapFile &map)
+{
+   int savedw = mapxsize, savedh = mapysize;
+   unsigned char *saved[3] = {EntityLayer, SlopeTable, ForegroundLayer};
+   Player savedplayer = Players[0];
+   mapxsize = map.width;
+   mapysize = map.height;
+   EntityLayer = map.entity.data();
+   SlopeTable = map.slope.data();
+   ForegroundLayer = map.foreground.data();
+   SetupPlayerInfo();
+   SetCharacter(0, CHAR_TOVARICK);
+   const Player &p = Players[0];
+   int left = p.x - p.info.width / 2, right = p.x + p.info.width / 2 - 1;
+   int top = p.y - p.info.height + 1, bottom = p.y;
+   std::string at = "the character's body at its start (" + std::to_string(p.x) + ", " +
+                    std::to_string(p.y) + ") ";
+   std::string warning;
+   if (left < 0 || top < 0 || int64_t(right) >= int64_t(map.width) * TILE_SIZE ||
+       int64_t(bottom) >= int64_t(map.height) * TILE_SIZE)
+      warning = "warning: " + path + ": " + at + "lies outside the " + std::to_string(map.width) +
+                "x" + std::to_string(map.height) + " map";
+   else if (CollisionAt(0, p.x, p.y))
+      warning = "warning: " + path + ": " + at + "overlaps a solid cell: it cannot move";
+   Players[0] = savedplayer;
+   mapxsize = savedw;
+   mapysize = savedh;
+   EntityLayer = saved[0];
+   SlopeTable = saved[1];
+   ForegroundLayer = saved[2];
+   return warning;
+}
+
+static std::string Pixels(int count)
+{
+   return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
+}
+
+// A frame of another size than its animation's box is drawn from the box's
+// top-left corner: its bottom row and centre column land off the player's
+// feet and centre.
+static std::string WarnFrameSize(const std::string &path, const SpriteSetFile &set,
+                                 const AnimationFile &row)
+{
+   int across = set.width / 2 - row.drawwidth / 2;
+   int down = set.height - row.drawheight;
+   if (across == 0 && down == 0)
+      return "";
+   return "warning: " + path + ": frames are " + std::to_string(set.width) + "x" +
+          std::to_string(set.height) + ", the animation's drawing box " +
+          std::to_string(row.drawwidth) + "x" + std::to_string(row.drawheight) +
+          ": they are drawn " + Pixels(across < 0 ? -across : across) + " " +
+          (across < 0 ? "left" : "right") + " and " + Pixels(down < 0 ? -down : down) + " " +
+          (down < 0 ? "above" : "below") + " the player's position";
+}
+
+// ---------------------------------------------------------------------------
+// WarnDataDir
+// in:  a directory laid out as the game's ./data/; the library installed
+// out: one "warning:" line for each thing that loads but plays wrong: the
+//      character starting outside the map or in a solid cell, a map smaller
+//      than the screen, a sprite set drawn misplaced. Files with faults are
+//      left to CheckDataDir.
+// ---------------------------------------------------------------------------
+std::vector<std::string> WarnDataDir(const std::string &dir)
+{
+   std::vector<std::string> warnings;
+   std::string mappath = DataPathIn(dir, LevelMapPath);
+   MapFile map;
+   if (ReadMapFile(mappath.c_str(), map).empty()) {
+      Note(warnings, WarnStartPosition(mappath, map));
+      if (map.width < VIEW_COLS || map.height < VIEW_ROWS)
+         warnings.push_back("warning: " + mappath + ": the map is " + std::to_string(map.width) +
+                            "x" + std::to_string(map.height) +
+                            " cells, smaller than the screen's 20x15: the view shows cells "
+                            "beyond its edges");
+   }
+   for (const AnimationFile &row : TovarickFiles) {
+      std::string path = DataPathIn(dir, row.path);
+      SpriteSetFile set;
+      if (ReadSpriteSetFile(path.c_str(), set).empty())
+         Note(warnings, WarnFrameSize(path, set, row));
+   }
+   return warnings;
 }

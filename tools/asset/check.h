@@ -6,3 +6,4 @@
 
 std::string StartLibrary(void);                                  // Install the game library without a screen, at 16 bits; "" or the fault
 std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads
+std::vector<std::string> WarnDataDir(const std::string &dir);    // "warning:" lines for what loads but plays wrong: the start position, a small map, misplaced frames

@@ -115,7 +115,10 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
-   return Report(CheckDataDir(args.files[0]), args.files[0], out, err);
+   std::vector<std::string> faults = CheckDataDir(args.files[0]);
+   for (const std::string &warning : WarnDataDir(args.files[0]))
+      err << warning << "\n";
+   return Report(faults, args.files[0], out, err);
 }
 
 static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &err)
@@ -202,7 +205,9 @@ static const AssetCommand Commands[] = {
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
    {"check", 1, NoOptions, "check DIR\n"
     "  Load DIR as the game loads ./data/ and report every fault, one a line;\n"
-    "  prints \"DIR: ok\" when there is none.\n", nullptr, RunCheck},
+    "  prints \"DIR: ok\" when there is none. A level that loads but plays wrong\n"
+    "  (the character starts outside the map or in a solid cell, a map smaller\n"
+    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\".\n", nullptr, RunCheck},
    {"build", 2, NoOptions, "build ASSETS DATA\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
     "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},

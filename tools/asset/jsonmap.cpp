@@ -4,18 +4,18 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 
 #include "asset/layerdata.h"
 
 using Json = nlohmann::json;
 
-bool LooksLikeJson(const std::vector<unsigned char> &text)
+bool IsJsonName(const std::string &path)
 {
-   for (unsigned char c : text) {
-      if (!std::isspace(c))
-         return c == '{';
-   }
-   return false;
+   std::string extension = std::filesystem::path(path).extension().string();
+   for (char &c : extension)
+      c = char(std::tolower((unsigned char)c));
+   return extension == ".json" || extension == ".tmj" || extension == ".tsj";
 }
 
 // A JSON value as a fault quotes it: strings and numbers as they stand, the
@@ -63,7 +63,9 @@ static std::string Text(const Json &object, const char *key)
    return value ? JsonText(*value) : "";
 }
 
-// Parses the whole text; "" or where and why it is not JSON.
+// Parses the whole text; "" or where and why it is not JSON. A number too
+// large for 64 bits is not a parse error to the library but an exception of
+// its own, and is a fault of the file all the same.
 static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
 {
    try {
@@ -73,6 +75,10 @@ static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
       size_t colon = what.find(": ");
       return "malformed JSON at byte " + std::to_string(error.byte) +
              (colon == std::string::npos ? "" : what.substr(colon));
+   } catch (const Json::exception &error) {
+      std::string what = error.what();   // a number past what a double holds, say
+      size_t bracket = what.find("] ");
+      return "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
    }
    return "";
 }
@@ -91,10 +97,14 @@ static void ReadTilesetObject(const Json &object, TiledTileset &tileset)
    tileset.imagewidth = Property(object, "imagewidth");
 }
 
-// The GIDs of an array of numbers; a fault names the first cell that is not one.
+// The GIDs of an array of numbers, at most one past the layer's cells; a
+// fault names the first cell that is not one.
 static void ReadGidArray(const Json &data, TiledLayer &layer)
 {
+   size_t limit = size_t(CountLayerCells(layer));
    for (const Json &cell : data) {
+      if (layer.gids.size() > limit)
+         return;
       if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 0xFFFFFFFFull) {
          layer.fault = "\"" + JsonText(cell) + "\" is not a GID (a number from 0 to 4294967295)";
          layer.faultcell = int64_t(layer.gids.size());
@@ -124,7 +134,7 @@ static void ReadLayerObject(const Json &object, TiledLayer &layer)
       ReadGidArray(*data, layer);
    } else if (encoding == "base64" && data->is_string()) {
       std::string fault = DecodePackedCells(data->get<std::string>(), Text(object, "compression"),
-                                            size_t(LayerCells(layer)), layer.gids);
+                                            size_t(CountLayerCells(layer)), layer.gids);
       if (!fault.empty())
          layer.fault = ": " + fault;
    } else if (encoding == "csv" || encoding == "base64") {

@@ -50,7 +50,7 @@ static bool ParseInRange(const TiledValue &value, int64_t low, int64_t high, int
    return value.given && ParseWholeNumber(value.text, number) && number >= low && number <= high;
 }
 
-int64_t LayerCells(const TiledLayer &layer)
+int64_t CountLayerCells(const TiledLayer &layer)
 {
    int64_t w = 0, h = 0;
    if (!ParseInRange(layer.width, 1, TMX_CELL_LIMIT, w) || !ParseInRange(layer.height, 1, TMX_CELL_LIMIT, h) ||

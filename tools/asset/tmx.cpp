@@ -22,7 +22,7 @@
 // the map's directory, as TSX or as JSON; a file that cannot be read leaves
 // its fault in the tileset.
 // ---------------------------------------------------------------------------
-static void ReadTilesetFiles(const char *mappath, TiledMap &tiled)
+static void ReadTilesetFiles(const char *mappath, TiledMap &tiled, std::vector<std::string> *read)
 {
    for (TiledTileset &tileset : tiled.tilesets) {
       if (tileset.source.empty())
@@ -30,42 +30,44 @@ static void ReadTilesetFiles(const char *mappath, TiledMap &tiled)
       std::string label = "tileset \"" + tileset.source + "\"";
       std::string file =
          (std::filesystem::path(mappath).parent_path() / tileset.source).lexically_normal().string();
+      if (read)
+         read->push_back(file);
       std::vector<unsigned char> text;
       std::string error;
       if (!ReadDataFile(file.c_str(), text, error)) {
          tileset.fault = label + ": " + error;
          continue;
       }
-      std::string fault = LooksLikeJson(text) ? ReadJsonTileset(text, tileset) : ReadXmlTileset(text, tileset);
+      std::string fault = IsJsonName(file) ? ReadJsonTileset(text, tileset) : ReadXmlTileset(text, tileset);
       if (!fault.empty())
          tileset.fault = label + " (" + file + "): " + fault;
    }
 }
 
-std::string ReadTiledMap(const char *path, TiledMap &tiled)
+std::string ReadTiledMap(const char *path, TiledMap &tiled, std::vector<std::string> *read)
 {
    std::vector<unsigned char> text;
    std::string error;
    if (!ReadDataFile(path, text, error))
       return EscapeText(error);
-   std::string fault = LooksLikeJson(text) ? ReadJsonMap(text, tiled) : ReadXmlMap(text, tiled);
+   std::string fault = IsJsonName(path) ? ReadJsonMap(text, tiled) : ReadXmlMap(text, tiled);
    if (!fault.empty())
       return ListFaults(path, {fault});
-   ReadTilesetFiles(path, tiled);
+   ReadTilesetFiles(path, tiled, read);
    return "";
 }
 
 // ---------------------------------------------------------------------------
 // ReadTmxMap
-// The file's syntax is told by its first character, so a map converts
-// whatever its name ends in. Memory that runs out on a huge map is a fault
-// of that map, not the end of the program.
+// The file's syntax is told by its name, as Tiled tells it: JSON for
+// .json, .tmj and .tsj, XML for any other. Memory that runs out on a huge
+// map is a fault of that map, not the end of the program.
 // ---------------------------------------------------------------------------
-std::string ReadTmxMap(const char *path, const TmxLayerNames &names, MapFile &map)
+std::string ReadTmxMap(const char *path, const TmxLayerNames &names, MapFile &map, std::vector<std::string> *read)
 {
    try {
       TiledMap tiled;
-      std::string fault = ReadTiledMap(path, tiled);
+      std::string fault = ReadTiledMap(path, tiled, read);
       if (!fault.empty())
          return fault;
       return ListFaults(path, CheckTiledMap(tiled, names, map));

@@ -56,14 +56,14 @@ static void ReadLayerElement(pugi::xml_node element, TiledLayer &layer)
    if (data.child("chunk")) {
       layer.fault = ": data in chunks, as an infinite map keeps it";
    } else if (encoding == "csv") {
-      std::string fault = ParseCsvCells(text, layer.gids, size_t(LayerCells(layer)));
+      std::string fault = ParseCsvCells(text, layer.gids, size_t(CountLayerCells(layer)));
       if (!fault.empty()) {
          layer.fault = fault;
          layer.faultcell = int64_t(layer.gids.size());
       }
    } else if (encoding == "base64") {
       std::string fault = DecodePackedCells(text, data.attribute("compression").value(),
-                                            size_t(LayerCells(layer)), layer.gids);
+                                            size_t(CountLayerCells(layer)), layer.gids);
       if (!fault.empty())
          layer.fault = ": " + fault;
    } else {

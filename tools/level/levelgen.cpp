@@ -3,9 +3,11 @@
 //    ledge-levelgen LEVEL.tmx [LEVEL.map]
 //
 // The level is laid out here section by section as materials and decorations;
-// the terrain tiles are then chosen by autotiling and the collision layer
-// follows from the materials, so every solid picture is solid and nothing
-// else is. The .tmx is the editable source of the level; the optional second
+// the terrain tiles are then chosen by autotiling (inner earth strewn with
+// its variants by each cell's place) and the collision layer follows from
+// the materials, so every solid picture is solid and nothing else is. An
+// object layer names the sections and the goal for the tools beside the
+// game. The .tmx is the editable source of the level; the optional second
 // path also writes the engine's map file straight away.
 #include <cstdio>
 #include <cstdlib>
@@ -453,9 +455,9 @@ static int EarthTile(int col, int row, int left, int above)
          roll -= e.chance;
          continue;
       }
-      bool repeats = e.tile == left || e.tile == above ||
-                     (e.tile == TILE_EARTH_DAMP_L && (above == TILE_EARTH_DAMP_R || !InnerEarth(col + 1, row)));
-      return repeats ? plain : e.tile;
+      bool misfit = e.tile == TILE_EARTH_DAMP_L &&
+                    (above == TILE_EARTH_DAMP_R || !InnerEarth(col + 1, row));
+      return e.tile == left || e.tile == above || misfit ? plain : e.tile;
    }
    return plain;
 }

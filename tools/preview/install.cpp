@@ -2,16 +2,15 @@
 
 #include <allegro.h>
 
-#include <cstring>
 #include <utility>
 
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
+#include "runtime/buffer.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
-
-enum { PCX_HEADER_BYTES = 128, MAX_PICTURE_SIDE = 4096 };
+#include "sprites/frameruns.h"
 
 // Everything a build puts into the engine, made before any of it is used.
 struct LevelObjects {
@@ -37,89 +36,6 @@ static std::string MakeTiles(const BuiltFile &file, LevelObjects &made)
    if (fault.empty())
       fault = MakeTileBay(file.source.c_str(), rgb, made.tiles);
    return fault;
-}
-
-// A PCX file held in memory, read through the library's packfile interface.
-struct MemoryFile {
-   const std::vector<unsigned char> *bytes;
-   size_t at;
-};
-
-static int MemoryClose(void *) { return 0; }
-static int MemoryGetc(void *user)
-{
-   MemoryFile *f = (MemoryFile *)user;
-   return f->at < f->bytes->size() ? (*f->bytes)[f->at++] : EOF;
-}
-static int MemoryUngetc(int c, void *user)
-{
-   MemoryFile *f = (MemoryFile *)user;
-   if (f->at == 0)
-      return EOF;
-   f->at--;
-   return c;
-}
-static long MemoryRead(void *p, long n, void *user)
-{
-   MemoryFile *f = (MemoryFile *)user;
-   long left = long(f->bytes->size() - f->at);
-   if (n > left)
-      n = left;
-   std::memcpy(p, f->bytes->data() + f->at, size_t(n));
-   f->at += size_t(n);
-   return n;
-}
-static int MemoryPutc(int, void *) { return EOF; }
-static long MemoryWrite(const void *, long, void *) { return 0; }
-static int MemorySeek(void *user, int offset)
-{
-   MemoryFile *f = (MemoryFile *)user;
-   if (offset < 0 || size_t(offset) > f->bytes->size() - f->at)
-      return -1;
-   f->at += size_t(offset);
-   return 0;
-}
-static int MemoryEof(void *user)
-{
-   MemoryFile *f = (MemoryFile *)user;
-   return f->at >= f->bytes->size();
-}
-static int MemoryError(void *) { return 0; }
-
-static const PACKFILE_VTABLE MemoryVtable = {
-   MemoryClose, MemoryGetc, MemoryUngetc, MemoryRead, MemoryPutc,
-   MemoryWrite, MemorySeek, MemoryEof, MemoryError};
-
-// ---------------------------------------------------------------------------
-// MakeBackground
-// As the game builds its background: the picture's top-left 640x240 doubled.
-// Its size is checked from the header before the library reads it.
-// ---------------------------------------------------------------------------
-static std::string MakeBackground(const BuiltFile &file, LevelObjects &made)
-{
-   const std::vector<unsigned char> &b = file.bytes;
-   if (b.size() < PCX_HEADER_BYTES)
-      return file.source + ": not a PCX picture";
-   int w = (b[8] | b[9] << 8) - (b[4] | b[5] << 8) + 1;
-   int h = (b[10] | b[11] << 8) - (b[6] | b[7] << 8) + 1;
-   std::string size = std::to_string(w) + "x" + std::to_string(h);
-   if (w < PICTURE_W || h < PICTURE_H)
-      return file.source + ": the picture is " + size + ", smaller than 640x240";
-   if (w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE)
-      return file.source + ": the picture is " + size + ", larger than 4096x4096";
-   MemoryFile memory = {&b, 0};
-   PACKFILE *packfile = pack_fopen_vtable(&MemoryVtable, &memory);
-   BITMAP *picture = packfile ? load_pcx_pf(packfile, nullptr) : nullptr;
-   if (packfile)
-      pack_fclose(packfile);
-   if (!picture)
-      return file.source + ": the PCX picture cannot be read";
-   made.background = create_bitmap(picture->w * 2, picture->h * 2);
-   if (made.background)
-      stretch_blit(picture, made.background, 0, 0, PICTURE_W, PICTURE_H, 0, 0, 2 * PICTURE_W,
-                   2 * PICTURE_H);
-   destroy_bitmap(picture);
-   return made.background ? "" : file.source + ": the picture is too large to double";
 }
 
 static std::string MakeCharacter(const BuiltFile &file, const AnimationFile &row, Animation &anim)
@@ -158,7 +74,7 @@ static std::string MakeObjects(const BuiltData &data, LevelObjects &made)
    if (fault.empty())
       fault = MakeTiles(*tiles, made);
    if (fault.empty())
-      fault = MakeBackground(*picture, made);
+      fault = MakeBackground(picture->source.c_str(), picture->bytes, made.background);
    for (int i = 0; i < TOVARICK_ANIMATIONS && fault.empty(); i++) {
       const BuiltFile *set = Need(data, TovarickFiles[i].path, fault);
       if (set)
@@ -177,6 +93,19 @@ static void SwapIntoEngine(LevelObjects &made)
       std::swap(*TovarickFiles[i].animation, made.animations[i]);
 }
 
+// The fast forms of the new tiles and frames, as the loaders make them, once
+// the old pictures are gone: a new bitmap may well take an old one's address.
+static void MakeFastForms(void)
+{
+   ClassifyTiles();
+   for (const AnimationFile &row : TovarickFiles) {
+      const SpriteSet &set = row.animation->sprites;
+      for (int f = 0; f <= set.lastframe && f < SPRITE_SLOTS; f++)
+         MakeFrameRuns(set.frames[f]);
+   }
+   ForgetComposedFrame();
+}
+
 // ---------------------------------------------------------------------------
 // InstallBuild
 // in:  a build in memory; the library installed at the screen's depth
@@ -193,5 +122,7 @@ std::string InstallBuild(const BuiltData &data)
    if (fault.empty())
       SwapIntoEngine(made);
    DestroyObjects(made);
+   if (fault.empty())
+      MakeFastForms();
    return fault;
 }

@@ -1,6 +1,7 @@
 #include "preview/reload.h"
 
 #include <filesystem>
+#include <new>
 
 #include "asset/build.h"
 #include "level/camera.h"
@@ -26,7 +27,8 @@ void OpenSources(const std::string &map)
 // The files are stamped before they are read, so a save that lands while
 // they are converted shows at the next poll. A new watch list is taken from
 // what this load read, whether it converted or not: a map that names a new
-// tileset is watched with it.
+// tileset is watched with it. Sources too large for memory are a fault like
+// any other: the preview goes on with the level it has.
 // ---------------------------------------------------------------------------
 std::vector<std::string> LoadSources(void)
 {
@@ -35,11 +37,16 @@ std::vector<std::string> LoadSources(void)
    for (const std::string &path : known)
       before.push_back(StampFile(path));
    BuiltData data;
-   std::vector<std::string> faults = ConvertSources(Preview.map, Preview.artdir, data);
-   if (faults.empty()) {
-      std::string fault = InstallBuild(data);
-      if (!fault.empty())
-         faults.push_back(fault);
+   std::vector<std::string> faults;
+   try {
+      faults = ConvertSources(Preview.map, Preview.artdir, data);
+      if (faults.empty()) {
+         std::string fault = InstallBuild(data);
+         if (!fault.empty())
+            faults.push_back(fault);
+      }
+   } catch (const std::bad_alloc &) {
+      faults = {Preview.map + ": not enough memory to convert the sources"};
    }
    WatchFiles(Preview.watch, data.read);
    for (size_t i = 0; i < Preview.watch.paths.size(); i++) {
@@ -71,20 +78,27 @@ std::string DescribeState(void)
 
 // ---------------------------------------------------------------------------
 // ScreenLine
-// in:  a fault, the sources' directory and the columns the line may fill
-// out: the fault with every mention of dir left out, so that it names files
-//      as the level maker sees them beside the map; cut short with "..."
-//      when it is still too long
+// in:  a fault of one or more lines, the sources' directory and the columns
+//      the line may fill
+// out: its first line, counting the others, with every mention of dir left
+//      out, so that it names files as the level maker sees them beside the
+//      map; cut short with "..." when it is still too long
 // ---------------------------------------------------------------------------
 std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns)
 {
-   std::string line = fault;
+   size_t end = fault.find('\n');
+   std::string line = fault.substr(0, end);
+   size_t more = 0;
+   for (; end != std::string::npos; end = fault.find('\n', end + 1))
+      more += end + 1 < fault.size();
+   if (more > 0)
+      line += " (and " + std::to_string(more) + " more on stderr)";
    if (!dir.empty() && dir != "./") {
       for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at))
          line.erase(at, dir.size());
    }
    for (char &c : line) {
-      if (c == '\n' || c == '\t')
+      if (c == '\t')
          c = ' ';
    }
    if (line.size() > columns)

@@ -1,4 +1,4 @@
-#include "tiled.h"
+#include "tiledfuzz.h"
 
 #include <filesystem>
 
