@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"
 
@@ -32,6 +33,8 @@ enum {
    Y_SHIFT = 18,
    X_SHIFT = Y_SHIFT + COORD_BITS
 };
+
+enum { SEEN_PIXEL_LIMIT = 1 << 28 };   // the largest map, in pixels, whose positions are kept as bits
 
 static const uint64_t EMPTY_KEY = ~uint64_t(0);   // marks a free slot of a ReachTable
 static const double MAX_LOAD = 0.7;               // a table grows before it is fuller than this
@@ -237,6 +240,20 @@ int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
    return dx * dx + dy * dy;
 }
 
+// Whether (x, y) was found before, by the map's bit of it, marked now; false
+// for a point outside the map, which only the table of positions holds.
+static bool SeenPosition(ReachSearch &search, int x, int y)
+{
+   if (x < 0 || y < 0 || x >= search.seenwidth || y >= search.seenheight)
+      return false;
+   size_t bit = size_t(y) * size_t(search.seenwidth) + size_t(x);
+   uint64_t mask = uint64_t(1) << (bit & 63);
+   uint64_t &word = search.seen[bit >> 6];
+   bool seen = (word & mask) != 0;
+   word |= mask;
+   return seen;
+}
+
 // Keeps a state just found: the queue, its link, its position, and what it
 // means for the goal and the furthest point.
 static void AddState(ReachSearch &search, uint64_t key, uint32_t parent, int combination)
@@ -246,8 +263,10 @@ static void AddState(ReachSearch &search, uint64_t key, uint32_t parent, int com
    search.parents.push_back(parent);
    search.keys.push_back(uint8_t(combination));
    int x = KeyX(key), y = KeyY(key);
-   ReserveKeys(search.positions, 1);
-   InsertKey(search.positions, PositionKey(x, y));
+   if (!SeenPosition(search, x, y)) {
+      ReserveKeys(search.positions, 1);
+      InsertKey(search.positions, PositionKey(x, y));
+   }
    search.furthestx = std::max(search.furthestx, x);
    if (!search.hasgoal)
       return;
@@ -272,6 +291,12 @@ std::string StartReachSearch(ReachSearch &search, const Player &start, const Rea
    if (!PackState(start, key))
       return "the start state has a field outside the ranges the search holds";
    search.furthestx = start.x;
+   int64_t pixels = int64_t(mapxsize) * TILE_SIZE * int64_t(mapysize) * TILE_SIZE;
+   if (pixels > 0 && pixels <= SEEN_PIXEL_LIMIT) {
+      search.seenwidth = mapxsize * TILE_SIZE;
+      search.seenheight = mapysize * TILE_SIZE;
+      search.seen.assign(size_t(pixels + 63) / 64, 0);
+   }
    ReserveKeys(search.visited, 1);
    InsertKey(search.visited, key);
    AddState(search, key, 0, 0);

@@ -82,6 +82,8 @@ struct ReachSearch {
    int pendingcount = 0;            // how many
    size_t pendingparent = 0;        // the state they come from
    ReachTable positions;            // distinct body positions found
+   std::vector<uint64_t> seen;      // one bit a pixel of the map: a body position found there
+   int seenwidth = 0, seenheight = 0;  // the pixels seen covers; 0 when the map is too large for it
    bool hasgoal = false;            // a goal was given
    ReachRect goal = {};             // the goal, when hasgoal
    int64_t reached = REACH_NO_STATE;   // the first state found with its feet in the goal
