@@ -3,7 +3,8 @@
 # line and status 1; once it runs, a saved change to a back-layer cell near
 # the player shows within two seconds with the player where it was, a broken
 # save shows its fault over the still running level, a good save clears it,
-# and the keys it records play back in ledge-replay.
+# the keys it records play back in ledge-replay, and A shows where the
+# player can go.
 . "$(dirname "$0")/common.sh" "$@"
 
 PREVIEW=${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview
@@ -156,6 +157,17 @@ for i in $(seq 20); do
 done
 [ -n "$cleared" ] || fail "the fault line stayed after a good save"
 await_line '^ledge-preview: reloaded: .*'
+
+# A shows the reachable area, searched from where the player stands, with
+# its count on a line at the bottom; A again hides it.
+before=$(shot unreached)
+hold a 0.2
+await_line '^ledge-preview: reach: searching from '
+sleep 0.5
+reached=$(shot reached)
+near "$(pixel "$reached" 636 470)" "$FAULT_STRIP" || fail "no line of the reachable area at the bottom"
+[ "$(differing "$before" "$reached")" -gt 1000 ] || fail "the reachable area does not show"
+hold a 0.2
 
 # P records from the start position until P again; ledge-replay plays the
 # replay it writes beside the map.

@@ -24,6 +24,7 @@
 #include "preview/install.h"
 #include "preview/keys.h"
 #include "preview/overlay.h"
+#include "preview/reachable.h"
 #include "preview/recording.h"
 #include "preview/reload.h"
 #include "preview/watch.h"
@@ -455,4 +456,48 @@ TEST(PreviewRecording, AReplayThatCannotBeWrittenIsAFault)
    RecordTick(ControlState{});
    EXPECT_NE(StopRecording().find("no/such/dir/x.replay"), std::string::npos);
    EXPECT_FALSE(Recorder.on);
+}
+
+// ---------------------------------------------------------------------------
+// The reachable area: a room with a floor, searched from the start position.
+// ---------------------------------------------------------------------------
+TEST(PreviewReach, MarksWherePlayerCanStandAndNothingInsideTheFloor)
+{
+   StartHeadless();
+   SetupPlayerInfo();
+   std::vector<std::string> rows(16, "#......................#");
+   rows[9] = rows[10] = std::string(24, '#');
+   UseMap(rows);
+   SetCharacter(0, 0);   // at (320, 240), over the floor whose top row is y 288
+   Player before = Players[0];
+   StartReachOverlay();
+   bool finished = false;
+   for (int i = 0; i < 1000 && !finished; i++)
+      finished = StepReachOverlay(100000);
+   ASSERT_TRUE(finished);
+   EXPECT_EQ(Reach.fault, "");
+   EXPECT_EQ(Players[0].x, before.x);   // the search leaves the player alone
+   EXPECT_EQ(Players[0].y, before.y);
+   EXPECT_TRUE(ReachMarked(320, 240));  // where it starts
+   int left = 0, right = 0, under = 0;
+   for (int x = 0; x < 24 * 32; x++) {
+      left += x < 200 && ReachMarked(x, 287);
+      right += x > 500 && ReachMarked(x, 287);
+      for (int y = 288; y < 16 * 32; y++)
+         under += ReachMarked(x, y);
+   }
+   EXPECT_GT(left, 0);    // walked to on the floor, both ways
+   EXPECT_GT(right, 0);
+   EXPECT_EQ(under, 0);   // never inside the floor
+   EXPECT_NE(DescribeReach().find(", all found"), std::string::npos) << DescribeReach();
+
+   camerax = cameray = 0;
+   int grey = Colour(100, 100, 100);
+   clear_to_color(Buffer, grey);
+   DrawReachOverlay();
+   EXPECT_NE(PixelAt(320, 240), grey);
+   EXPECT_EQ(PixelAt(320, 300), grey);
+   StopReachOverlay();
+   EXPECT_FALSE(Reach.on);
+   EXPECT_FALSE(ReachMarked(320, 240));
 }

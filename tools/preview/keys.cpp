@@ -6,6 +6,7 @@ const ToolKey ToolKeys[TOOL_KEYS] = {
    {KEY_R, "R", "restart at the start position (a recording starts over)"},
    {KEY_S, "S", "show or hide the solid cells of the collision layer"},
    {KEY_P, "P", "start or stop recording the keys of every tick into the replay file"},
+   {KEY_A, "A", "show or hide every place the player can reach from where it stands"},
 };
 
 // A key counts once when it goes down; holding it does nothing more.

@@ -6,6 +6,7 @@ enum {
    TOOL_RESTART,   // put the player back at the start position
    TOOL_SOLID,     // show or hide the solid cells
    TOOL_RECORD,    // start or stop recording the keys into a replay
+   TOOL_REACH,     // show or hide the area the player can reach
    TOOL_KEYS
 };
 

@@ -8,6 +8,7 @@
 // where they are across a reload.
 #include <allegro.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "players/player.h"
 #include "preview/keys.h"
 #include "preview/overlay.h"
+#include "preview/reachable.h"
 #include "preview/recording.h"
 #include "preview/reload.h"
 #include "runtime/buffer.h"
@@ -37,8 +39,16 @@ static const char DefaultMap[] = "assets/level1.tmx";
 static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
 static std::string ReplayPath;     // where P writes the recorded keys
+static bool ReachReported = false; // the reach search's end has been told on stderr
+static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
 static std::string Notice;         // a line shown at the bottom for a while, or ""
 static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
+
+// The window's close button quits, as Esc does.
+static void AskToClose(void)
+{
+   CloseAsked = true;
+}
 
 static void PrintUsage(FILE *to)
 {
@@ -53,7 +63,7 @@ static void PrintUsage(FILE *to)
       "  --help          show this\n"
       "\n"
       "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
-      "walking speed, Esc quits. Keys of the preview:\n", DefaultMap);
+      "walking speed, Esc (or the window's close button) quits. Keys of the preview:\n", DefaultMap);
    for (const ToolKey &tool : ToolKeys)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
@@ -131,6 +141,14 @@ static void ToggleRecording(void)
       ShowNotice(fault);
 }
 
+// A search of the reachable area from where the player stands now.
+static void StartReach(void)
+{
+   StartReachOverlay();
+   ReachReported = false;
+   Say("reach: searching from " + DescribeState());
+}
+
 static void ActOnToolKeys(void)
 {
    bool pressed[TOOL_KEYS];
@@ -140,11 +158,30 @@ static void ActOnToolKeys(void)
       Say("restarted: " + DescribeState());
       if (Recorder.on)   // a replay starts at the start position: begin it again
          StartRecording(ReplayPath, Recorder.replay.sections[0].name);
+      if (Reach.on)
+         StartReach();
    }
    if (pressed[TOOL_SOLID])
       ShowSolid = !ShowSolid;
    if (pressed[TOOL_RECORD])
       ToggleRecording();
+   if (pressed[TOOL_REACH]) {
+      if (Reach.on)
+         StopReachOverlay();
+      else
+         StartReach();
+   }
+}
+
+// The reach search goes on between frames; its end is told once.
+static void StepReach(void)
+{
+   if (!Reach.on || ReachReported)
+      return;
+   if (StepReachOverlay(REACH_STEP_STATES)) {
+      Say("reach: " + DescribeReach());
+      ReachReported = true;
+   }
 }
 
 // A reload reports what it left: every fault, or the state it kept.
@@ -154,6 +191,8 @@ static void ReloadAfterSave(void)
       return;
    if (Preview.fault.empty()) {
       Say("reloaded: " + DescribeState());
+      if (Reach.on)   // the level changed: search it again
+         StartReach();
       return;
    }
    Say(Preview.fault);
@@ -177,14 +216,17 @@ static void RunPreviewTicks(unsigned &lastpoll)
       lastpoll = gspeed;
       ReloadAfterSave();
    }
+   StepReach();
 }
 
 // The tool's overlays over the frame on Buffer; whether any was drawn.
 static bool DrawOverlays(void)
 {
-   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on;
+   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on || Reach.on;
    if (ShowSolid)
       DrawSolidCells();
+   if (Reach.on)
+      DrawReachOverlay();
    if (!Preview.fault.empty())
       DrawMessageLine(ScreenLine(Preview.fault, Preview.artdir, LINE_COLUMNS), 0);
    else if (Recorder.on)
@@ -192,6 +234,8 @@ static bool DrawOverlays(void)
    if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
       DrawMessageLine(ScreenLine(Notice, Preview.artdir, LINE_COLUMNS), SCREEN_H_PIXELS - LINE_HEIGHT);
       drawn = true;
+   } else if (Reach.on) {
+      DrawMessageLine("reachable: " + DescribeReach(), SCREEN_H_PIXELS - LINE_HEIGHT);
    }
    return drawn;
 }
@@ -225,10 +269,11 @@ int main(int argc, char **argv)
    if (!faults.empty())
       Fail(faults[0], 1);
    SetCharacter(0, 0);
+   set_close_button_callback(AskToClose);
    Say("started: " + DescribeState());
 
    unsigned lastpoll = gspeed;
-   while (ExitSystem == 0) {
+   while (ExitSystem == 0 && !CloseAsked) {
       RunPreviewTicks(lastpoll);
       ShowPreviewFrame();
       ShowPreviewFrame();   // two frames a pass, as the game shows

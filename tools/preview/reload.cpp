@@ -1,6 +1,7 @@
 #include "preview/reload.h"
 
 #include <filesystem>
+#include <new>
 
 #include "asset/build.h"
 #include "level/camera.h"
@@ -26,7 +27,8 @@ void OpenSources(const std::string &map)
 // The files are stamped before they are read, so a save that lands while
 // they are converted shows at the next poll. A new watch list is taken from
 // what this load read, whether it converted or not: a map that names a new
-// tileset is watched with it.
+// tileset is watched with it. Sources too large for memory are a fault like
+// any other: the preview goes on with the level it has.
 // ---------------------------------------------------------------------------
 std::vector<std::string> LoadSources(void)
 {
@@ -35,11 +37,16 @@ std::vector<std::string> LoadSources(void)
    for (const std::string &path : known)
       before.push_back(StampFile(path));
    BuiltData data;
-   std::vector<std::string> faults = ConvertSources(Preview.map, Preview.artdir, data);
-   if (faults.empty()) {
-      std::string fault = InstallBuild(data);
-      if (!fault.empty())
-         faults.push_back(fault);
+   std::vector<std::string> faults;
+   try {
+      faults = ConvertSources(Preview.map, Preview.artdir, data);
+      if (faults.empty()) {
+         std::string fault = InstallBuild(data);
+         if (!fault.empty())
+            faults.push_back(fault);
+      }
+   } catch (const std::bad_alloc &) {
+      faults = {Preview.map + ": not enough memory to convert the sources"};
    }
    WatchFiles(Preview.watch, data.read);
    for (size_t i = 0; i < Preview.watch.paths.size(); i++) {
