@@ -101,7 +101,8 @@ void Measure(const std::string &program, const std::string &display, double seco
    usage.wall += wall;
 }
 
-std::string Shell(const std::string &command)
+// command quoted for the shell
+std::string Quoted(const std::string &command)
 {
    return "'" + command + "'";
 }
@@ -113,7 +114,7 @@ void MeasureGameCpu(double seconds)
    std::string state = BuildPath("bench-xvfb");
    std::string xvfb = SourcePath("tests/e2e/xvfb.sh");
    std::fprintf(stderr, "processor time under Xvfb, %.0f s each ...\n", seconds);
-   if (std::system((Shell(xvfb) + " start " + Shell(state)).c_str()) != 0) {
+   if (std::system((Quoted(xvfb) + " start " + Quoted(state)).c_str()) != 0) {
       std::fprintf(stderr, "no X server: the processor time is left out\n");
       return;
    }
@@ -129,5 +130,5 @@ void MeasureGameCpu(double seconds)
    }
    Figures["cpu/game"] = game.failed ? -1 : game.cpu / game.wall;
    Figures["cpu/minimal"] = minimal.failed ? -1 : minimal.cpu / minimal.wall;
-   std::system((Shell(xvfb) + " stop " + Shell(state)).c_str());
+   std::system((Quoted(xvfb) + " stop " + Quoted(state)).c_str());
 }

@@ -15,16 +15,18 @@ build=$(cd "$1" && pwd)
 seconds=$2
 jobs=$3
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-targets=(map tileset spriteset pcx tmx tsx json layerdata png step)
+targets=(map tileset spriteset pcx tmx tsx json layerdata png step frame)
 peers=$source_dir/../shared/peers/tiled
 data=$build/data
 
-# Copies the files given into a target's seed directory; missing ones are skipped.
+# Copies the files given into a target's seed directory; missing ones are
+# skipped, and so are those over 256 KiB (the deepest nesting, say), which
+# would make every mutation that long; the regression runs still take them.
 seed() {
   local target=$1; shift
   local file
   for file in "$@"; do
-    [ -f "$file" ] && cp "$file" "$build/fuzz-seeds/$target/"
+    [ -f "$file" ] && [ "$(stat -c %s "$file")" -le 262144 ] && cp "$file" "$build/fuzz-seeds/$target/"
   done
   return 0
 }

@@ -11,13 +11,21 @@
 #include "sprites/draw.h"
 #include "sprites/frameruns.h"
 
-enum { CELL_ROWS = VIEW_ROWS + 1, CELL_COLS = VIEW_COLS + 1 };
+enum {
+   CELL_ROWS = VIEW_ROWS + 1,
+   CELL_COLS = VIEW_COLS + 1,
+   PIXEL_BYTES = 2   // the hi-colour depths, 15 and 16 bits
+};
 
 // One picture to draw into the rows it spans, cut to Buffer's clipping.
+// Offsets are in bytes, so that a row costs one load and the copies.
 struct RowPicture {
-   const PixelRuns *runs;   // its runs
-   int x;                   // Buffer column of its left edge
-   int first, last;         // its columns drawn, first ... last - 1
+   unsigned char *const *lines;  // its rows
+   const uint32_t *rowstart;  // its runs by row, when masked
+   const PixelRun *runs;
+   bool opaque;               // each row one copy
+   int x;                     // Buffer column of its left edge
+   int first, last;           // its columns drawn, first ... last - 1
 };
 
 // What one row of cells of a layer draws, and where opaque tiles cover.
@@ -37,8 +45,19 @@ struct ScanFrame {
    CellRow front[CELL_ROWS];        // ForegroundLayer by row of cells
    bool player;                     // the player's frame is drawn
    RowPicture frame;                // the player's frame
-   int frametop;                    // its top row on Buffer
+   int frametop, framebottom;       // the Buffer rows it spans
 };
+
+static bool Drawable(const PixelRuns &runs)
+{
+   return CanDrawRuns(Buffer, runs) && runs.bytes == PIXEL_BYTES;
+}
+
+static RowPicture PictureOf(const PixelRuns &runs, int x, int first, int last)
+{
+   return RowPicture{runs.rows.data(), runs.rowstart.data(), runs.runs.data(), runs.kind == RUNS_OPAQUE,
+                     x, first, last};
+}
 
 // ---------------------------------------------------------------------------
 // PlaceTile
@@ -52,13 +71,13 @@ static bool PlaceTile(const ScanFrame &f, const LayerCell &cell, CellRow &row)
    if (cell.x > SCREEN_W_PIXELS - 1 || cell.y > SCREEN_H_PIXELS - 1 || !TileBay[cell.tile])
       return true;   // DrawTile draws nothing
    const PixelRuns &runs = TileRuns[cell.tile];
-   if (runs.picture != TileBay[cell.tile] || !CanDrawRuns(Buffer, runs) || runs.w != TILE_SIZE ||
+   if (runs.picture != TileBay[cell.tile] || !Drawable(runs) || runs.w != TILE_SIZE ||
        runs.h != TILE_SIZE)
       return false;
    int first = std::max(f.cl - cell.x, 0), last = std::min(f.cr - cell.x, int(TILE_SIZE));
    if (runs.kind == RUNS_EMPTY || first >= last)
       return true;
-   row.pictures[row.count++] = RowPicture{&runs, cell.x, first, last};
+   row.pictures[row.count++] = PictureOf(runs, cell.x, first, last);
    if (runs.kind != RUNS_OPAQUE)
       return true;
    if (row.spans > 0 && row.right[row.spans - 1] == cell.x + first) {
@@ -95,39 +114,64 @@ static bool PlacePlayer(ScanFrame &f)
    if (!picture.bitmap)
       return true;
    const PixelRuns *runs = FindFrameRuns(picture.bitmap, picture.flip);
-   if (!runs || !CanDrawRuns(Buffer, *runs))
+   if (!runs || !Drawable(*runs))
       return false;
    int first = std::max(f.cl - picture.left, 0), last = std::min(f.cr - picture.left, runs->w);
    f.player = runs->kind != RUNS_EMPTY && first < last;
-   f.frame = RowPicture{runs, picture.left, first, last};
+   f.frame = PictureOf(*runs, picture.left, first, last);
    f.frametop = picture.top;
+   f.framebottom = picture.top + runs->h;
    return true;
+}
+
+// ---------------------------------------------------------------------------
+// DrawPictureRow
+// Row row of the picture onto the Buffer row dst: one copy of an opaque
+// picture's columns, or its runs cut to them. The picture's fields are read
+// into locals first: the copies' byte stores could otherwise alias them and
+// force every field to be read again after each copy.
+// ---------------------------------------------------------------------------
+__attribute__((always_inline)) static inline void DrawPictureRow(unsigned char *__restrict dst,
+                                                                 const RowPicture &p, int row)
+{
+   const int x = p.x, first = p.first, last = p.last;
+   const unsigned char *__restrict src = p.lines[row] - x * PIXEL_BYTES;   // by Buffer column
+   if (p.opaque) {
+      CopyPixels(dst + (x + first) * PIXEL_BYTES, src + (x + first) * PIXEL_BYTES,
+                 size_t(last - first) * PIXEL_BYTES);
+      return;
+   }
+   const PixelRun *run = p.runs + p.rowstart[row];
+   const PixelRun *const end = p.runs + p.rowstart[row + 1];
+   for (; run < end; run++) {
+      PixelRun r = *run;
+      int a = std::max(int(r.x), first), b = std::min(r.x + r.length, last);
+      if (a < b)
+         CopyPixels(dst + (x + a) * PIXEL_BYTES, src + (x + a) * PIXEL_BYTES,
+                    size_t(b - a) * PIXEL_BYTES);
+   }
 }
 
 // ---------------------------------------------------------------------------
 // CopyUncovered
 // One row of a clipped background copy, leaving out the columns that opaque
 // tiles of the back layer cover: those tiles overwrite them in this row.
+// src is the picture's row addressed by Buffer column.
 // ---------------------------------------------------------------------------
-static void CopyUncovered(unsigned char *dst, const unsigned char *src, int left, int right,
-                          const CellRow *covering, int bytes)
+__attribute__((always_inline)) static inline void CopyUncovered(unsigned char *__restrict dst,
+                                                                const unsigned char *__restrict src,
+                                                                int left, int right,
+                                                                const CellRow *covering)
 {
-   int spans = covering ? covering->spans : 0;
+   const int spans = covering ? covering->spans : 0;
    int from = left;
    for (int s = 0; s <= spans && from < right; s++) {
-      int to = s < spans ? std::min(covering->left[s], right) : right;
+      const int to = s < spans ? std::min(covering->left[s], right) : right;
+      const int next = s < spans ? std::max(from, covering->right[s]) : right;
       if (to > from)
-         CopyPixels(dst + from * bytes, src + from * bytes, size_t(to - from) * bytes);
-      if (s < spans)
-         from = std::max(from, covering->right[s]);
-   }
-}
-
-static void DrawCellRow(unsigned char *dst, const CellRow &row, int tilerow)
-{
-   for (int k = 0; k < row.count; k++) {
-      const RowPicture &p = row.pictures[k];
-      DrawRunsRow(dst, *p.runs, tilerow, p.x, p.first, p.last);
+         CopyPixels(dst + from * PIXEL_BYTES, src + from * PIXEL_BYTES,
+                    size_t(to - from) * PIXEL_BYTES);
+      from = next;
    }
 }
 
@@ -138,12 +182,13 @@ static void DrawCellRow(unsigned char *dst, const CellRow &row, int tilerow)
 // tiles. The tiles of one layer never overlap, so each pixel receives the
 // same writes in the same order as when each step covers the whole frame.
 // ---------------------------------------------------------------------------
-int DrawScanlines(BITMAP *picture, const RectCopy *copies, int count)
+int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies, int count)
 {
    static ScanFrame f;
    GetClipArea(Buffer, f.cl, f.ct, f.cr, f.cb);
-   if (!CanCopyRows(picture, Buffer) || !PlaceLayer(f, EntityLayer, f.back) ||
-       !PlaceLayer(f, ForegroundLayer, f.front) || !PlacePlayer(f))
+   if (!CanCopyRows(picture, Buffer) || bitmap_color_depth(picture) > 16 ||
+       !PlaceLayer(f, EntityLayer, f.back) || !PlaceLayer(f, ForegroundLayer, f.front) ||
+       !PlacePlayer(f))
       return 0;
    RectCopy clipped[2];
    int copied = 0;
@@ -152,24 +197,24 @@ int DrawScanlines(BITMAP *picture, const RectCopy *copies, int count)
       if (ClipRectCopy(picture, Buffer, clipped[copied]))
          copied++;
    }
-   const int bytes = (bitmap_color_depth(Buffer) + 7) / 8;
    for (int y = f.ct; y < f.cb; y++) {
       unsigned char *dst = Buffer->line[y];
       int j = y >= f.celltop ? (y - f.celltop) / TILE_SIZE : -1;
-      bool cells = j >= 0 && j < CELL_ROWS;
+      const CellRow *back = j >= 0 && j < CELL_ROWS ? &f.back[j] : nullptr;
+      const CellRow *front = back ? &f.front[j] : nullptr;
       int tilerow = y - f.celltop - j * TILE_SIZE;
       for (int k = 0; k < copied; k++) {
          const RectCopy &c = clipped[k];
          if (y >= c.dy && y < c.dy + c.h)
-            CopyUncovered(dst, picture->line[c.sy + y - c.dy] + (c.sx - c.dx) * bytes, c.dx,
-                          c.dx + c.w, cells ? &f.back[j] : nullptr, bytes);
+            CopyUncovered(dst, rows[c.sy + y - c.dy] + (c.sx - c.dx) * PIXEL_BYTES,
+                          c.dx, c.dx + c.w, back);
       }
-      if (cells)
-         DrawCellRow(dst, f.back[j], tilerow);
-      if (f.player && y >= f.frametop && y < f.frametop + f.frame.runs->h)
-         DrawRunsRow(dst, *f.frame.runs, y - f.frametop, f.frame.x, f.frame.first, f.frame.last);
-      if (cells)
-         DrawCellRow(dst, f.front[j], tilerow);
+      for (int k = 0, n = back ? back->count : 0; k < n; k++)
+         DrawPictureRow(dst, back->pictures[k], tilerow);
+      if (f.player && y >= f.frametop && y < f.framebottom)
+         DrawPictureRow(dst, f.frame, y - f.frametop);
+      for (int k = 0, n = front ? front->count : 0; k < n; k++)
+         DrawPictureRow(dst, front->pictures[k], tilerow);
    }
    return -1;
 }

@@ -7,4 +7,4 @@
 
 struct BITMAP;
 
-int DrawScanlines(BITMAP *picture, const RectCopy *copies, int count);  // The frame for the camera: copies of picture, EntityLayer, the player, ForegroundLayer; 0 and nothing drawn when a picture has no fast form
+int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies, int count);  // The frame for the camera: copies of picture (its row pointers rows), EntityLayer, the player, ForegroundLayer; 0 and nothing drawn when a picture has no fast form

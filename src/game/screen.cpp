@@ -19,6 +19,10 @@
 
 BITMAP *background = nullptr;
 
+// background's row pointers with equal rows shared, made by LoadBackground.
+static std::vector<unsigned char *> BackgroundRows;
+static BITMAP *BackgroundRowsOf = nullptr;   // the bitmap BackgroundRows are of
+
 // ---------------------------------------------------------------------------
 // CheckBackgroundPicture
 // in:  the bytes of a PCX file
@@ -115,6 +119,8 @@ void LoadBackground(const char *path)
       error = MakeBackground(path, bytes, background);
    if (!error.empty())
       FatalError(error);
+   BackgroundRows = ShareEqualRows(background);
+   BackgroundRowsOf = background;
    ForgetComposedFrame();
 }
 
@@ -166,7 +172,9 @@ void ComposeFrameFast(void)
 {
    RectCopy copies[2];
    int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
-   if (DrawScanlines(background, copies, count))
+   unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
+                                                               : background->line;
+   if (DrawScanlines(background, rows, copies, count))
       return;
    DrawBackground();
    DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);

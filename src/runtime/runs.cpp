@@ -47,7 +47,6 @@ PixelRuns MakePixelRuns(BITMAP *picture)
    r.kind = RUNS_NONE;
    if (!picture || !is_memory_bitmap(picture) || picture->w > UINT16_MAX)
       return r;   // drawn plainly
-   r.lines = picture->line;
    r.w = picture->w;
    r.h = picture->h;
    r.depth = bitmap_color_depth(picture);
@@ -56,7 +55,20 @@ PixelRuns MakePixelRuns(BITMAP *picture)
       CollectRuns<uint16_t>(r);
    else if (r.bytes == 4)
       CollectRuns<uint32_t>(r);
+   r.rows = ShareEqualRows(picture);
    return r;
+}
+
+// Pictures doubled on loading repeat every row once: copying the second row
+// from the first one's pixels reads half the memory, the rest from cache.
+std::vector<unsigned char *> ShareEqualRows(BITMAP *picture)
+{
+   std::vector<unsigned char *> rows(picture->line, picture->line + picture->h);
+   const size_t bytes = size_t(picture->w) * ((bitmap_color_depth(picture) + 7) / 8);
+   for (int y = 1; y < picture->h; y++)
+      if (std::memcmp(rows[y], rows[y - 1], bytes) == 0)
+         rows[y] = rows[y - 1];
+   return rows;
 }
 
 int CanDrawRuns(BITMAP *dest, const PixelRuns &runs)

@@ -27,7 +27,7 @@ struct PixelRun {
 // in the picture, which must outlive its runs and not change after.
 struct PixelRuns {
    BITMAP *picture;                 // the bitmap the runs copy from; null for none
-   unsigned char **lines;           // its row pointers
+   std::vector<unsigned char *> rows;  // its row pointers; a row equal to the one above points at that one's pixels
    int kind;                        // RUNS_NONE ... RUNS_MASKED
    int w, h;                        // the picture's size, pixels
    int depth;                       // the picture's colour depth, bits
@@ -45,6 +45,7 @@ struct RectCopy {
 };
 
 PixelRuns MakePixelRuns(BITMAP *picture);           // The runs of picture's pixels that are not its mask colour
+std::vector<unsigned char *> ShareEqualRows(BITMAP *picture);  // picture's row pointers, each row equal to the one above pointing at that one's pixels
 int CanDrawRuns(BITMAP *dest, const PixelRuns &runs);  // -1 when runs can be drawn onto dest as draw_sprite would, else 0
 void DrawPixelRuns(BITMAP *dest, const PixelRuns &runs, int x, int y);  // Draw the runs with their top-left at (x, y), clipped as draw_sprite clips
 void GetClipArea(BITMAP *dest, int &left, int &top, int &right, int &bottom);  // dest's clipping rectangle, right and bottom exclusive
@@ -54,20 +55,23 @@ BITMAP *CreateMirroredBitmap(BITMAP *picture);      // A new bitmap of picture r
 
 // ---------------------------------------------------------------------------
 // CopyPixels
-// n bytes between rows of two different bitmaps. Runs are short, so they are
-// copied inline in pieces of fixed size, the last piece overlapping the one
-// before it; long rows go to memcpy. n is whole pixels of 2 or 4 bytes.
+// n bytes between rows of two different bitmaps. Runs are short, so up to 64
+// bytes are copied inline in 16, 8, 4 or 2-byte pieces, the last piece
+// overlapping the one before it; longer rows go to memcpy. n is whole
+// pixels of 2 or 4 bytes.
 // ---------------------------------------------------------------------------
-inline void CopyPixels(unsigned char *dst, const unsigned char *src, size_t n)
+__attribute__((always_inline)) inline void CopyPixels(unsigned char *dst, const unsigned char *src, size_t n)
 {
    if (n > 64) {
       std::memcpy(dst, src, n);
+   } else if (n > 32) {
+      std::memcpy(dst, src, 16);
+      std::memcpy(dst + 16, src + 16, 16);
+      std::memcpy(dst + n - 32, src + n - 32, 16);
+      std::memcpy(dst + n - 16, src + n - 16, 16);
    } else if (n >= 16) {
-      size_t i = 0;
-      for (; i + 16 <= n; i += 16)
-         std::memcpy(dst + i, src + i, 16);
-      if (i < n)
-         std::memcpy(dst + n - 16, src + n - 16, 16);
+      std::memcpy(dst, src, 16);
+      std::memcpy(dst + n - 16, src + n - 16, 16);
    } else if (n >= 8) {
       std::memcpy(dst, src, 8);
       std::memcpy(dst + n - 8, src + n - 8, 8);
@@ -88,7 +92,7 @@ inline void DrawRunsRow(unsigned char *dst, const PixelRuns &runs, int row, int 
                         int last)
 {
    const int bytes = runs.bytes;
-   const unsigned char *src = runs.lines[row];
+   const unsigned char *src = runs.rows[row];
    if (runs.kind == RUNS_OPAQUE) {
       CopyPixels(dst + (x + first) * bytes, src + first * bytes, size_t(last - first) * bytes);
       return;

@@ -386,11 +386,19 @@ TEST(TmxImport, HostileFilesGiveOnePrintableLine)
    EXPECT_EQ(map.entity, (std::vector<unsigned char>{0, 1}));
 }
 
-// Printable UTF-8 (a level maker's own language) is kept as it stands.
+// Printable UTF-8 (a level maker's own language) is kept as it stands;
+// what could break the line or steer the terminal is escaped.
 TEST(TmxImport, PrintableTextIsKeptAsItStands)
 {
-   EXPECT_EQ(EscapeText("höhle/洞窟 ok"), "höhle/洞窟 ok");
-   EXPECT_EQ(EscapeText("a\nb\x1b"), "a\\x0Ab\\x1B");
+   struct { const char *text, *escaped; } cases[] = {
+      {"höhle/洞窟 ok", "höhle/洞窟 ok"},
+      {"a\nb\x1b", "a\\x0Ab\\x1B"},
+      {"a\\b", "a\\\\b"},
+      {"\xe2\x80\xa8\xe2\x80\xae", "\\xE2\\x80\\xA8\\xE2\\x80\\xAE"},   // line separator, direction override
+      {"\xe0\x80\xaf\xed\xa0\x80", "\\xE0\\x80\\xAF\\xED\\xA0\\x80"},   // overlong, surrogate
+   };
+   for (const auto &c : cases)
+      EXPECT_EQ(EscapeText(c.text), c.escaped);
 }
 
 // ---------------------------------------------------------------------------

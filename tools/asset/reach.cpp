@@ -38,7 +38,21 @@ static const double MAX_LOAD = 0.7;               // a table grows before it is 
 
 // The keys of one tick by bit: down, left, right, jump, dash. The up arrow is
 // never read by the controller, so no combination holds it.
-enum { KEY_COMBINATIONS = REACH_KEY_COMBINATIONS, KEY_DOWN_BIT = 1 };
+enum {
+   KEY_COMBINATIONS = REACH_KEY_COMBINATIONS,
+   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4
+};
+
+// The down arrow is read on the ground alone, and there only when neither or
+// both of left and right are held: a combination that holds it beside a
+// single arrow, or in the air, leads where the same keys without it lead.
+static bool DownUnread(int combination, bool airborne)
+{
+   if (!(combination & KEY_DOWN_BIT))
+      return false;
+   bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
+   return airborne || left != right;
+}
 
 // The combinations in the order they are tried: fewest keys first, so that
 // of several ways to one state the path keeps the plainest.
@@ -76,20 +90,10 @@ static const ControlState *CombinationTable(void)
    return table;
 }
 
-static bool FlagValue(int flag, uint64_t &bit)
+// Unsigned comparisons test a range in one step: value lies in 0 ... most.
+static bool Above(int value, uint32_t most)
 {
-   bit = flag == -1 ? 1 : 0;
-   return flag == -1 || flag == 0;
-}
-
-static bool FitsCounter(int value)
-{
-   return value >= 0 && value <= COUNTER_LIMIT;
-}
-
-static bool FitsCoordinate(int value)
-{
-   return value >= -COORD_BIAS && value <= COORD_LIMIT - COORD_BIAS;
+   return uint32_t(value) > most;
 }
 
 // ---------------------------------------------------------------------------
@@ -101,19 +105,15 @@ static bool FitsCoordinate(int value)
 // ---------------------------------------------------------------------------
 static bool PackState(const Player &p, uint64_t &key)
 {
-   uint64_t latch, lock, dashjump;
-   if (!FlagValue(p.jumplatch, latch) || !FlagValue(p.dashlock, lock) ||
-       !FlagValue(p.dashjump, dashjump))
-      return false;
-   if (p.action < 0 || p.action > 15 || (p.direction != 0 && p.direction != 1))
-      return false;
-   if (!FitsCounter(p.dashcount) || !FitsCounter(p.jumpcount) || !FitsCoordinate(p.x) ||
-       !FitsCoordinate(p.y))
-      return false;
-   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | latch << 5 | lock << 6 | dashjump << 7 |
-         uint64_t(p.dashcount) << 8 | uint64_t(p.jumpcount) << 13 |
-         uint64_t(p.y + COORD_BIAS) << Y_SHIFT | uint64_t(p.x + COORD_BIAS) << X_SHIFT;
-   return true;
+   bool outside = Above(p.jumplatch + 1, 1) | Above(p.dashlock + 1, 1) | Above(p.dashjump + 1, 1) |
+                  Above(p.action, 15) | Above(p.direction, 1) | Above(p.dashcount, COUNTER_LIMIT) |
+                  Above(p.jumpcount, COUNTER_LIMIT) | Above(p.x + COORD_BIAS, COORD_LIMIT) |
+                  Above(p.y + COORD_BIAS, COORD_LIMIT);
+   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | uint64_t(p.jumplatch & 1) << 5 |
+         uint64_t(p.dashlock & 1) << 6 | uint64_t(p.dashjump & 1) << 7 | uint64_t(p.dashcount) << 8 |
+         uint64_t(p.jumpcount) << 13 | uint64_t(uint32_t(p.y + COORD_BIAS)) << Y_SHIFT |
+         uint64_t(uint32_t(p.x + COORD_BIAS)) << X_SHIFT;
+   return !outside;
 }
 
 static int KeyX(uint64_t key)
@@ -285,9 +285,8 @@ bool FinishedReachSearch(const ReachSearch &search)
 // TickSuccessors
 // in:  a packed state
 // out: the states one controller tick leads to, for every combination of keys
-//      that can matter (on the ground all 32; in the air, where the down
-//      arrow is never read, the 16 without it), each state once with the
-//      first keys in KeyOrder that lead to it; false and search.error
+//      that can matter (24 on the ground, 16 in the air), each state once
+//      with the first keys in KeyOrder that lead to it; false and search.error
 //      when a result cannot be packed
 // ---------------------------------------------------------------------------
 static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *next, int &count)
@@ -300,7 +299,7 @@ static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *
    count = 0;
    for (int i = 0; i < KEY_COMBINATIONS; i++) {
       int combination = KeyOrder[i];
-      if (airborne && (combination & KEY_DOWN_BIT))
+      if (DownUnread(combination, airborne))
          continue;
       UnpackState(state, p);
       Controls = combinations[combination];

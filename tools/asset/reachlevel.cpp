@@ -1,6 +1,7 @@
 #include "asset/reachlevel.h"
 
 #include <allegro.h>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <cctype>
@@ -8,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "asset/build.h"
+#include "asset/jsonmap.h"
 #include "asset/png.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
@@ -20,6 +24,8 @@
 
 static const char GoalName[] = "goal";         // the object that marks the goal
 static const char SectionName[] = "section";   // objects that mark the sections
+
+using Json = nlohmann::json;
 
 static std::string Extension(const char *path)
 {
@@ -53,7 +59,8 @@ static void InstallLayers(const MapFile &map)
 
 // ---------------------------------------------------------------------------
 // InstallReachMap
-// in:  a Tiled map (.tmx, layers back, collision and front) or a level map
+// in:  a Tiled map (.tmx, or JSON as .tmj or .json; layers back, collision
+//      and front) or a level map
 // out: "" with the game's layers and sizes replaced and the marks of a TMX
 //      read, or the fault naming the file
 // ---------------------------------------------------------------------------
@@ -63,14 +70,14 @@ std::string InstallReachMap(const char *path, ReachMarks &marks)
    std::string ext = Extension(path);
    MapFile map;
    std::string error;
-   if (ext == ".tmx") {
+   if (ext == ".tmx" || ext == ".tmj" || ext == ".json") {
       error = ReadTmxMap(path, TmxLayerNames(), map);
       if (error.empty())
-         error = ReadTmxMarks(path, marks);
+         error = ReadTiledMarks(path, marks);
    } else if (ext == ".map") {
       error = ReadMapFile(path, map);
    } else {
-      return std::string(path) + ": not a Tiled map (.tmx) or a level map (.map)";
+      return std::string(path) + ": not a Tiled map (.tmx, .tmj, .json) or a level map (.map)";
    }
    if (!error.empty())
       return error;
@@ -78,8 +85,75 @@ std::string InstallReachMap(const char *path, ReachMarks &marks)
    return "";
 }
 
-// A number attribute of a Tiled object; false when it is there and is not one.
-static bool ObjectNumber(pugi::xml_node object, const char *name, double &value)
+// One Tiled object as either syntax writes it.
+struct TiledObject {
+   std::string id;          // its id, for messages
+   std::string name;        // its name
+   std::string kind;        // its class ("type" before Tiled 1.9)
+   std::string section;     // its property "section", if any
+   bool numbers = true;     // its position and size are numbers
+   bool plain = true;       // a plain rectangle: no point, ellipse, polygon, polyline or text
+   double x = 0, y = 0, w = 0, h = 0, rotation = 0;   // Tiled pixels and degrees
+};
+
+// ---------------------------------------------------------------------------
+// ObjectRect
+// in:  a Tiled object; the world pixels of one Tiled pixel across and down
+// out: "" and its rectangle in world pixels, or the fault: only upright
+//      rectangles of a size mark anything
+// ---------------------------------------------------------------------------
+static std::string ObjectRect(const TiledObject &object, double sx, double sy, ReachRect &rect)
+{
+   if (!object.numbers)
+      return "a position or size that is not a number";
+   if (!object.plain)
+      return "not a rectangle";
+   if (object.rotation != 0)
+      return "rotated; only upright rectangles mark the level";
+   if (!(object.w > 0) || !(object.h > 0))
+      return "a rectangle without width or height";
+   double left = std::floor(object.x * sx), top = std::floor(object.y * sy);
+   double right = std::ceil((object.x + object.w) * sx), bottom = std::ceil((object.y + object.h) * sy);
+   for (double edge : {left, top, right, bottom})
+      if (!(std::fabs(edge) < 1e8))
+         return "a rectangle far outside the level";
+   rect = {int(left), int(top), int(right - left), int(bottom - top)};
+   return "";
+}
+
+// ---------------------------------------------------------------------------
+// MarksFromObjects
+// The one named goal is the goal; each named section is a section, labelled
+// by its class, else its property "section", else its id.
+// ---------------------------------------------------------------------------
+static std::string MarksFromObjects(const std::vector<TiledObject> &objects, double sx, double sy,
+                                    ReachMarks &marks)
+{
+   for (const TiledObject &object : objects) {
+      bool goal = object.name == GoalName;
+      if (!goal && object.name != SectionName)
+         continue;
+      std::string label = "object " + object.id + " (\"" + object.name + "\")";
+      ReachMark mark;
+      std::string fault = ObjectRect(object, sx, sy, mark.rect);
+      if (!fault.empty())
+         return label + ": " + fault;
+      if (goal) {
+         if (marks.hasgoal)
+            return label + ": a second goal; the map may have one";
+         marks.hasgoal = true;
+         marks.goal = mark.rect;
+         continue;
+      }
+      mark.label = !object.kind.empty() ? object.kind : !object.section.empty() ? object.section
+                                                                                : "section " + object.id;
+      marks.sections.push_back(mark);
+   }
+   return "";
+}
+
+// A number attribute of a TMX object; false when it is there and is not one.
+static bool XmlNumber(pugi::xml_node object, const char *name, double &value)
 {
    value = 0;
    const char *text = object.attribute(name).as_string(nullptr);
@@ -90,99 +164,119 @@ static bool ObjectNumber(pugi::xml_node object, const char *name, double &value)
    return end != text && *end == 0 && std::isfinite(value);
 }
 
-// The object's class: "class" since Tiled 1.9, "type" before.
-static std::string ObjectClass(pugi::xml_node object)
-{
-   std::string kind = object.attribute("class").as_string();
-   return kind.empty() ? object.attribute("type").as_string() : kind;
-}
-
-// ---------------------------------------------------------------------------
-// ReadObjectRect
-// in:  a Tiled object; the world pixels of one Tiled pixel across and down
-// out: "" and its rectangle in world pixels, or the fault: only plain
-//      rectangles of a size mark anything
-// ---------------------------------------------------------------------------
-static std::string ReadObjectRect(pugi::xml_node object, double sx, double sy, ReachRect &rect)
-{
-   double x, y, w, h, rotation;
-   if (!ObjectNumber(object, "x", x) || !ObjectNumber(object, "y", y) ||
-       !ObjectNumber(object, "width", w) || !ObjectNumber(object, "height", h) ||
-       !ObjectNumber(object, "rotation", rotation))
-      return "a position or size that is not a number";
-   if (object.child("polygon") || object.child("polyline") || object.child("point") ||
-       object.child("ellipse") || object.child("text"))
-      return "not a rectangle";
-   if (rotation != 0)
-      return "rotated; only upright rectangles mark the level";
-   if (w <= 0 || h <= 0)
-      return "a rectangle without width or height";
-   double left = std::floor(x * sx), top = std::floor(y * sy);
-   double right = std::ceil((x + w) * sx), bottom = std::ceil((y + h) * sy);
-   if (std::fabs(left) > 1e8 || std::fabs(top) > 1e8 || std::fabs(right) > 1e8 || std::fabs(bottom) > 1e8)
-      return "a rectangle far outside the level";
-   rect = {int(left), int(top), int(right - left), int(bottom - top)};
-   return "";
-}
-
-// ---------------------------------------------------------------------------
-// ReadObjects
-// Every object of the object layers below parent, groups included: the one
-// named goal is the goal; each named section is a section, labelled by its
-// class (or its property "section", or else its id).
-// ---------------------------------------------------------------------------
-static std::string ReadObjects(pugi::xml_node parent, double sx, double sy, ReachMarks &marks)
+// Every object of the object layers below parent, groups included.
+static void XmlObjects(pugi::xml_node parent, std::vector<TiledObject> &objects)
 {
    for (pugi::xml_node child : parent.children()) {
-      if (std::strcmp(child.name(), "group") == 0) {
-         std::string fault = ReadObjects(child, sx, sy, marks);
-         if (!fault.empty())
-            return fault;
-         continue;
-      }
+      if (std::strcmp(child.name(), "group") == 0)
+         XmlObjects(child, objects);
       if (std::strcmp(child.name(), "objectgroup") != 0)
          continue;
-      for (pugi::xml_node object : child.children("object")) {
-         std::string name = object.attribute("name").as_string();
-         bool goal = name == GoalName;
-         if (!goal && name != SectionName)
-            continue;
-         std::string label = "object " + std::string(object.attribute("id").as_string("?")) +
-                             " (\"" + (goal ? GoalName : SectionName) + "\")";
-         ReachMark mark;
-         std::string fault = ReadObjectRect(object, sx, sy, mark.rect);
-         if (!fault.empty())
-            return label + ": " + fault;
-         if (goal) {
-            if (marks.hasgoal)
-               return label + ": a second goal; the map may have one";
-            marks.hasgoal = true;
-            marks.goal = mark.rect;
-            continue;
-         }
-         mark.label = ObjectClass(object);
-         if (mark.label.empty())
-            mark.label = object.child("properties").find_child_by_attribute("property", "name", SectionName)
-                            .attribute("value").as_string();
-         if (mark.label.empty())
-            mark.label = "section " + std::string(object.attribute("id").as_string("?"));
-         marks.sections.push_back(mark);
+      for (pugi::xml_node element : child.children("object")) {
+         TiledObject object;
+         object.id = element.attribute("id").as_string("?");
+         object.name = element.attribute("name").as_string();
+         object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
+         object.section = element.child("properties")
+                             .find_child_by_attribute("property", "name", SectionName)
+                             .attribute("value").as_string();
+         object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
+                          XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
+                          XmlNumber(element, "rotation", object.rotation);
+         object.plain = !element.child("polygon") && !element.child("polyline") && !element.child("point") &&
+                        !element.child("ellipse") && !element.child("text");
+         objects.push_back(object);
       }
    }
-   return "";
 }
 
-std::string ReadTmxMarks(const char *path, ReachMarks &marks)
+static std::string JsonString(const Json &object, const char *key)
+{
+   auto found = object.find(key);
+   return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+static bool JsonNumber(const Json &object, const char *key, double &value)
+{
+   value = 0;
+   auto found = object.find(key);
+   if (found == object.end())
+      return true;
+   if (!found->is_number())
+      return false;
+   value = found->get<double>();
+   return true;
+}
+
+// Every object of the object layers in a JSON map's layer list, groups included.
+static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
+{
+   if (!layers.is_array())
+      return;
+   for (const Json &layer : layers) {
+      if (!layer.is_object())
+         continue;
+      std::string type = JsonString(layer, "type");
+      if (type == "group" && layer.contains("layers"))
+         JsonObjects(layer["layers"], objects);
+      if (type != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array())
+         continue;
+      for (const Json &element : layer["objects"]) {
+         if (!element.is_object())
+            continue;
+         TiledObject object;
+         object.id = element.contains("id") ? element["id"].dump() : "?";
+         object.name = JsonString(element, "name");
+         object.kind = JsonString(element, "class");
+         if (object.kind.empty())
+            object.kind = JsonString(element, "type");
+         if (element.contains("properties") && element["properties"].is_array())
+            for (const Json &property : element["properties"])
+               if (property.is_object() && JsonString(property, "name") == SectionName)
+                  object.section = JsonString(property, "value");
+         object.numbers = JsonNumber(element, "x", object.x) && JsonNumber(element, "y", object.y) &&
+                          JsonNumber(element, "width", object.w) && JsonNumber(element, "height", object.h) &&
+                          JsonNumber(element, "rotation", object.rotation);
+         object.plain = !element.value("point", false) && !element.value("ellipse", false) &&
+                        !element.contains("polygon") && !element.contains("polyline") && !element.contains("text");
+         objects.push_back(object);
+      }
+   }
+}
+
+// ---------------------------------------------------------------------------
+// ReadTiledMarks
+// in:  a TMX or JSON map that its reader has accepted
+// out: "" and the goal and sections of its object layers, or the fault
+//      naming the file and the object
+// ---------------------------------------------------------------------------
+std::string ReadTiledMarks(const char *path, ReachMarks &marks)
 {
    marks = ReachMarks();
-   pugi::xml_document doc;
-   if (!doc.load_file(path))
-      return std::string(path) + ": cannot read it as XML";
-   pugi::xml_node map = doc.child("map");
-   int tw = map.attribute("tilewidth").as_int(0), th = map.attribute("tileheight").as_int(0);
-   if (tw <= 0 || th <= 0)
+   std::ifstream file(path, std::ios::binary);
+   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+   std::vector<TiledObject> objects;
+   double tw = 0, th = 0;
+   if (LooksLikeJson(std::vector<unsigned char>(text.begin(), text.end()))) {
+      Json map = Json::parse(text, nullptr, false);
+      if (map.is_discarded() || !map.is_object())
+         return std::string(path) + ": cannot read it as JSON";
+      JsonNumber(map, "tilewidth", tw);
+      JsonNumber(map, "tileheight", th);
+      if (map.contains("layers"))
+         JsonObjects(map["layers"], objects);
+   } else {
+      pugi::xml_document doc;
+      if (!doc.load_buffer(text.data(), text.size()))
+         return std::string(path) + ": cannot read it as XML";
+      pugi::xml_node map = doc.child("map");
+      tw = map.attribute("tilewidth").as_double(0);
+      th = map.attribute("tileheight").as_double(0);
+      XmlObjects(map, objects);
+   }
+   if (!(tw > 0) || !(th > 0))
       return std::string(path) + ": the map's tilewidth and tileheight must be above 0";
-   std::string fault = ReadObjects(map, double(TILE_SIZE) / tw, double(TILE_SIZE) / th, marks);
+   std::string fault = MarksFromObjects(objects, TILE_SIZE / tw, TILE_SIZE / th, marks);
    return fault.empty() ? "" : std::string(path) + ": " + fault;
 }
 
@@ -249,7 +343,7 @@ static BITMAP *ReadPngBackground(const char *path, std::string &error)
 // ---------------------------------------------------------------------------
 std::string LoadReachPictures(const char *mappath)
 {
-   bool tiled = Extension(mappath) == ".tmx";
+   bool tiled = Extension(mappath) != ".map";
    std::string tiles = Beside(mappath, tiled ? TileSheetSource
                                              : std::filesystem::path(TileSetPath).filename().string());
    std::string back = Beside(mappath, tiled ? BackgroundSource

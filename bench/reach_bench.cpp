@@ -1,0 +1,101 @@
+// The reach search: states a second from the built-in level's start, and the
+// whole search until the goal, set beside the hand-recorded play-through.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "asset/reach.h"
+#include "asset/reachlevel.h"
+#include "asset/tmx.h"
+#include "bench.h"
+#include "level/map.h"
+#include "replay_file.h"
+
+namespace {
+
+enum { STATES_PER_ITERATION = 1 << 20 };   // states expanded in one iteration of reach/states
+
+MapFile LevelMap;          // the built-in level as its Tiled source holds it
+ReachMarks LevelMarks;  // its goal and sections
+
+void UseLevel(void)
+{
+   mapxsize = LevelMap.width;
+   mapysize = LevelMap.height;
+   EntityLayer = LevelMap.entity.data();
+   SlopeTable = LevelMap.slope.data();
+   ForegroundLayer = LevelMap.foreground.data();
+}
+
+Player StartPlayer(void)
+{
+   Players[0] = Player();
+   SetupPlayerInfo();
+   SetCharacter(0, 0);
+   return Players[0];
+}
+
+// The first million states or so from the start, found afresh each time.
+void States(benchmark::State &state)
+{
+   UseLevel();
+   Player start = StartPlayer();
+   size_t expanded = 0;
+   for (auto _ : state) {
+      ReachSearch search;
+      StartReachSearch(search, start, &LevelMarks.goal, 0);
+      StepReachSearch(search, STATES_PER_ITERATION);
+      expanded += search.next;
+      benchmark::DoNotOptimize(search.states.size());
+   }
+   state.counters["states"] = benchmark::Counter(double(expanded), benchmark::Counter::kIsRate);
+}
+
+// ---------------------------------------------------------------------------
+// WholeLevel
+// The search of the whole level until it finds the goal, once; the ticks of
+// its way there beside those of the recorded play-through.
+// ---------------------------------------------------------------------------
+void WholeLevel(benchmark::State &state)
+{
+   UseLevel();
+   Player start = StartPlayer();
+   Replay recorded;
+   std::string error = ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), recorded);
+   for (auto _ : state) {
+      ReachSearch search;
+      StartReachSearch(search, start, &LevelMarks.goal, 0);
+      auto begun = std::chrono::steady_clock::now();
+      while (StepReachSearch(search, 1 << 16))
+         ;
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+      long ticks = search.reached == REACH_NO_STATE ? -1 : long(ReachPath(search, size_t(search.reached)).size()) - 1;
+      std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu%s), %zu states, "
+                   "%.1f s, %.0f states/s, %.2f GB of tables\n",
+                   ticks < 0 ? "GOAL NOT REACHED" : "goal reached", ticks, recorded.ticks.size(),
+                   error.empty() ? "" : ", unreadable", search.next, seconds, double(search.next) / seconds,
+                   double(search.visited.slots.capacity() * 8 + search.states.capacity() * 13) / 1e9);
+      state.counters["states"] = double(search.next);
+      state.counters["ticks"] = double(ticks);
+   }
+}
+
+void RegisterReachBenchmarks(void)
+{
+   std::string error = ReadTmxMap(SourcePath("assets/level1.tmx").c_str(), TmxLayerNames(), LevelMap);
+   if (error.empty())
+      error = ReadTiledMarks(SourcePath("assets/level1.tmx").c_str(), LevelMarks);
+   if (error.empty() && !LevelMarks.hasgoal)
+      error = "assets/level1.tmx: no object named goal";
+   if (!error.empty()) {
+      std::fprintf(stderr, "reach: %s\n", error.c_str());
+      return;
+   }
+   benchmark::RegisterBenchmark("reach/states", States)->Unit(benchmark::kMillisecond);
+   benchmark::RegisterBenchmark("reach/level", WholeLevel)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+}
+
+}  // namespace
+
+const int registered = AddBenchmarkGroup(8, RegisterReachBenchmarks);

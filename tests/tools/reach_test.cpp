@@ -1,0 +1,427 @@
+// The reach search and its command: the search against a plain breadth-first
+// search over every key, its paths replayed through the controller, the goal
+// and sections of Tiled objects, the written replay and picture, and the
+// walled-off goal.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "asset/commands.h"
+#include "asset/files.h"
+#include "asset/pcx.h"
+#include "asset/png.h"
+#include "asset/reach.h"
+#include "asset/reachlevel.h"
+#include "asset/reachpicture.h"
+#include "asset/tmx.h"
+#include "asset_fixtures.h"
+#include "level/map.h"
+#include "level/tiles.h"
+#include "players/collision.h"
+#include "players/controller.h"
+#include "players/player.h"
+#include "replay_file.h"
+#include "support/headless.h"
+
+namespace {
+
+// What one run of the tool gave.
+struct ToolRun {
+   int status;         // exit status
+   std::string out;    // standard output
+   std::string err;    // standard error
+};
+
+ToolRun RunTool(std::vector<std::string> words)
+{
+   words.insert(words.begin(), "ledge-asset");
+   std::vector<char *> argv;
+   for (std::string &word : words)
+      argv.push_back(&word[0]);
+   argv.push_back(nullptr);
+   std::ostringstream out, err;
+   int status = RunAssetTool(int(words.size()), argv.data(), out, err);
+   return {status, out.str(), err.str()};
+}
+
+// A small room with a block to climb onto, the start on its floor.
+const std::vector<std::string> Room = {
+   "######",
+   "#....#",
+   "#....#",
+   "#..#.#",
+   "######",
+};
+const ReachRect OnTheBlock = {96, 64, 32, 32};   // feet on top of the block
+
+Player StartOnFloor(void)
+{
+   Players[0] = Player();
+   SetupPlayerInfo();
+   SetCharacter(0, 0);
+   Players[0].x = 48;
+   Players[0].y = 127;
+   Players[0].action = ACTION_STANDING;
+   return Players[0];
+}
+
+// Every field of the player record but the animation's.
+typedef std::array<int, 9> Fields;
+
+Fields FieldsOf(const Player &p)
+{
+   return {p.x, p.y, p.action, p.direction, p.jumplatch, p.dashlock, p.dashcount, p.dashjump, p.jumpcount};
+}
+
+ControlState KeysOf(int bits)
+{
+   ControlState keys = {};
+   unsigned char *fields[] = {&keys.up, &keys.down, &keys.left, &keys.right, &keys.jump, &keys.dash};
+   for (int k = 0; k < 6; k++)
+      *fields[k] = bits & (1 << k) ? KEY_HELD : 0;
+   return keys;
+}
+
+// ---------------------------------------------------------------------------
+// PlainSearch
+// Breadth first over all 64 combinations of the six keys, each state a full
+// record of the controller's fields in a std::map, to a depth of ticks; the
+// depth of every state found.
+// ---------------------------------------------------------------------------
+std::map<Fields, int> PlainSearch(const Player &start, int ticks)
+{
+   std::map<Fields, int> depth;
+   std::deque<Player> queue = {start};
+   depth[FieldsOf(start)] = 0;
+   while (!queue.empty()) {
+      Player from = queue.front();
+      queue.pop_front();
+      int d = depth[FieldsOf(from)];
+      if (d == ticks)
+         break;
+      for (int bits = 0; bits < 64; bits++) {
+         Players[0] = from;
+         Controls = KeysOf(bits);
+         ProcessPlayers();
+         if (depth.emplace(FieldsOf(Players[0]), d + 1).second)
+            queue.push_back(Players[0]);
+      }
+   }
+   return depth;
+}
+
+// The ticks from the start to each state found, from the parent links.
+std::vector<int> Depths(const ReachSearch &search)
+{
+   std::vector<int> depth(search.states.size(), 0);
+   for (size_t i = 1; i < depth.size(); i++)
+      depth[i] = depth[search.parents[i]] + 1;
+   return depth;
+}
+
+ReachSearch SearchToEnd(const Player &start, const ReachRect *goal, size_t limit = 0)
+{
+   ReachSearch search;
+   EXPECT_EQ(StartReachSearch(search, start, goal, limit), "");
+   while (StepReachSearch(search, 1000))
+      ;
+   return search;
+}
+
+class Reach : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      StartHeadless();
+      UseMap(Room);
+   }
+};
+
+// The pruned keys (never the up arrow, no down arrow in the air) and the
+// packed states find exactly the states, positions and depths that the plain
+// search finds, level by level.
+TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
+{
+   enum { TICKS = 10 };
+   Player start = StartOnFloor();
+   std::map<Fields, int> plain = PlainSearch(start, TICKS);
+   ReachSearch search;
+   ASSERT_EQ(StartReachSearch(search, start, nullptr, 0), "");
+   while (ReachPath(search, search.next).size() - 1 < TICKS && StepReachSearch(search, 1))
+      ;
+   EXPECT_EQ(search.error, "");
+   std::vector<int> depth = Depths(search);
+   std::map<int, size_t> plaincount, count;
+   std::set<std::pair<int, int>> positions, found;
+   int fewest = -1;
+   for (const auto &entry : plain) {
+      plaincount[entry.second]++;
+      positions.insert({entry.first[0], entry.first[1]});
+      if (InsideRect(OnTheBlock, entry.first[0], entry.first[1]) && (fewest < 0 || entry.second < fewest))
+         fewest = entry.second;
+   }
+   for (size_t i = 0; i < depth.size(); i++)
+      if (depth[i] <= TICKS) {
+         count[depth[i]]++;
+         ReachPoint point = ReachStatePoint(search, i);
+         found.insert({point.x, point.y});
+      }
+   EXPECT_EQ(count, plaincount);
+   EXPECT_EQ(found, positions);
+   EXPECT_GT(plain.size(), 1000u) << "a fixture with room to jump, dash and slide";
+   ASSERT_GT(fewest, 0) << "the fixture's block must be reachable";
+
+   ReachSearch goal = SearchToEnd(start, &OnTheBlock);
+   ASSERT_NE(goal.reached, REACH_NO_STATE);
+   EXPECT_EQ(int(ReachPath(goal, size_t(goal.reached)).size()) - 1, fewest);
+}
+
+// The keys of a path, run through the controller from the start, end exactly
+// where the search says; the search leaves slot 0 and Controls as it found them.
+TEST_F(Reach, PathKeysReplayToTheStateFoundAndSlotZeroIsKept)
+{
+   Player start = StartOnFloor();
+   Players[0].animcount = 5;
+   Controls = KeysOf(2);
+   Player before = Players[0];
+   ReachSearch search = SearchToEnd(start, &OnTheBlock);
+   EXPECT_EQ(FieldsOf(Players[0]), FieldsOf(before));
+   EXPECT_EQ(Players[0].animcount, 5);
+   EXPECT_EQ(Controls.down, KEY_HELD);
+   ASSERT_NE(search.reached, REACH_NO_STATE);
+
+   std::vector<ControlState> keys = ReachPathKeys(search, size_t(search.reached));
+   Players[0] = start;
+   for (const ControlState &tick : keys) {
+      EXPECT_EQ(tick.up, 0);
+      Controls = tick;
+      ProcessPlayers();
+   }
+   ReachPoint end = ReachStatePoint(search, size_t(search.reached));
+   EXPECT_EQ(Players[0].x, end.x);
+   EXPECT_EQ(Players[0].y, end.y);
+   EXPECT_TRUE(InsideRect(OnTheBlock, Players[0].x, Players[0].y));
+}
+
+TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
+{
+   ReachSearch search = SearchToEnd(StartOnFloor(), nullptr, 100);
+   EXPECT_TRUE(search.full);
+   EXPECT_EQ(search.states.size(), 100u);
+
+   Player odd = StartOnFloor();
+   odd.jumplatch = 5;
+   EXPECT_NE(StartReachSearch(search, odd, nullptr, 0), "");
+   odd = StartOnFloor();
+   odd.x = 1 << 24;
+   EXPECT_NE(StartReachSearch(search, odd, nullptr, 0), "");
+}
+
+TEST(ReachRect, ParsesFourWholeNumbersWithASize)
+{
+   struct Case {
+      const char *text;
+      bool good;
+      ReachRect rect;
+   };
+   const Case cases[] = {
+      {"4480,576,32,96", true, {4480, 576, 32, 96}},
+      {"-5,-7,1,1", true, {-5, -7, 1, 1}},
+      {"1,2,0,4", false, {}},
+      {"1,2,3,-4", false, {}},
+      {"1,2,3", false, {}},
+      {"1,2,3,4,5", false, {}},
+      {"1,2,3,4,", false, {}},
+      {"1, 2,3,4", false, {}},
+      {"a,2,3,4", false, {}},
+      {"99999999999,2,3,4", false, {}},
+      {"", false, {}},
+   };
+   for (const Case &c : cases) {
+      ReachRect rect = {};
+      EXPECT_EQ(ParseReachRect(c.text, rect), c.good) << c.text;
+      if (c.good) {
+         EXPECT_EQ(rect.x, c.rect.x) << c.text;
+         EXPECT_EQ(rect.y, c.rect.y) << c.text;
+         EXPECT_EQ(rect.w, c.rect.w) << c.text;
+         EXPECT_EQ(rect.h, c.rect.h) << c.text;
+      }
+   }
+   ToolRun run = RunTool({"reach", "level.map", "--goal", "1,2,3"});
+   EXPECT_EQ(run.status, EXIT_USAGE);
+   EXPECT_TRUE(HasMatch(run.err, "--goal 1,2,3: the goal is X,Y,W,H")) << run.err;
+}
+
+// ---------------------------------------------------------------------------
+// The command on files
+// ---------------------------------------------------------------------------
+
+// A map of rows as Room takes them ('#' solid), as a MapFile.
+MapFile RowsMap(const std::vector<std::string> &rows)
+{
+   MapFile map;
+   map.width = int(rows[0].size());
+   map.height = int(rows.size());
+   for (const std::string &row : rows)
+      for (char c : row) {
+         map.entity.push_back(0);
+         map.slope.push_back(c == '#' ? 1 : 0);
+         map.foreground.push_back(0);
+      }
+   return map;
+}
+
+// 80 cells wide: the start (320, 240) shut in a room of columns 8 to 12, the
+// goal in a pocket of its own further right.
+std::vector<std::string> WalledOffRows(void)
+{
+   std::vector<std::string> rows(10, std::string(80, '#'));
+   for (int row = 5; row <= 7; row++) {
+      for (int col = 8; col <= 12; col++)
+         rows[row][col] = '.';
+      for (int col = 20; col <= 22; col++)
+         rows[row][col] = '.';
+   }
+   return rows;
+}
+
+// A level map with the game's tile set (every pixel 7, 7, 7) and a black
+// background picture beside it; its path.
+std::string WriteWalledOffLevel(void)
+{
+   std::string dir = MakeDir("reach-walled");
+   std::string path = dir + "/level1.map";
+   EXPECT_EQ(WriteDataFile(path, EncodeMapFile(RowsMap(WalledOffRows()))), "");
+   EXPECT_EQ(WriteDataFile(dir + "/level0.tle", std::vector<unsigned char>(TILE_FILE_BYTES, 7)), "");
+   RgbaImage black = {640, 240, std::vector<unsigned char>(640 * 240 * 4, 0)};
+   std::vector<unsigned char> pcx;
+   EXPECT_EQ(EncodePcx("background", black, pcx), "");
+   EXPECT_EQ(WriteDataFile(dir + "/level0.pcx", pcx), "");
+   return path;
+}
+
+const unsigned char *PicturePixel(const RgbaImage &image, int x, int y)
+{
+   return &image.rgba[(size_t(y) * image.width + x) * 4];
+}
+
+// The goal walled off: status 1, the nearest point named, and the picture
+// written all the same, scaled to 2048 pixels, with its marks and tint.
+TEST(ReachCommand, WalledOffGoalNamesTheNearestPointAndStillDrawsThePicture)
+{
+   std::string map = WriteWalledOffLevel();
+   std::string picture = TempPath("reach-walled.png");
+   ToolRun run = RunTool({"reach", map, "--goal", "672,192,32,64", "--picture", picture});
+   EXPECT_EQ(run.status, EXIT_FAULT);
+   EXPECT_TRUE(HasMatch(run.err, "^reach: goal not reachable \\(672, 192, 32 x 64\\); nearest reachable "
+                                 "point \\(400, 2[2-5][0-9]\\) is 272\\.0 pixels from it\n$"))
+      << run.err;
+   EXPECT_TRUE(HasMatch(run.out, "states explored .* distinct body positions\n")) << run.out;
+
+   RgbaImage image;
+   ASSERT_EQ(ReadPngFile(picture.c_str(), image), "");
+   EXPECT_EQ(image.width, REACH_PICTURE_WIDTH);
+   EXPECT_EQ(image.height, 256);   // 320 pixels at 2048 / 2560
+   const unsigned char *start = PicturePixel(image, 256, 192);
+   EXPECT_EQ(start[0], ReachStart.r);
+   EXPECT_EQ(start[1], ReachStart.g);
+   EXPECT_EQ(start[2], ReachStart.b);
+   const unsigned char *goal = PicturePixel(image, 537, 153);
+   EXPECT_EQ(goal[0], ReachGoal.r);
+   EXPECT_EQ(goal[1], ReachGoal.g);
+   EXPECT_EQ(goal[2], ReachGoal.b);
+   EXPECT_GE(PicturePixel(image, 217, 204)[0], 100) << "a reached place (272, 255) is tinted";
+   EXPECT_LT(PicturePixel(image, 800, 40)[0], 20) << "solid rock is not";
+}
+
+// A Tiled map of 20 x 10 cells: a floor, a step of two cells to jump onto,
+// the goal beyond it and two sections, with objects in Tiled's pixels (half
+// the game's).
+std::string WriteStepLevel(const std::string &name, const std::string &objects)
+{
+   std::vector<std::string> rows(10, std::string(20, '.'));
+   rows[8] = rows[9] = std::string(20, '#');
+   rows[6][13] = rows[6][14] = rows[7][13] = rows[7][14] = '#';
+   std::string dir = MakeDir(name);
+   WriteGameTilesets(dir);
+   std::string text = EncodeTmxMap(RowsMap(rows), "tiles.tsx", "collision.tsx");
+   text.insert(text.rfind("</map>"), " <objectgroup id=\"9\" name=\"marks\">\n" + objects + " </objectgroup>\n");
+   WriteText(dir + "/level.tmx", text);
+   return dir + "/level.tmx";
+}
+
+const char StepObjects[] =
+   "  <object id=\"1\" name=\"section\" type=\"start\" x=\"0\" y=\"0\" width=\"208\" height=\"160\"/>\n"
+   "  <object id=\"2\" name=\"section\" x=\"208\" y=\"0\" width=\"112\" height=\"160\">\n"
+   "   <properties><property name=\"section\" value=\"step\"/></properties>\n  </object>\n"
+   "  <object id=\"3\" name=\"goal\" x=\"272\" y=\"112\" width=\"32\" height=\"16\"/>\n";
+
+// The goal and sections of the map's objects: the replay's sections start at
+// the ticks that bring the feet into them, and the replay, played through
+// the controller, ends in the goal.
+TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
+{
+   StartHeadless();
+   std::string map = WriteStepLevel("reach-step", StepObjects);
+   std::string path = TempPath("reach-step.replay");
+   ToolRun run = RunTool({"reach", map, "--replay", path});
+   ASSERT_EQ(run.status, EXIT_OK) << run.err;
+   EXPECT_TRUE(HasMatch(run.out, "reach: goal \\(544, 224, 64 x 32\\) reached in [0-9]+ ticks\n")) << run.out;
+
+   Replay replay;
+   ASSERT_EQ(ReadReplayFile(path.c_str(), replay), "");
+   ASSERT_EQ(replay.sections.size(), 2u);
+   EXPECT_EQ(replay.sections[0].name, "start");
+   EXPECT_EQ(replay.sections[0].firsttick, 0);
+   EXPECT_EQ(replay.sections[1].name, "step");
+
+   ReachMarks marks;
+   ASSERT_EQ(InstallReachMap(map.c_str(), marks), "");
+   Players[0] = Player();
+   SetupPlayerInfo();
+   SetCharacter(0, 0);
+   for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
+      int before = Players[0].x;
+      Controls = replay.ticks[tick];
+      ProcessPlayers();
+      if (int(tick) == replay.sections[1].firsttick) {
+         EXPECT_LT(before, 416);
+         EXPECT_GE(Players[0].x, 416);
+      }
+   }
+   EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
+}
+
+// Objects that cannot mark the goal are named with their fault.
+TEST(ReachCommand, FaultyGoalObjectsAreNamed)
+{
+   struct Case {
+      const char *object;
+      const char *fault;
+   };
+   const Case cases[] = {
+      {"<object id=\"7\" name=\"goal\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>", "a second goal"},
+      {"<object id=\"7\" name=\"goal\" x=\"0\" y=\"0\"><point/></object>", "not a rectangle"},
+      {"<object id=\"7\" name=\"goal\" x=\"0\" y=\"0\" width=\"16\" height=\"16\" rotation=\"90\"/>", "rotated"},
+      {"<object id=\"7\" name=\"goal\" x=\"0\" y=\"0\" width=\"0\" height=\"16\"/>", "a rectangle without width or height"},
+      {"<object id=\"7\" name=\"goal\" x=\"ten\" y=\"0\" width=\"16\" height=\"16\"/>", "a position or size that is not a number"},
+   };
+   for (const Case &c : cases) {
+      std::string objects = c.object;
+      if (std::string(c.fault) == "a second goal")
+         objects = std::string(StepObjects) + objects;
+      std::string map = WriteStepLevel("reach-faulty", objects + "\n");
+      ToolRun run = RunTool({"reach", map});
+      EXPECT_EQ(run.status, EXIT_FAULT) << c.fault;
+      EXPECT_TRUE(HasMatch(run.err, "level\\.tmx: object 7 \\(\"goal\"\\): " + std::string(c.fault))) << run.err;
+   }
+}
+
+}  // namespace
