@@ -257,7 +257,7 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
    std::vector<TiledObject> objects;
    double tw = 0, th = 0;
-   if (IsJsonName(path)) {   // the syntax told by the name, as the map readers tell it
+   if (IsJsonName(path)) {
       Json map = Json::parse(text, nullptr, false);
       if (map.is_discarded() || !map.is_object())
          return std::string(path) + ": cannot read it as JSON";
