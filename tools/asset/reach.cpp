@@ -34,7 +34,10 @@ enum {
    X_SHIFT = Y_SHIFT + COORD_BITS
 };
 
-enum { SEEN_PIXEL_LIMIT = 1 << 28 };   // the largest map, in pixels, whose positions are kept as bits
+enum {
+   SEEN_PIXEL_LIMIT = 1 << 28,   // the largest map, in pixels, whose positions are kept as bits
+   RECENT_STATES = REACH_RECENT_STATES
+};
 
 static const uint64_t EMPTY_KEY = ~uint64_t(0);   // marks a free slot of a ReachTable
 static const double MAX_LOAD = 0.7;               // a table grows before it is fuller than this
@@ -182,6 +185,13 @@ static size_t HomeSlot(const ReachTable &table, uint64_t key)
    return size_t(HashKey(key)) & (table.slots.size() - 1);
 }
 
+// The slot of a key among the states looked up lately, from other bits of its
+// hash than a table's home slot.
+static size_t RecentSlot(uint64_t key)
+{
+   return size_t(HashKey(key) >> 40) & (RECENT_STATES - 1);
+}
+
 // Stores key unless it is there; true when it was new.
 static bool InsertKey(ReachTable &table, uint64_t key)
 {
@@ -297,6 +307,7 @@ std::string StartReachSearch(ReachSearch &search, const Player &start, const Rea
       search.seenheight = mapysize * TILE_SIZE;
       search.seen.assign(size_t(pixels + 63) / 64, 0);
    }
+   search.recent.assign(RECENT_STATES, EMPTY_KEY);
    ReserveKeys(search.visited, 1);
    InsertKey(search.visited, key);
    AddState(search, key, 0, 0);
@@ -355,7 +366,9 @@ static void KeepPending(ReachSearch &search)
    search.pendingcount = 0;
    for (int i = 0; i < count && search.reached == REACH_NO_STATE; i++) {
       const ReachSuccessor &next = search.pending[i];
-      if (!InsertKey(search.visited, next.key))
+      bool added = InsertKey(search.visited, next.key);
+      search.recent[RecentSlot(next.key)] = next.key;
+      if (!added)
          continue;
       if (search.states.size() >= search.limit) {
          search.full = true;
@@ -367,9 +380,11 @@ static void KeepPending(ReachSearch &search)
 
 // ---------------------------------------------------------------------------
 // ExpandState
-// Runs the ticks from one state and asks the processor for the table slots
-// of its successors, then keeps the successors of the state before, whose
-// slots were asked for one expansion earlier: at tens of millions of states
+// Runs the ticks from one state, drops the successors looked up a moment ago
+// (most states are found again and again by their neighbours) and asks the
+// processor for the table slots of the others; then keeps the successors of
+// the state before, whose slots were asked for one expansion earlier: at tens
+// of millions of states
 // each first touch of a slot misses the cache, and this hides the wait.
 // ---------------------------------------------------------------------------
 static void ExpandState(ReachSearch &search, size_t index)
@@ -379,11 +394,16 @@ static void ExpandState(ReachSearch &search, size_t index)
    if (!TickSuccessors(search, search.states[index], next, count))
       return;
    ReserveKeys(search.visited, size_t(count + search.pendingcount));
-   for (int i = 0; i < count; i++)
+   int kept = 0;
+   for (int i = 0; i < count; i++) {
+      if (search.recent[RecentSlot(next[i].key)] == next[i].key)
+         continue;   // found a moment ago
       __builtin_prefetch(&search.visited.slots[HomeSlot(search.visited, next[i].key)]);
+      next[kept++] = next[i];
+   }
    KeepPending(search);
-   std::copy(next, next + count, search.pending);
-   search.pendingcount = count;
+   std::copy(next, next + kept, search.pending);
+   search.pendingcount = kept;
    search.pendingparent = index;
 }
 
