@@ -48,43 +48,66 @@ void RawRead(benchmark::State &state, std::vector<std::string> (*files)(void))
 }
 
 // Each release leaves the globals empty, so a loader that releases what it
-// replaces finds nothing to release twice.
+// replaces finds nothing to release twice; each forget leaves them empty
+// without releasing, for what another benchmark put there and still owns.
+void ForgetMap(void)
+{
+   EntityLayer = SlopeTable = ForegroundLayer = nullptr;
+}
+
 void ReleaseMap(void)
 {
    DestroyLayer(EntityLayer);
    DestroyLayer(SlopeTable);
    DestroyLayer(ForegroundLayer);
-   EntityLayer = SlopeTable = ForegroundLayer = nullptr;
+   ForgetMap();
+}
+
+void ForgetTiles(void)
+{
+   for (BITMAP *&tile : TileBay)
+      tile = nullptr;
 }
 
 void ReleaseTiles(void)
 {
-   for (BITMAP *&tile : TileBay) {
+   for (BITMAP *tile : TileBay)
       destroy_bitmap(tile);
-      tile = nullptr;
-   }
+   ForgetTiles();
 }
 
-void ReleaseAnimations(void)
+void ForgetAnimations(void)
 {
    for (const AnimationFile &row : TovarickFiles) {
-      DestroySpriteSet(row.animation->sprites);
       *row.animation = Animation();
       row.animation->sprites.lastframe = -1;
    }
 }
 
-void ReleaseBackground(void)
+void ReleaseAnimations(void)
 {
-   destroy_bitmap(background);
+   for (const AnimationFile &row : TovarickFiles)
+      DestroySpriteSet(row.animation->sprites);
+   ForgetAnimations();
+}
+
+void ForgetBackground(void)
+{
    background = nullptr;
 }
 
-// A loader run LOADS times a repetition; what the previous load made is
-// released, untimed, before the next.
-template <void (*Load)(void), void (*Release)(void)>
+void ReleaseBackground(void)
+{
+   destroy_bitmap(background);
+   ForgetBackground();
+}
+
+// A loader run LOADS times a repetition; what the previous load of the
+// repetition made is released, untimed, before the next.
+template <void (*Load)(void), void (*Release)(void), void (*Forget)(void)>
 void Loader(benchmark::State &state)
 {
+   Forget();
    for (auto _ : state) {
       state.PauseTiming();
       Release();
@@ -99,14 +122,14 @@ void LoadLevelBackground(void) { LoadBackground(BackgroundPath); }
 
 void RegisterLoadBenchmarks(void)
 {
-   benchmark::RegisterBenchmark("load/LoadMap", Loader<LoadLevelMap, ReleaseMap>)->Iterations(LOADS);
+   benchmark::RegisterBenchmark("load/LoadMap", Loader<LoadLevelMap, ReleaseMap, ForgetMap>)->Iterations(LOADS);
    benchmark::RegisterBenchmark("load/LoadMap raw", RawRead, MapFiles);
-   benchmark::RegisterBenchmark("load/LoadTLE", Loader<LoadTileSet, ReleaseTiles>)->Iterations(LOADS);
+   benchmark::RegisterBenchmark("load/LoadTLE", Loader<LoadTileSet, ReleaseTiles, ForgetTiles>)->Iterations(LOADS);
    benchmark::RegisterBenchmark("load/LoadTLE raw", RawRead, TileFiles);
-   benchmark::RegisterBenchmark("load/LoadAnimations", Loader<LoadAnimations, ReleaseAnimations>)
+   benchmark::RegisterBenchmark("load/LoadAnimations", Loader<LoadAnimations, ReleaseAnimations, ForgetAnimations>)
       ->Iterations(LOADS);
    benchmark::RegisterBenchmark("load/LoadAnimations raw", RawRead, AnimationFiles);
-   benchmark::RegisterBenchmark("load/LoadBackground", Loader<LoadLevelBackground, ReleaseBackground>)
+   benchmark::RegisterBenchmark("load/LoadBackground", Loader<LoadLevelBackground, ReleaseBackground, ForgetBackground>)
       ->Iterations(LOADS);
    benchmark::RegisterBenchmark("load/LoadBackground raw", RawRead, BackgroundFiles);
 }
