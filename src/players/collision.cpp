@@ -1,5 +1,7 @@
 #include "players/collision.h"
 
+#include <algorithm>
+
 #include "level/map.h"
 #include "players/player.h"
 
@@ -13,11 +15,13 @@ enum { SOLID = 1 };   // the one collision value that blocks
 // a body no wider than a tile overlaps no other column. Division truncates
 // toward 0, so pixels -31 ... -1 fall in column or row 0. Consecutive pixel
 // rows fall in the same or the next cell row, so the rows probed are exactly
-// the cell rows from the top row's to the feet's: each cell row and each of
-// the (up to three) distinct columns is asked once, and the first solid cell
-// answers. A probe outside the grid has no cell; it counts as solid, so the
-// map's border is a wall, a floor and a ceiling, no player falls out of the
-// world, and no probe ever reads outside SlopeTable.
+// the cell rows from the top row's to the feet's. A probe outside the grid
+// has no cell; it counts as solid, so the map's border is a wall, a floor and
+// a ceiling, no player falls out of the world, and no probe ever reads
+// outside SlopeTable. Inside the grid every cell of those rows at the three
+// columns is read and the answers are gathered without a branch on any cell:
+// asking a column twice changes nothing, and a branch a cell would be
+// guessed wrong as often as right.
 // ---------------------------------------------------------------------------
 int CollisionAt(int slot, int px, int py)
 {
@@ -26,25 +30,18 @@ int CollisionAt(int slot, int px, int py)
    if (h <= 0)
       return 0;                                        // no pixel row, nothing probed
    int hw = info.width / 2;
-   int cols[3] = {px / TILE_SIZE, (px - hw) / TILE_SIZE, (px + hw - 1) / TILE_SIZE};
-   int ncols = 1;
-   for (int k = 1; k < 3; k++)
-      if (cols[k] != cols[0] && (ncols == 1 || cols[k] != cols[1]))
-         cols[ncols++] = cols[k];
+   int centre = px / TILE_SIZE, left = (px - hw) / TILE_SIZE, right = (px + hw - 1) / TILE_SIZE;
    int top = (py - (h - 1)) / TILE_SIZE;
    int bottom = py / TILE_SIZE;
-   if (top < 0 || bottom >= mapysize)
-      return -1;                                       // a row outside the grid
-   for (int k = 0; k < ncols; k++)
-      if (cols[k] < 0 || cols[k] >= mapxsize)
-         return -1;                                    // a column outside the grid
-   for (int row = top; row <= bottom; row++) {
-      const unsigned char *cells = SlopeTable + row * mapxsize;
-      for (int k = 0; k < ncols; k++)
-         if (cells[cols[k]] == SOLID)
-            return -1;
-   }
-   return 0;
+   int lowest = std::min(centre, std::min(left, right));
+   int highest = std::max(centre, std::max(left, right));
+   if (top < 0 || bottom >= mapysize || lowest < 0 || highest >= mapxsize)
+      return -1;                                       // a cell outside the grid
+   const unsigned char *cells = SlopeTable + top * mapxsize;
+   int solid = 0;
+   for (int row = top; row <= bottom; row++, cells += mapxsize)
+      solid |= (cells[centre] == SOLID) | (cells[left] == SOLID) | (cells[right] == SOLID);
+   return solid ? -1 : 0;
 }
 
 // Supported when the whole body one pixel lower would overlap a solid cell,
