@@ -124,14 +124,15 @@ void ForEachPosition(F f)
 
 // Bodies of the character's size and of odd sizes: thinner than the column
 // pair, a single pixel, no width, wider than a tile (whose middle column the
-// three probes skip), taller than two tiles, odd halves, and none at all.
+// three probes skip), taller than two tiles, odd halves, none at all, and a
+// negative width, whose edge columns change sides.
 TEST(BodyProbe, AnswersAsThePlainProbeForEveryBody)
 {
    StartPlayer(0, 0, ACTION_STANDING);
    UseFixtureMap();
    const struct {
       int width, height;
-   } bodies[] = {{32, 64}, {1, 1}, {0, 33}, {20, 10}, {33, 65}, {70, 100}, {31, 32}, {32, 0}};
+   } bodies[] = {{32, 64}, {1, 1}, {0, 33}, {20, 10}, {33, 65}, {70, 100}, {31, 32}, {32, 0}, {-6, 40}};
    for (const auto &body : bodies) {
       SCOPED_TRACE("body " + std::to_string(body.width) + " x " + std::to_string(body.height));
       Players[0].info.width = body.width;

@@ -31,7 +31,9 @@ enum {
    COORD_BIAS = 1 << (COORD_BITS - 1),        // x and y from -COORD_BIAS ...
    COORD_LIMIT = (1 << COORD_BITS) - 2,       // ... to COORD_LIMIT - COORD_BIAS
    Y_SHIFT = 18,
-   X_SHIFT = Y_SHIFT + COORD_BITS
+   X_SHIFT = Y_SHIFT + COORD_BITS,
+   JUMPLATCH_BIT = 1 << 5,                    // the jump latch is set
+   DASHLOCK_BIT = 1 << 6                      // the dash lock is set
 };
 
 enum {
@@ -46,19 +48,30 @@ static const double MAX_LOAD = 0.7;               // a table grows before it is 
 // never read by the controller, so no combination holds it.
 enum {
    KEY_COMBINATIONS = REACH_KEY_COMBINATIONS,
-   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4, KEY_DASH_BIT = 16
+   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4, KEY_JUMP_BIT = 8, KEY_DASH_BIT = 16
 };
 
 // Combinations that lead where another one does, found from where the
 // controller reads the keys: the down arrow is read on the ground alone, and
 // there only when neither or both of left and right are held; on the ground
 // both arrows together take neither arrow's way but one, the dash in place,
-// which needs the dash key, so without it they lead where no arrow does.
-static bool SameAsAnother(int combination, bool airborne)
+// which needs the dash key, so without it they lead where no arrow does; and
+// the dash in place itself (the dash key, no arrow, the dash lock clear)
+// reads no down arrow. In the air the dash key only keeps the dash lock (released, it clears the lock
+// and the dash count, and the air sets the count anew) and starts a dash jump
+// off a wall, which needs the jump key held and the jump latch clear: with
+// the lock clear and no wall jump possible it leads where the same keys
+// without it do, and those come first in KeyOrder.
+static bool SameAsAnother(int combination, bool airborne, uint64_t state)
 {
    bool down = combination & KEY_DOWN_BIT, dash = combination & KEY_DASH_BIT;
    bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
+   bool jump = combination & KEY_JUMP_BIT;
    if (down && (airborne || left != right))
+      return true;
+   if (!airborne && down && dash && !left && !right && !(state & DASHLOCK_BIT))
+      return true;
+   if (airborne && dash && !(state & DASHLOCK_BIT) && !(jump && !(state & JUMPLATCH_BIT)))
       return true;
    return !airborne && left && right && !dash;
 }
@@ -324,7 +337,7 @@ bool FinishedReachSearch(const ReachSearch &search)
 // TickSuccessors
 // in:  a packed state
 // out: the states one controller tick leads to, for every combination of keys
-//      that can matter (20 on the ground, 16 in the air), each state once
+//      that can matter (at most 20 on the ground, 16 in the air), each state once
 //      with the first keys in KeyOrder that lead to it; false and search.error
 //      when a result cannot be packed
 // ---------------------------------------------------------------------------
@@ -338,7 +351,7 @@ static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *
    count = 0;
    for (int i = 0; i < KEY_COMBINATIONS; i++) {
       int combination = KeyOrder[i];
-      if (SameAsAnother(combination, airborne))
+      if (SameAsAnother(combination, airborne, state))
          continue;
       UnpackState(state, p);
       Controls = combinations[combination];
