@@ -1,7 +1,5 @@
 #include "players/collision.h"
 
-#include <algorithm>
-
 #include "level/map.h"
 #include "players/player.h"
 
@@ -33,8 +31,9 @@ int CollisionAt(int slot, int px, int py)
    int centre = px / TILE_SIZE, left = (px - hw) / TILE_SIZE, right = (px + hw - 1) / TILE_SIZE;
    int top = (py - (h - 1)) / TILE_SIZE;
    int bottom = py / TILE_SIZE;
-   int lowest = std::min(centre, std::min(left, right));
-   int highest = std::max(centre, std::max(left, right));
+   int lowest = left < right ? left : right, highest = left < right ? right : left;
+   lowest = centre < lowest ? centre : lowest;
+   highest = centre > highest ? centre : highest;
    if (top < 0 || bottom >= mapysize || lowest < 0 || highest >= mapxsize)
       return -1;                                       // a cell outside the grid
    const unsigned char *cells = SlopeTable + top * mapxsize;
