@@ -61,8 +61,11 @@ enum {
 // and the dash count, and the air sets the count anew) and starts a dash jump
 // off a wall, which needs the jump key held and the jump latch clear: with
 // the lock clear and no wall jump possible it leads where the same keys
-// without it do, and those come first in KeyOrder.
-static bool SameAsAnother(int combination, bool airborne, uint64_t state)
+// without it do, and those come first in KeyOrder. In the air both arrows
+// steer as the left one alone does; they differ only where the right arrow
+// starts a slide down a wall on the right, so away from one they lead where
+// the left arrow does.
+static bool SameAsAnother(int combination, bool airborne, bool rightwall, uint64_t state)
 {
    bool down = combination & KEY_DOWN_BIT, dash = combination & KEY_DASH_BIT;
    bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
@@ -72,6 +75,8 @@ static bool SameAsAnother(int combination, bool airborne, uint64_t state)
    if (!airborne && down && dash && !left && !right && !(state & DASHLOCK_BIT))
       return true;
    if (airborne && dash && !(state & DASHLOCK_BIT) && !(jump && !(state & JUMPLATCH_BIT)))
+      return true;
+   if (airborne && left && right && !rightwall)
       return true;
    return !airborne && left && right && !dash;
 }
@@ -347,11 +352,12 @@ static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *
    p = search.start;
    UnpackState(state, p);
    bool airborne = InAir(0) == -1;
+   bool rightwall = airborne && TouchingWall(0, 1) == -1;
    const ControlState *combinations = CombinationTable();
    count = 0;
    for (int i = 0; i < KEY_COMBINATIONS; i++) {
       int combination = KeyOrder[i];
-      if (SameAsAnother(combination, airborne, state))
+      if (SameAsAnother(combination, airborne, rightwall, state))
          continue;
       UnpackState(state, p);
       Controls = combinations[combination];
