@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       return 0;
    }
    ExpectGoodMap(map);
+   ExpectLevelRules(path.c_str());
    nlohmann::json root = nlohmann::json::parse(data, data + size, nullptr, false);
    ExpectTrue(root.is_object(), "a JSON map that is not a JSON object converts");
    ExpectTrue(root.value("tilewidth", nlohmann::json(16)) == 16 &&

@@ -1,6 +1,6 @@
 // The game step on fuzzed maps: a small map of fuzzed solid cells, with the
-// cells under the character's start left clear, then one tick of fuzzed keys
-// per input byte; after every tick the action is a code, the frame lies in
+// cells under the start of a fuzzed character left clear, then one tick of
+// fuzzed keys per input byte; after every tick the action is a code, the frame lies in
 // its animation and the body is clear of solid cells.
 #include <cstdint>
 
@@ -18,9 +18,11 @@ enum {
 
 static const int Characters[] = {CHAR_TOVARICK, CHAR_YUVO, CHAR_BRONTLEX, CHAR_TESTGUY};
 
-// The map from the input: byte 0 its width, byte 1 its height, then one bit a
-// cell for the collision plane (bytes past the end read as clear); the
-// picture planes are left empty.
+enum { CELLS_AT = 3 };   // after the width, the height and the character
+
+// The map from the input: byte 0 its width, byte 1 its height, then from
+// byte 3 one bit a cell for the collision plane (bytes past the end read as
+// clear); the picture planes are left empty. used gets the bytes it took.
 static MapFile FuzzedMap(const uint8_t *data, size_t size, size_t &used)
 {
    MapFile map;
@@ -30,13 +32,12 @@ static MapFile FuzzedMap(const uint8_t *data, size_t size, size_t &used)
    map.entity.assign(cells, 0);
    map.foreground.assign(cells, 0);
    map.slope.assign(cells, 0);
-   used = 2;
    for (size_t i = 0; i < cells; i++) {
-      size_t at = 2 + i / 8;
+      size_t at = CELLS_AT + i / 8;
       if (at < size)
          map.slope[i] = (data[at] >> (i % 8)) & 1;
    }
-   used += (cells + 7) / 8;
+   used = CELLS_AT + (cells + 7) / 8;
    return map;
 }
 
@@ -58,12 +59,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-   if (size < 3)
+   if (size < CELLS_AT)
       return 0;
    size_t used = 0;
    MapFile map = FuzzedMap(data, size, used);
    StartPlayer(Characters[data[2] % 4]);
-   used++;
    ClearStart(map);
    ExpectTrue(InstallMap("fuzzed.map", map).empty(), "a small map cannot be installed");
    ExpectTrue(CollisionAt(0, Players[0].x, Players[0].y) == 0, "the start is not clear");

@@ -1,7 +1,11 @@
 #include "tiledfuzz.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "asset/tiled.h"
+#include "asset/tmx.h"
 #include "support.h"
 
 enum { MOST_FAULT_LINES = 21 };   // twenty faults, then "and N more faults"
@@ -43,5 +47,54 @@ void ExpectTmxFault(const std::string &error, const std::string &path)
                  "a line of the fault does not start with \"" + prefix + "\": " + error);
       if (error.find('\n', start) == std::string::npos)
          break;
+   }
+}
+
+// The tileset a GID falls in: the one with the greatest first GID at or
+// below it; null for none.
+static const TiledTileset *GidOwner(const TiledMap &tiled, uint32_t gid)
+{
+   const TiledTileset *owner = nullptr;
+   uint32_t best = 0;
+   for (const TiledTileset &set : tiled.tilesets) {
+      uint32_t first = uint32_t(std::strtoul(set.firstgid.text.c_str(), nullptr, 10));
+      if (first <= gid && first >= best) {
+         owner = &set;
+         best = first;
+      }
+   }
+   return owner;
+}
+
+// ---------------------------------------------------------------------------
+// ExpectLevelRules
+// in:  a Tiled map that converted
+// The map as its reader models it, checked against the level's rules apart
+// from the converter's own checks: 16 x 16 tiles, at most one picture and
+// one collision tileset, and the collision layer's cells from the collision
+// tileset, the picture layers' from the other.
+// ---------------------------------------------------------------------------
+void ExpectLevelRules(const char *path)
+{
+   TiledMap tiled;
+   std::string error = ReadTiledMap(path, tiled);
+   ExpectTrue(error.empty(), "a map that converted cannot be read again: " + error);
+   ExpectTrue(tiled.tilewidth.text == "16" && tiled.tileheight.text == "16",
+              "a map of " + tiled.tilewidth.text + "x" + tiled.tileheight.text + " tiles converts");
+   long collisionsets = std::count_if(tiled.tilesets.begin(), tiled.tilesets.end(),
+                                      [](const TiledTileset &set) { return set.name == CollisionTilesetName; });
+   ExpectTrue(collisionsets <= 1 && tiled.tilesets.size() - collisionsets <= 1,
+              "a map of more than one picture or collision tileset converts");
+   TmxLayerNames names;
+   for (const TiledLayer &layer : tiled.layers) {
+      bool collision = layer.name == names.collision;
+      if (!collision && layer.name != names.back && layer.name != names.front)
+         continue;
+      for (uint32_t gid : layer.gids) {
+         const TiledTileset *owner = gid ? GidOwner(tiled, gid) : nullptr;
+         ExpectTrue(!gid || (owner && (owner->name == CollisionTilesetName) == collision),
+                    "layer \"" + layer.name + "\" converts with GID " + std::to_string(gid) +
+                       " of the wrong tileset");
+      }
    }
 }

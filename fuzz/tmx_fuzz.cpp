@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       return 0;
    }
    ExpectGoodMap(map);
+   ExpectLevelRules(path.c_str());
    pugi::xml_document doc;
    ExpectTrue(bool(doc.load_buffer(data, size)), "a TMX that is not XML converts");
    pugi::xml_node root = doc.child("map");

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       return 0;
    }
    ExpectGoodMap(map);
+   ExpectLevelRules(MapPath.c_str());
    ExpectTrue(TilesetNumber(data, size, "tilewidth") == 16 &&
                  TilesetNumber(data, size, "tileheight") == 16,
               "a tileset whose tiles are not 16x16 converts");

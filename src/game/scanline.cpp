@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "level/camera.h"
 #include "level/map.h"
 #include "level/tiles.h"
 #include "runtime/buffer.h"
@@ -39,6 +38,7 @@ struct CellRow {
 
 // Everything a frame draws, row by row.
 struct ScanFrame {
+   int depth;                       // Buffer's colour depth, bits
    int cl, ct, cr, cb;              // Buffer's clipping
    int celltop;                     // Buffer row of the first row of cells
    CellRow back[CELL_ROWS];         // EntityLayer by row of cells
@@ -48,9 +48,10 @@ struct ScanFrame {
    int frametop, framebottom;       // the Buffer rows it spans
 };
 
-static bool Drawable(const PixelRuns &runs)
+// Runs that can be drawn onto Buffer (a memory bitmap, checked once).
+static bool Drawable(const ScanFrame &f, const PixelRuns &runs)
 {
-   return CanDrawRuns(Buffer, runs) && runs.bytes == PIXEL_BYTES;
+   return runs.kind != RUNS_NONE && runs.depth == f.depth && runs.bytes == PIXEL_BYTES;
 }
 
 static RowPicture PictureOf(const PixelRuns &runs, int x, int first, int last)
@@ -68,14 +69,16 @@ static RowPicture PictureOf(const PixelRuns &runs, int x, int first, int last)
 // ---------------------------------------------------------------------------
 static bool PlaceTile(const ScanFrame &f, const LayerCell &cell, CellRow &row)
 {
-   if (cell.x > SCREEN_W_PIXELS - 1 || cell.y > SCREEN_H_PIXELS - 1 || !TileBay[cell.tile])
+   BITMAP *tile = TileBay[cell.tile];
+   if (cell.x > SCREEN_W_PIXELS - 1 || cell.y > SCREEN_H_PIXELS - 1 || !tile)
       return true;   // DrawTile draws nothing
    const PixelRuns &runs = TileRuns[cell.tile];
-   if (runs.picture != TileBay[cell.tile] || !Drawable(runs) || runs.w != TILE_SIZE ||
-       runs.h != TILE_SIZE)
+   if (runs.picture != tile || !Drawable(f, runs) || runs.w != TILE_SIZE || runs.h != TILE_SIZE)
       return false;
+   if (runs.kind == RUNS_EMPTY)
+      return true;
    int first = std::max(f.cl - cell.x, 0), last = std::min(f.cr - cell.x, int(TILE_SIZE));
-   if (runs.kind == RUNS_EMPTY || first >= last)
+   if (first >= last)
       return true;
    row.pictures[row.count++] = PictureOf(runs, cell.x, first, last);
    if (runs.kind != RUNS_OPAQUE)
@@ -91,10 +94,8 @@ static bool PlaceTile(const ScanFrame &f, const LayerCell &cell, CellRow &row)
 }
 
 // The layer's visited cells by row of cells; false when one has no runs.
-static bool PlaceLayer(ScanFrame &f, const unsigned char *layer, CellRow rows[CELL_ROWS])
+static bool PlaceLayer(ScanFrame &f, const LayerCell cells[VIEW_CELLS], CellRow rows[CELL_ROWS])
 {
-   LayerCell cells[VIEW_CELLS];
-   ReadLayerCells(layer, camerax, cameray, cells);
    f.celltop = cells[0].y;
    for (int j = 0; j < CELL_ROWS; j++) {
       rows[j].count = 0;
@@ -107,14 +108,13 @@ static bool PlaceLayer(ScanFrame &f, const unsigned char *layer, CellRow rows[CE
 }
 
 // The player's frame as DrawPlayersFast draws it; false when it has no runs.
-static bool PlacePlayer(ScanFrame &f)
+static bool PlacePlayer(ScanFrame &f, const PlayerPicture &picture)
 {
-   PlayerPicture picture = FindPlayerPicture();
    f.player = false;
    if (!picture.bitmap)
       return true;
    const PixelRuns *runs = FindFrameRuns(picture.bitmap, picture.flip);
-   if (!runs || !Drawable(*runs))
+   if (!runs || !Drawable(f, *runs))
       return false;
    int first = std::max(f.cl - picture.left, 0), last = std::min(f.cr - picture.left, runs->w);
    f.player = runs->kind != RUNS_EMPTY && first < last;
@@ -182,13 +182,15 @@ __attribute__((always_inline)) static inline void CopyUncovered(unsigned char *_
 // tiles. The tiles of one layer never overlap, so each pixel receives the
 // same writes in the same order as when each step covers the whole frame.
 // ---------------------------------------------------------------------------
-int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies, int count)
+int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies, int count,
+                  const LayerCell back[VIEW_CELLS], const LayerCell front[VIEW_CELLS],
+                  const PlayerPicture &player)
 {
    static ScanFrame f;
    GetClipArea(Buffer, f.cl, f.ct, f.cr, f.cb);
-   if (!CanCopyRows(picture, Buffer) || bitmap_color_depth(picture) > 16 ||
-       !PlaceLayer(f, EntityLayer, f.back) || !PlaceLayer(f, ForegroundLayer, f.front) ||
-       !PlacePlayer(f))
+   f.depth = bitmap_color_depth(Buffer);
+   if (!CanCopyRows(picture, Buffer) || f.depth > 16 || !PlaceLayer(f, back, f.back) ||
+       !PlaceLayer(f, front, f.front) || !PlacePlayer(f, player))
       return 0;
    RectCopy clipped[2];
    int copied = 0;

@@ -3,8 +3,10 @@
 // row is begun, so every row is written while it is in the cache.
 #pragma once
 
+#include "level/tiles.h"
 #include "runtime/runs.h"
+#include "sprites/draw.h"
 
 struct BITMAP;
 
-int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies, int count);  // The frame for the camera: copies of picture (its row pointers rows), EntityLayer, the player, ForegroundLayer; 0 and nothing drawn when a picture has no fast form
+int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies, int count, const LayerCell back[VIEW_CELLS], const LayerCell front[VIEW_CELLS], const PlayerPicture &player);  // The copies of picture (row pointers rows), the cells of the back layer, the player's picture, the front layer's cells, row by row onto Buffer; 0 and nothing drawn when a picture has no fast form

@@ -166,22 +166,6 @@ void ComposeFrame(void)
    DrawLayer(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
 }
 
-// Row by row through the run-length forms; where a picture has none (one
-// put in place by other means), layer by layer with it drawn plainly.
-void ComposeFrameFast(void)
-{
-   RectCopy copies[2];
-   int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
-   unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
-                                                               : background->line;
-   if (DrawScanlines(background, rows, copies, count))
-      return;
-   DrawBackground();
-   DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
-   DrawPlayersFast();
-   DrawLayerFast(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
-}
-
 // Everything a composed frame is drawn from. Pixels left uncovered (a
 // negative camera) keep what the frame before left, which for a repeated
 // key is the same frame.
@@ -222,13 +206,37 @@ static bool SameFrame(const FrameKey &a, const FrameKey &b)
           a.player.top == b.player.top && a.player.flip == b.player.flip;
 }
 
+// Row by row through the run-length forms, from the cells and the player's
+// picture already read into key; where a picture has none (one put in place
+// by other means), layer by layer with it drawn plainly.
+static void ComposeFromKey(const FrameKey &key)
+{
+   RectCopy copies[2];
+   int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
+   unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
+                                                               : background->line;
+   if (DrawScanlines(background, rows, copies, count, key.back, key.front, key.player))
+      return;
+   DrawBackground();
+   DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+   DrawPlayersFast();
+   DrawLayerFast(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
+}
+
+void ComposeFrameFast(void)
+{
+   static FrameKey key;
+   ReadFrameKey(key);
+   ComposeFromKey(key);
+}
+
 int ComposeChangedFrame(void)
 {
-   FrameKey now;
+   static FrameKey now;
    ReadFrameKey(now);
    if (SameFrame(now, Composed))
       return 0;   // Buffer already holds this frame
-   ComposeFrameFast();
+   ComposeFromKey(now);
    Composed = now;
    return -1;
 }

@@ -24,7 +24,7 @@ struct LayerCell {
 };
 
 extern BITMAP *TileBay[TILE_COUNT];   // 32x32 tile pictures by tile number; filled once by LoadTLE
-extern PixelRuns TileRuns[TILE_COUNT]; // each tile classified and in run-length form; made by ClassifyTiles
+extern PixelRuns TileRuns[TILE_COUNT]; // each tile classified and in runs; made by ClassifyTiles, which LoadTLE and whoever replaces a tile call
 
 std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes, std::vector<unsigned char> &rgb);  // Check a tile set's bytes; rgb gets the first 196,608; "" or the fault
 std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb);  // Read and check a tile set; rgb gets its first 196,608 bytes; "" or the fault

@@ -88,6 +88,35 @@ void GetClipArea(BITMAP *dest, int &cl, int &ct, int &cr, int &cb)
 }
 
 // ---------------------------------------------------------------------------
+// DrawRunsRow
+// Row row of a picture's runs onto the row dst of a bitmap, the picture's left
+// edge at column x, only its columns first ... last - 1 (within 0 ... w).
+// ---------------------------------------------------------------------------
+static void DrawRunsRow(unsigned char *dst, const PixelRuns &runs, int row, int x, int first,
+                        int last)
+{
+   const int bytes = runs.bytes;
+   const unsigned char *src = runs.rows[row];
+   if (runs.kind == RUNS_OPAQUE) {
+      CopyPixels(dst + (x + first) * bytes, src + first * bytes, size_t(last - first) * bytes);
+      return;
+   }
+   const PixelRun *run = runs.runs.data() + runs.rowstart[row];
+   const PixelRun *end = runs.runs.data() + runs.rowstart[row + 1];
+   const bool whole = first <= 0 && last >= runs.w;
+   for (; run < end; run++) {
+      int a = run->x, b = run->x + run->length;
+      if (!whole) {
+         a = a > first ? a : first;
+         b = b < last ? b : last;
+         if (a >= b)
+            continue;
+      }
+      CopyPixels(dst + (x + a) * bytes, src + a * bytes, size_t(b - a) * bytes);
+   }
+}
+
+// ---------------------------------------------------------------------------
 // DrawPixelRuns
 // in:  dest, a memory bitmap of the runs' depth (CanDrawRuns); the top-left
 //      position of the picture on dest, which may lie partly or wholly off it

@@ -1,6 +1,6 @@
-// Drawing through bitmaps' line pointers: rectangle copies, and masked
-// pictures in run-length form, the runs of drawn pixels of each row copied
-// instead of every pixel tested when drawn.
+// Drawing through bitmaps' line pointers: masked pictures in run-length
+// form, the runs of drawn pixels of each row copied instead of every pixel
+// tested when drawn, and the clipping that blit and draw_sprite apply.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,7 @@ struct PixelRun {
 // in the picture, which must outlive its runs and not change after.
 struct PixelRuns {
    BITMAP *picture;                 // the bitmap the runs copy from; null for none
-   std::vector<unsigned char *> rows;  // its row pointers; a row equal to the one above points at that one's pixels
+   std::vector<unsigned char *> rows;  // its rows; one equal to the row above points at that row
    int kind;                        // RUNS_NONE ... RUNS_MASKED
    int w, h;                        // the picture's size, pixels
    int depth;                       // the picture's colour depth, bits
@@ -60,7 +60,8 @@ BITMAP *CreateMirroredBitmap(BITMAP *picture);      // A new bitmap of picture r
 // overlapping the one before it; longer rows go to memcpy. n is whole
 // pixels of 2 or 4 bytes.
 // ---------------------------------------------------------------------------
-__attribute__((always_inline)) inline void CopyPixels(unsigned char *dst, const unsigned char *src, size_t n)
+__attribute__((always_inline)) inline void CopyPixels(unsigned char *dst, const unsigned char *src,
+                                                      size_t n)
 {
    if (n > 64) {
       std::memcpy(dst, src, n);
@@ -80,34 +81,5 @@ __attribute__((always_inline)) inline void CopyPixels(unsigned char *dst, const 
       std::memcpy(dst + n - 4, src + n - 4, 4);
    } else if (n >= 2) {
       std::memcpy(dst, src, 2);
-   }
-}
-
-// ---------------------------------------------------------------------------
-// DrawRunsRow
-// Row row of a picture's runs onto the Buffer row dst, the picture's left
-// edge at column x, only its columns first ... last - 1 (within 0 ... w).
-// ---------------------------------------------------------------------------
-inline void DrawRunsRow(unsigned char *dst, const PixelRuns &runs, int row, int x, int first,
-                        int last)
-{
-   const int bytes = runs.bytes;
-   const unsigned char *src = runs.rows[row];
-   if (runs.kind == RUNS_OPAQUE) {
-      CopyPixels(dst + (x + first) * bytes, src + first * bytes, size_t(last - first) * bytes);
-      return;
-   }
-   const PixelRun *run = runs.runs.data() + runs.rowstart[row];
-   const PixelRun *end = runs.runs.data() + runs.rowstart[row + 1];
-   const bool whole = first <= 0 && last >= runs.w;
-   for (; run < end; run++) {
-      int a = run->x, b = run->x + run->length;
-      if (!whole) {
-         a = a > first ? a : first;
-         b = b < last ? b : last;
-         if (a >= b)
-            continue;
-      }
-      CopyPixels(dst + (x + a) * bytes, src + a * bytes, size_t(b - a) * bytes);
    }
 }

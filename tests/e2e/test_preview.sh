@@ -87,9 +87,9 @@ sleep 1
 # line tells where the player and the camera are.
 touch "$MAP"
 await_line '^ledge-preview: reloaded: '
-x=$(state x) y=$(state y) camera=$(state camera)
+x=$(state x) y=$(state y) action=$(state action) camera=$(state camera)
 camx=${camera%,*} camy=${camera#*,}
-echo "player at ($x, $y), camera at ($camx, $camy)"
+echo "player at ($x, $y) $action, camera at ($camx, $camy)"
 
 # The first cell ahead of the player, at the height of its body or just
 # above, that both picture layers leave empty gets the back tile that the
@@ -122,7 +122,8 @@ done
 [ -n "$changed" ] || fail "the changed cell at screen ($sx, $sy) did not change within two seconds"
 await_line '^ledge-preview: reloaded: '
 tail -n +$((lines + 1)) "$WORK/game.err" | grep -q '^ledge-preview: reloaded: ' || fail "no reload after the change"
-[ "$(state x),$(state y)" = "$x,$y" ] || fail "the reload moved the player from ($x, $y) to ($(state x), $(state y))"
+[ "$(state x) $(state y) $(state action) $(state camera)" = "$x $y $action $camera" ] ||
+   fail "the reload changed the player or camera from ($x $y $action $camera) to ($(state x) $(state y) $(state action) $(state camera))"
 cp "$MAP" "$WORK/good.tmx"
 
 # A broken save: its fault over the running level, on the screen and on stderr.

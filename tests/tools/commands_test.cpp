@@ -35,7 +35,7 @@ static ToolRun RunTool(std::vector<std::string> words)
 }
 
 static const char *const CommandNames[] = {"png2tle", "tle2png", "png2set", "set2png", "tmx2map",
-                                           "map2tmx", "png2pcx", "check", "build"};
+                                           "map2tmx", "png2pcx", "check", "build", "reach"};
 
 TEST(AssetTool, HelpGoesToStandardOutputWithStatusZero)
 {

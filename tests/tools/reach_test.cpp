@@ -20,6 +20,7 @@
 #include "asset/reach.h"
 #include "asset/reachlevel.h"
 #include "asset/reachpicture.h"
+#include "asset/reachrun.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "level/map.h"
@@ -397,6 +398,47 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
       }
    }
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
+}
+
+// The same level as a JSON map, its marks inside a group layer: the goal and
+// the sections read as from the TMX.
+TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
+{
+   std::vector<std::string> rows(10, std::string(20, '.'));
+   rows[8] = rows[9] = std::string(20, '#');
+   rows[6][13] = rows[6][14] = rows[7][13] = rows[7][14] = '#';
+   std::string empty, collision;
+   for (const std::string &row : rows)
+      for (char c : row) {
+         empty += std::string(empty.empty() ? "" : ",") + "0";
+         collision += std::string(collision.empty() ? "" : ",") + (c == '#' ? "258" : "0");
+      }
+   std::string layer = "{\"type\":\"tilelayer\",\"width\":20,\"height\":10,\"name\":";
+   std::string tileset = ",\"tilewidth\":16,\"tileheight\":16,\"tilecount\":256,\"columns\":16,"
+                         "\"image\":\"tiles.png\",\"imagewidth\":256}";
+   std::string text =
+      "{\"type\":\"map\",\"orientation\":\"orthogonal\",\"infinite\":false,\"width\":20,\"height\":10,"
+      "\"tilewidth\":16,\"tileheight\":16,\"tilesets\":[{\"firstgid\":1,\"name\":\"tiles\"" + tileset +
+      ",{\"firstgid\":257,\"name\":\"collision\"" + tileset + "],\"layers\":[" +
+      layer + "\"back\",\"data\":[" + empty + "]}," + layer + "\"collision\",\"data\":[" + collision + "]}," +
+      layer + "\"front\",\"data\":[" + empty + "]},"
+      "{\"type\":\"group\",\"name\":\"g\",\"layers\":[{\"type\":\"objectgroup\",\"name\":\"marks\",\"objects\":["
+      "{\"id\":1,\"name\":\"section\",\"class\":\"start\",\"x\":0,\"y\":0,\"width\":208,\"height\":160},"
+      "{\"id\":2,\"name\":\"section\",\"x\":208,\"y\":0,\"width\":112,\"height\":160,"
+      "\"properties\":[{\"name\":\"section\",\"type\":\"string\",\"value\":\"step\"}]},"
+      "{\"id\":3,\"name\":\"goal\",\"x\":272,\"y\":112,\"width\":32,\"height\":16}]}]}]}";
+   std::string dir = MakeDir("reach-json");
+   WriteText(dir + "/level.tmj", text);
+   ReachMarks marks;
+   ASSERT_EQ(InstallReachMap((dir + "/level.tmj").c_str(), marks), "");
+   ASSERT_TRUE(marks.hasgoal);
+   EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)");
+   ASSERT_EQ(marks.sections.size(), 2u);
+   EXPECT_EQ(marks.sections[0].label, "start");
+   EXPECT_EQ(marks.sections[1].label, "step");
+   EXPECT_EQ(FormatReachRect(marks.sections[1].rect), "(416, 0, 224 x 320)");
+   ToolRun run = RunTool({"reach", dir + "/level.tmj"});
+   EXPECT_EQ(run.status, EXIT_OK) << run.err;
 }
 
 // Objects that cannot mark the goal are named with their fault.

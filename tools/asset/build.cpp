@@ -1,7 +1,6 @@
 #include "asset/build.h"
 
 #include <exception>
-#include <filesystem>
 
 #include "asset/check.h"
 #include "asset/files.h"
@@ -18,22 +17,17 @@ static void Note(std::vector<std::string> &faults, const std::string &fault)
       faults.push_back(fault);
 }
 
-// The external tilesets a TMX or JSON map names, as paths beside the map;
-// none when the map cannot be read, since its reader then names the fault.
+// The external tilesets a TMX or JSON map names, as the map reader finds
+// them beside the map; none when the map cannot be read, since its reader
+// then names the fault.
 static std::vector<std::string> TilesetFiles(const std::string &map)
 {
    std::vector<std::string> files;
    TiledMap tiled;
    try {
-      if (!ReadTiledMap(map.c_str(), tiled).empty())
-         return files;
+      ReadTiledMap(map.c_str(), tiled, &files);
    } catch (const std::exception &) {
-      return files;   // out of memory: ReadTmxMap reports it
-   }
-   std::filesystem::path dir = std::filesystem::path(map).parent_path();
-   for (const TiledTileset &tileset : tiled.tilesets) {
-      if (!tileset.source.empty())
-         files.push_back((dir / tileset.source).lexically_normal().string());
+      files.clear();   // out of memory: ReadTmxMap reports it
    }
    return files;
 }

@@ -40,18 +40,21 @@ static const double MAX_LOAD = 0.7;               // a table grows before it is 
 // never read by the controller, so no combination holds it.
 enum {
    KEY_COMBINATIONS = REACH_KEY_COMBINATIONS,
-   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4
+   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4, KEY_DASH_BIT = 16
 };
 
-// The down arrow is read on the ground alone, and there only when neither or
-// both of left and right are held: a combination that holds it beside a
-// single arrow, or in the air, leads where the same keys without it lead.
-static bool DownUnread(int combination, bool airborne)
+// Combinations that lead where another one does, found from where the
+// controller reads the keys: the down arrow is read on the ground alone, and
+// there only when neither or both of left and right are held; on the ground
+// both arrows together take neither arrow's way but one, the dash in place,
+// which needs the dash key, so without it they lead where no arrow does.
+static bool SameAsAnother(int combination, bool airborne)
 {
-   if (!(combination & KEY_DOWN_BIT))
-      return false;
+   bool down = combination & KEY_DOWN_BIT, dash = combination & KEY_DASH_BIT;
    bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
-   return airborne || left != right;
+   if (down && (airborne || left != right))
+      return true;
+   return !airborne && left && right && !dash;
 }
 
 // The combinations in the order they are tried: fewest keys first, so that
@@ -285,7 +288,7 @@ bool FinishedReachSearch(const ReachSearch &search)
 // TickSuccessors
 // in:  a packed state
 // out: the states one controller tick leads to, for every combination of keys
-//      that can matter (24 on the ground, 16 in the air), each state once
+//      that can matter (20 on the ground, 16 in the air), each state once
 //      with the first keys in KeyOrder that lead to it; false and search.error
 //      when a result cannot be packed
 // ---------------------------------------------------------------------------
@@ -299,7 +302,7 @@ static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *
    count = 0;
    for (int i = 0; i < KEY_COMBINATIONS; i++) {
       int combination = KeyOrder[i];
-      if (DownUnread(combination, airborne))
+      if (SameAsAnother(combination, airborne))
          continue;
       UnpackState(state, p);
       Controls = combinations[combination];
