@@ -23,9 +23,11 @@ struct Scene {
 
 // -------------------------
 // Benchmark groups: each source adds a function that registers its
-// benchmarks once the data are loaded; lower ranks register, and run, first.
+// benchmarks once the data are loaded. Groups of rank RANK_LOADS and above
+// replace the loaded data and run on their own, after all the others.
+enum { RANK_LOADS = 9 };
 int AddBenchmarkGroup(int rank, void (*registrar)(void));   // Keep registrar for RegisterBenchmarkGroups; returns 0
-void RegisterBenchmarkGroups(void);                         // Call every registrar by rank, then in the order added
+void RegisterBenchmarkGroups(int from, int to);             // Call the registrars of ranks from ... to - 1, by rank, then in the order added
 
 // -------------------------
 // Start-up and the game's data, loaded once from the build's data/.

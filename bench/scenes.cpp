@@ -171,12 +171,13 @@ int AddBenchmarkGroup(int rank, void (*registrar)(void))
    return 0;
 }
 
-void RegisterBenchmarkGroups(void)
+void RegisterBenchmarkGroups(int from, int to)
 {
    std::stable_sort(Registrars().begin(), Registrars().end(),
                     [](const auto &a, const auto &b) { return a.first < b.first; });
    for (const auto &group : Registrars())
-      group.second();
+      if (group.first >= from && group.first < to)
+         group.second();
 }
 
 std::string SourcePath(const std::string &rest)
