@@ -10,13 +10,6 @@
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
-// Adds a non-empty fault to the list.
-static void Note(std::vector<std::string> &faults, const std::string &fault)
-{
-   if (!fault.empty())
-      faults.push_back(fault);
-}
-
 // The level: the map's three layers as a map file; tilesets gets the
 // external tileset files the map names, as its reader finds them.
 static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
@@ -129,7 +122,8 @@ std::vector<std::string> BuildDataDir(const std::string &sources, const std::str
       std::string error = MakeParentDirs(out);
       if (error.empty())
          error = WriteDataFile(out, file.bytes);
-      Note(faults, error);
+      if (!error.empty())
+         faults.push_back(error);
    }
    if (!faults.empty())
       return faults;
