@@ -71,10 +71,13 @@ void WholeLevel(benchmark::State &state)
          ;
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
       long ticks = search.reached == REACH_NO_STATE ? -1 : long(ReachPath(search, size_t(search.reached)).size()) - 1;
+      const char *verdict = ticks < 0 ? "GOAL NOT REACHED"
+                            : ticks > long(recorded.ticks.size()) ? "goal reached, LONGER than the recorded way"
+                                                                  : "goal reached";
       std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu%s), %zu states, "
                    "%.1f s, %.0f states/s, %.2f GB of tables\n",
-                   ticks < 0 ? "GOAL NOT REACHED" : "goal reached", ticks, recorded.ticks.size(),
-                   error.empty() ? "" : ", unreadable", search.next, seconds, double(search.next) / seconds,
+                   verdict, ticks, recorded.ticks.size(), error.empty() ? "" : ", unreadable", search.next,
+                   seconds, double(search.next) / seconds,
                    double(search.visited.slots.capacity() * 8 + search.states.capacity() * 13) / 1e9);
       state.counters["states"] = double(search.next);
       state.counters["ticks"] = double(ticks);

@@ -9,6 +9,7 @@
 # its regression inputs, and keeps what it learns in BUILD/fuzz-corpus/.
 # At most JOBS targets run at once. Any crash, leak, timeout or running out
 # of memory fails the run; the input is left in BUILD/fuzz-found/<target>/.
+# The soak's seed is SOAK_SEED when set, else a new one each run.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -101,7 +102,9 @@ while [ "$running" -gt 0 ]; do
   running=$((running - 1))
 done
 
-if ! "$build/fuzz/ledge-soak" "$data/levels/level1.map"; then
+# A fresh seed each run, printed, so that a run that fails can be repeated
+# with ledge-soak MAP 1000000 SEED.
+if ! "$build/fuzz/ledge-soak" "$data/levels/level1.map" 1000000 "${SOAK_SEED:-$RANDOM}"; then
   failed=1
 fi
 [ "$failed" -eq 0 ] && echo "make fuzz: nothing found" || echo "make fuzz: faults found" >&2

@@ -17,14 +17,13 @@ enum {
 };
 
 // One picture to draw into the rows it spans, cut to Buffer's clipping.
-// Offsets are in bytes, so that a row costs one load and the copies.
 struct RowPicture {
    unsigned char *const *lines;  // its rows
-   const uint32_t *rowstart;  // its runs by row, when masked
+   const uint32_t *rowstart;     // its runs by row, when masked
    const PixelRun *runs;
-   bool opaque;               // each row one copy
-   int x;                     // Buffer column of its left edge
-   int first, last;           // its columns drawn, first ... last - 1
+   bool opaque;                  // each row one copy
+   int x;                        // Buffer column of its left edge
+   int first, last;              // its columns drawn, first ... last - 1
 };
 
 // What one row of cells of a layer draws, and where opaque tiles cover.
@@ -56,8 +55,8 @@ static bool Drawable(const ScanFrame &f, const PixelRuns &runs)
 
 static RowPicture PictureOf(const PixelRuns &runs, int x, int first, int last)
 {
-   return RowPicture{runs.rows.data(), runs.rowstart.data(), runs.runs.data(), runs.kind == RUNS_OPAQUE,
-                     x, first, last};
+   return RowPicture{runs.rows.data(), runs.rowstart.data(), runs.runs.data(),
+                     runs.kind == RUNS_OPAQUE, x, first, last};
 }
 
 // ---------------------------------------------------------------------------
@@ -135,9 +134,9 @@ __attribute__((always_inline)) static inline void DrawPictureRow(unsigned char *
                                                                  const RowPicture &p, int row)
 {
    const int x = p.x, first = p.first, last = p.last;
-   const unsigned char *__restrict src = p.lines[row] - x * PIXEL_BYTES;   // by Buffer column
+   const unsigned char *__restrict src = p.lines[row];
    if (p.opaque) {
-      CopyPixels(dst + (x + first) * PIXEL_BYTES, src + (x + first) * PIXEL_BYTES,
+      CopyPixels(dst + (x + first) * PIXEL_BYTES, src + first * PIXEL_BYTES,
                  size_t(last - first) * PIXEL_BYTES);
       return;
    }
@@ -147,7 +146,7 @@ __attribute__((always_inline)) static inline void DrawPictureRow(unsigned char *
       PixelRun r = *run;
       int a = std::max(int(r.x), first), b = std::min(r.x + r.length, last);
       if (a < b)
-         CopyPixels(dst + (x + a) * PIXEL_BYTES, src + (x + a) * PIXEL_BYTES,
+         CopyPixels(dst + (x + a) * PIXEL_BYTES, src + a * PIXEL_BYTES,
                     size_t(b - a) * PIXEL_BYTES);
    }
 }
@@ -156,11 +155,11 @@ __attribute__((always_inline)) static inline void DrawPictureRow(unsigned char *
 // CopyUncovered
 // One row of a clipped background copy, leaving out the columns that opaque
 // tiles of the back layer cover: those tiles overwrite them in this row.
-// src is the picture's row addressed by Buffer column.
+// src is the picture's row; its column shift + x goes to Buffer column x.
 // ---------------------------------------------------------------------------
 __attribute__((always_inline)) static inline void CopyUncovered(unsigned char *__restrict dst,
                                                                 const unsigned char *__restrict src,
-                                                                int left, int right,
+                                                                int shift, int left, int right,
                                                                 const CellRow *covering)
 {
    const int spans = covering ? covering->spans : 0;
@@ -169,7 +168,7 @@ __attribute__((always_inline)) static inline void CopyUncovered(unsigned char *_
       const int to = s < spans ? std::min(covering->left[s], right) : right;
       const int next = s < spans ? std::max(from, covering->right[s]) : right;
       if (to > from)
-         CopyPixels(dst + from * PIXEL_BYTES, src + from * PIXEL_BYTES,
+         CopyPixels(dst + from * PIXEL_BYTES, src + (shift + from) * PIXEL_BYTES,
                     size_t(to - from) * PIXEL_BYTES);
       from = next;
    }
@@ -202,21 +201,20 @@ int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *c
    for (int y = f.ct; y < f.cb; y++) {
       unsigned char *dst = Buffer->line[y];
       int j = y >= f.celltop ? (y - f.celltop) / TILE_SIZE : -1;
-      const CellRow *back = j >= 0 && j < CELL_ROWS ? &f.back[j] : nullptr;
-      const CellRow *front = back ? &f.front[j] : nullptr;
+      const CellRow *backrow = j >= 0 && j < CELL_ROWS ? &f.back[j] : nullptr;
+      const CellRow *frontrow = backrow ? &f.front[j] : nullptr;
       int tilerow = y - f.celltop - j * TILE_SIZE;
       for (int k = 0; k < copied; k++) {
          const RectCopy &c = clipped[k];
          if (y >= c.dy && y < c.dy + c.h)
-            CopyUncovered(dst, rows[c.sy + y - c.dy] + (c.sx - c.dx) * PIXEL_BYTES,
-                          c.dx, c.dx + c.w, back);
+            CopyUncovered(dst, rows[c.sy + y - c.dy], c.sx - c.dx, c.dx, c.dx + c.w, backrow);
       }
-      for (int k = 0, n = back ? back->count : 0; k < n; k++)
-         DrawPictureRow(dst, back->pictures[k], tilerow);
+      for (int k = 0, n = backrow ? backrow->count : 0; k < n; k++)
+         DrawPictureRow(dst, backrow->pictures[k], tilerow);
       if (f.player && y >= f.frametop && y < f.framebottom)
          DrawPictureRow(dst, f.frame, y - f.frametop);
-      for (int k = 0, n = front ? front->count : 0; k < n; k++)
-         DrawPictureRow(dst, front->pictures[k], tilerow);
+      for (int k = 0, n = frontrow ? frontrow->count : 0; k < n; k++)
+         DrawPictureRow(dst, frontrow->pictures[k], tilerow);
    }
    return -1;
 }

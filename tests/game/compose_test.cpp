@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <utility>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/loop.h"
@@ -203,36 +203,43 @@ protected:
             putpixel(bitmap, x, y, Uniform(0, 7) < eighths ? mask : Uniform(0, 0x7FFF));
    }
 
+   // A new painted tile in TileBay[t], made before the old one is released
+   // so that it cannot take the old one's place.
+   void ReplaceTile(int t)
+   {
+      BITMAP *tile = create_bitmap(TILE_SIZE, TILE_SIZE);
+      PaintRandom(tile, t % 16 == 15 ? 8 : t % 8);
+      std::swap(TileBay[t], tile);
+      destroy_bitmap(tile);
+   }
+
    // ------------------------------------------------------------------------
    // PaintPictures
    // New tiles, every 16th wholly masked and the others masked in 0 to 7
    // eighths of their pixels; two TestGuy frames of 37x53 for a 41x50 box;
-   // a 1400x470 background. Each new bitmap is made before the one it
-   // replaces is released, so none can take an old one's place. With
-   // fastforms, their runs are made as loading makes them.
+   // a 1400x470 background. With fastforms, their runs are made as loading
+   // makes them; without, every third tile and the frames are put in place
+   // after that and have none.
    // ------------------------------------------------------------------------
    void PaintPictures(bool fastforms)
    {
-      for (int t = 0; t < TILE_COUNT; t++) {
-         BITMAP *tile = create_bitmap(TILE_SIZE, TILE_SIZE);
-         PaintRandom(tile, t % 16 == 15 ? 8 : t % 8);
-         std::swap(TileBay[t], tile);
-         destroy_bitmap(tile);
-      }
+      for (int t = 0; t < TILE_COUNT; t++)
+         ReplaceTile(t);
+      ClassifyTiles();
       TestGuy.sprites = CreateSpriteSet(37, 53, 1);
       TestGuy.drawwidth = 41;
       TestGuy.drawheight = 50;
-      for (int f = 0; f <= 1; f++)
+      for (int f = 0; f <= 1; f++) {
          PaintRandom(TestGuy.sprites.frames[f], 3);
+         if (fastforms)
+            MakeFrameRuns(TestGuy.sprites.frames[f]);
+      }
       BITMAP *picture = create_bitmap(1400, 470);
       PaintRandom(picture, 0);
       std::swap(background, picture);
       destroy_bitmap(picture);
-      if (!fastforms)
-         return;
-      ClassifyTiles();
-      for (int f = 0; f <= 1; f++)
-         MakeFrameRuns(TestGuy.sprites.frames[f]);
+      for (int t = 0; t < TILE_COUNT && !fastforms; t += 3)
+         ReplaceTile(t);
    }
 
    // The character in any state, the odd ones included, anywhere about the view.
@@ -338,8 +345,8 @@ TEST_P(FastComposition, PicturesOfEveryShapeDrawAlike)
    }
 }
 
-// The same pictures put in place by other means have no fast forms and are
-// drawn plainly among the rest.
+// Pictures put in place by other means have no fast forms: they are drawn
+// plainly among the rest, which keep theirs.
 TEST_P(FastComposition, PicturesWithoutFastFormsDrawAlike)
 {
    PaintPictures(false);
