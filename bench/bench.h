@@ -8,30 +8,43 @@
 #include <vector>
 
 #include "players/player.h"
+#include "replay_file.h"
+
+// A map the benchmarks keep for the whole run and put in place of the
+// level's grid by its pointers: nothing is copied or released.
+struct Grid {
+   int mapxsize, mapysize;        // cells
+   unsigned char *entity;         // back layer
+   unsigned char *slope;          // collision layer
+   unsigned char *foreground;     // front layer
+};
 
 // One picture of the game: a map, slot 0 and the camera.
 struct Scene {
    std::string name;              // "meadow", "masked 25 %" ...
    bool level;                    // a scene of the built-in level (the goals apply)
-   int mapxsize, mapysize;        // cells
-   unsigned char *entity;         // back layer
-   unsigned char *slope;          // collision layer
-   unsigned char *foreground;     // front layer
+   Grid grid;                     // the map
    Player player;                 // slot 0
    int camerax, cameray;          // the camera
 };
 
 // -------------------------
 // Benchmark groups: each source adds a function that registers its
-// benchmarks once the data are loaded; lower ranks register, and run, first.
+// benchmarks once the data are loaded. Groups of rank RANK_LOADS and above
+// replace the loaded data and run on their own, after all the others.
+enum { RANK_LOADS = 9 };
 int AddBenchmarkGroup(int rank, void (*registrar)(void));   // Keep registrar for RegisterBenchmarkGroups; returns 0
-void RegisterBenchmarkGroups(void);                         // Call every registrar by rank, then in the order added
+void RegisterBenchmarkGroups(int from, int to);             // Call the registrars of ranks from ... to - 1, by rank, then in the order added
 
 // -------------------------
 // Start-up and the game's data, loaded once from the build's data/.
 void StartBenchmarks(const char *builddir);   // Headless library at 16 bits, Buffer, a memory bitmap for screen; data loaded from builddir/data
 const std::vector<Scene> &Scenes(void);       // The level's section scenes, then the synthetic maps
 void UseScene(const Scene &scene);            // Put the scene's map, slot 0 and camera in place
+Grid CurrentGrid(void);                       // The level's grid as it stands
+void UseGrid(const Grid &grid);               // Make grid the level's grid
+void StartLevel(void);                        // Slot 0 as start-up places it, the camera at (0, 0)
+const Replay &LevelReplay(void);              // The recorded play-through of the built-in level, read once by StartBenchmarks
 std::string SourcePath(const std::string &rest);   // rest below the source tree's top
 std::string BuildPath(const std::string &rest);    // rest below the build tree's top
 

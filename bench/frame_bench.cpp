@@ -17,6 +17,7 @@
 #include "level/tiles.h"
 #include "runtime/buffer.h"
 #include "sprites/animation.h"
+#include "sprites/draw.h"
 
 namespace {
 
@@ -36,30 +37,22 @@ struct Placed {
 // order; the cells that DrawTile skips are left out.
 std::vector<Placed> LayerTiles(const unsigned char *layer, int cx, int cy)
 {
+   LayerCell cells[VIEW_CELLS];
+   ReadLayerCells(layer, cx, cy, cells);
    std::vector<Placed> placed;
-   int fx = cx % TILE_SIZE, fy = cy % TILE_SIZE, bx = cx / TILE_SIZE, by = cy / TILE_SIZE;
-   for (int i = 0; i <= VIEW_COLS; i++)
-      for (int j = 0; j <= VIEW_ROWS; j++) {
-         long k = long(by + j) * mapxsize + (bx + i);
-         int sx = TILE_SIZE * i - fx, sy = TILE_SIZE * j - fy;
-         int tile = k < 0 || k >= long(mapxsize) * mapysize ? 0 : layer[k];
-         if (sx <= SCREEN_W_PIXELS - 1 && sy <= SCREEN_H_PIXELS - 1)
-            placed.push_back({TileBay[tile], sx, sy, false});
-      }
+   for (const LayerCell &cell : cells)
+      if (cell.x <= SCREEN_W_PIXELS - 1 && cell.y <= SCREEN_H_PIXELS - 1)
+         placed.push_back({TileBay[cell.tile], cell.x, cell.y, false});
    return placed;
 }
 
-// Slot 0's frame as DrawFrame places it; none when nothing is drawn.
+// Slot 0's frame as DrawPlayers places it; none when nothing is drawn.
 std::vector<Placed> CharacterFrame(void)
 {
-   const Player &p = Players[0];
-   Animation *anim = AnimationForAction(TovarickActions, p.action);
-   if (p.character != CHAR_TOVARICK || !anim || p.frame < 0 || p.frame > anim->sprites.lastframe ||
-       p.frame >= SPRITE_SLOTS || !anim->sprites.frames[p.frame])
+   PlayerPicture picture = FindPlayerPicture();
+   if (!picture.bitmap)
       return {};
-   int x = p.x - camerax - anim->drawwidth / 2;
-   int y = p.y - cameray - anim->drawheight + 1;
-   return {{anim->sprites.frames[p.frame], x, y, p.direction == 0}};
+   return {{picture.bitmap, picture.left, picture.top, picture.flip == -1}};
 }
 
 // Pixels of placed that are not the mask colour and fall inside Buffer.
@@ -241,17 +234,11 @@ void SdlBackground(void)
 // The cells DrawLayer visits, each tile blitted through its key.
 void SdlLayer(const unsigned char *layer)
 {
-   int fx = camerax % TILE_SIZE, fy = cameray % TILE_SIZE;
-   int bx = camerax / TILE_SIZE, by = cameray / TILE_SIZE;
-   for (int i = 0; i <= VIEW_COLS; i++)
-      for (int j = 0; j <= VIEW_ROWS; j++) {
-         long k = long(by + j) * mapxsize + (bx + i);
-         int sx = TILE_SIZE * i - fx, sy = TILE_SIZE * j - fy;
-         if (sx > SCREEN_W_PIXELS - 1 || sy > SCREEN_H_PIXELS - 1)
-            continue;
-         int tile = k < 0 || k >= long(mapxsize) * mapysize ? 0 : layer[k];
-         SdlBlit(Sdl->tiles[tile], nullptr, sx, sy);
-      }
+   LayerCell cells[VIEW_CELLS];
+   ReadLayerCells(layer, camerax, cameray, cells);
+   for (const LayerCell &cell : cells)
+      if (cell.x <= SCREEN_W_PIXELS - 1 && cell.y <= SCREEN_H_PIXELS - 1)
+         SdlBlit(Sdl->tiles[cell.tile], nullptr, cell.x, cell.y);
 }
 
 void DrawSdlFrame(void)

@@ -1,5 +1,5 @@
 // Each loader of start-up against a plain read of the bytes of its files.
-// These run last: each load replaces what the one before it made.
+// These run on their own, last: each load replaces what the one before made.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -134,6 +134,6 @@ void RegisterLoadBenchmarks(void)
    benchmark::RegisterBenchmark("load/LoadBackground raw", RawRead, BackgroundFiles);
 }
 
-const int registered = AddBenchmarkGroup(9, RegisterLoadBenchmarks);
+const int registered = AddBenchmarkGroup(RANK_LOADS, RegisterLoadBenchmarks);
 
 }  // namespace

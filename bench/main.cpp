@@ -51,9 +51,11 @@ int main(int argc, char **argv)
 {
    double cpuseconds = 10;
    std::vector<char *> args = {argv[0]};
-   std::string repetitions = "--benchmark_repetitions=5", mintime = "--benchmark_min_time=0.2";
+   std::string repetitions = "--benchmark_repetitions=5", mintime = "--benchmark_min_time=0.2",
+               interleaving = "--benchmark_enable_random_interleaving=true";
    args.push_back(&repetitions[0]);
    args.push_back(&mintime[0]);
+   args.push_back(&interleaving[0]);
    for (int i = 1; i < argc; i++) {
       if (std::strncmp(argv[i], "--cpu-seconds=", 14) == 0)
          cpuseconds = std::atof(argv[i] + 14);
@@ -65,9 +67,15 @@ int main(int argc, char **argv)
    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
       return 2;
    StartBenchmarks(LEDGE_BINARY_DIR);
-   RegisterBenchmarkGroups();
    MedianReporter reporter;
    std::fprintf(stderr, "medians of each benchmark:\n");
+   // The repetitions of different benchmarks take turns in a random order,
+   // so that the machine's changing load weighs on each alike; the loaders,
+   // which replace the data the others use, take their turns among themselves.
+   RegisterBenchmarkGroups(0, RANK_LOADS);
+   benchmark::RunSpecifiedBenchmarks(&reporter);
+   benchmark::ClearRegisteredBenchmarks();
+   RegisterBenchmarkGroups(RANK_LOADS, RANK_LOADS + 100);
    benchmark::RunSpecifiedBenchmarks(&reporter);
    if (cpuseconds > 0)
       MeasureGameCpu(cpuseconds);

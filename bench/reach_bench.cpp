@@ -10,7 +10,6 @@
 #include "asset/tmx.h"
 #include "bench.h"
 #include "level/map.h"
-#include "replay_file.h"
 
 namespace {
 
@@ -19,28 +18,20 @@ enum { STATES_PER_ITERATION = 1 << 20 };   // states expanded in one iteration o
 MapFile LevelMap;          // the built-in level as its Tiled source holds it
 ReachMarks LevelMarks;  // its goal and sections
 
-void UseLevel(void)
+// The level from its Tiled source, in place of the grid the other benchmarks
+// use; slot 0 as start-up places it.
+Player StartLevelMap(void)
 {
-   mapxsize = LevelMap.width;
-   mapysize = LevelMap.height;
-   EntityLayer = LevelMap.entity.data();
-   SlopeTable = LevelMap.slope.data();
-   ForegroundLayer = LevelMap.foreground.data();
-}
-
-Player StartPlayer(void)
-{
-   Players[0] = Player();
-   SetupPlayerInfo();
-   SetCharacter(0, 0);
+   UseGrid(Grid{LevelMap.width, LevelMap.height, LevelMap.entity.data(), LevelMap.slope.data(),
+                LevelMap.foreground.data()});
+   StartLevel();
    return Players[0];
 }
 
 // The first million states or so from the start, found afresh each time.
 void States(benchmark::State &state)
 {
-   UseLevel();
-   Player start = StartPlayer();
+   Player start = StartLevelMap();
    size_t expanded = 0;
    for (auto _ : state) {
       ReachSearch search;
@@ -59,10 +50,8 @@ void States(benchmark::State &state)
 // ---------------------------------------------------------------------------
 void WholeLevel(benchmark::State &state)
 {
-   UseLevel();
-   Player start = StartPlayer();
-   Replay recorded;
-   std::string error = ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), recorded);
+   Player start = StartLevelMap();
+   const Replay &recorded = LevelReplay();
    for (auto _ : state) {
       ReachSearch search;
       StartReachSearch(search, start, &LevelMarks.goal, 0);
@@ -71,10 +60,13 @@ void WholeLevel(benchmark::State &state)
          ;
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
       long ticks = search.reached == REACH_NO_STATE ? -1 : long(ReachPath(search, size_t(search.reached)).size()) - 1;
-      std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu%s), %zu states, "
+      const char *verdict = ticks < 0 ? "GOAL NOT REACHED"
+                            : ticks > long(recorded.ticks.size()) ? "goal reached, LONGER than the recorded way"
+                                                                  : "goal reached";
+      std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu), %zu states, "
                    "%.1f s, %.0f states/s, %.2f GB of tables\n",
-                   ticks < 0 ? "GOAL NOT REACHED" : "goal reached", ticks, recorded.ticks.size(),
-                   error.empty() ? "" : ", unreadable", search.next, seconds, double(search.next) / seconds,
+                   verdict, ticks, recorded.ticks.size(), search.next,
+                   seconds, double(search.next) / seconds,
                    double(search.visited.slots.capacity() * 8 + search.states.capacity() * 13) / 1e9);
       state.counters["states"] = double(search.next);
       state.counters["ticks"] = double(ticks);

@@ -15,7 +15,6 @@
 #include "level/camera.h"
 #include "level/map.h"
 #include "level/tiles.h"
-#include "replay_file.h"
 #include "runtime/buffer.h"
 #include "runtime/input.h"
 #include "runtime/paths.h"
@@ -30,6 +29,7 @@ std::vector<std::pair<int, void (*)(void)>> &Registrars(void)
 }
 
 std::vector<Scene> AllScenes;   // the level's scenes, then the synthetic ones; StartBenchmarks fills it
+Replay LevelPlay;               // the recorded play-through; StartBenchmarks reads it
 std::string BuildDir;           // the build tree the data come from; StartBenchmarks sets it
 
 // A graphics driver record with no retrace wait: UpdateScreen's vsync then
@@ -40,39 +40,12 @@ GFX_DRIVER NoRetrace;
 // cell inside the map.
 enum { SYNTHETIC_W = 40, SYNTHETIC_H = 30, SYNTHETIC_CAMX = 100, SYNTHETIC_CAMY = 70 };
 
-enum TileKind { TILE_EMPTY_KIND, TILE_OPAQUE_KIND, TILE_MASKED_KIND };
-
-TileKind KindOf(BITMAP *tile)
-{
-   int masked = 0;
-   for (int y = 0; y < tile->h; y++)
-      for (int x = 0; x < tile->w; x++)
-         masked += getpixel(tile, x, y) == bitmap_mask_color(tile);
-   if (masked == tile->w * tile->h)
-      return TILE_EMPTY_KIND;
-   return masked == 0 ? TILE_OPAQUE_KIND : TILE_MASKED_KIND;
-}
-
-// The level as start-up leaves it, slot 0 placed.
-void StartLevel(void)
-{
-   Players[0] = Player();
-   SetupPlayerInfo();
-   SetCharacter(0, 0);
-   camerax = 0;
-   cameray = 0;
-}
-
 Scene CaptureScene(const std::string &name, bool level)
 {
    Scene scene;
    scene.name = name;
    scene.level = level;
-   scene.mapxsize = mapxsize;
-   scene.mapysize = mapysize;
-   scene.entity = EntityLayer;
-   scene.slope = SlopeTable;
-   scene.foreground = ForegroundLayer;
+   scene.grid = CurrentGrid();
    scene.player = Players[0];
    scene.camerax = camerax;
    scene.cameray = cameray;
@@ -86,12 +59,7 @@ Scene CaptureScene(const std::string &name, bool level)
 // ---------------------------------------------------------------------------
 void AddLevelScenes(void)
 {
-   Replay replay;
-   std::string error = ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), replay);
-   if (!error.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-   }
+   const Replay &replay = LevelPlay;
    StartLevel();
    size_t shot = 0;
    for (size_t tick = 0; tick < replay.ticks.size() && shot < replay.shots.size(); tick++) {
@@ -110,14 +78,14 @@ void AddLevelScenes(void)
 
 // ---------------------------------------------------------------------------
 // AddSyntheticScene
-// A map whose back and front cells hold, in the given share, tiles of kind
-// wanted and otherwise tile 0; the character standing in the middle of the view.
+// A map whose back and front cells hold, in the given share, tiles of the
+// kind given (RUNS_OPAQUE or RUNS_MASKED) and otherwise tile 0; the character standing in the middle of the view.
 // ---------------------------------------------------------------------------
-void AddSyntheticScene(const std::string &name, TileKind wanted, int percent)
+void AddSyntheticScene(const std::string &name, int kind, int percent)
 {
    std::vector<int> tiles;
    for (int t = 1; t < TILE_COUNT; t++)
-      if (KindOf(TileBay[t]) == wanted)
+      if (TileRuns[t].kind == kind)
          tiles.push_back(t);
    if (tiles.empty()) {
       std::fprintf(stderr, "the tile set has no tile for the scene \"%s\"\n", name.c_str());
@@ -150,17 +118,12 @@ void AddSyntheticScene(const std::string &name, TileKind wanted, int percent)
 
 void AddSyntheticScenes(void)
 {
-   unsigned char *entity = EntityLayer, *slope = SlopeTable, *foreground = ForegroundLayer;
-   int w = mapxsize, h = mapysize;
+   Grid level = CurrentGrid();
    const int percents[] = {0, 25, 50, 75, 100};
    for (int percent : percents)
-      AddSyntheticScene("masked " + std::to_string(percent) + " %", TILE_MASKED_KIND, percent);
-   AddSyntheticScene("opaque 100 %", TILE_OPAQUE_KIND, 100);
-   EntityLayer = entity;
-   SlopeTable = slope;
-   ForegroundLayer = foreground;
-   mapxsize = w;
-   mapysize = h;
+      AddSyntheticScene("masked " + std::to_string(percent) + " %", RUNS_MASKED, percent);
+   AddSyntheticScene("opaque 100 %", RUNS_OPAQUE, 100);
+   UseGrid(level);
 }
 
 }  // namespace
@@ -171,12 +134,13 @@ int AddBenchmarkGroup(int rank, void (*registrar)(void))
    return 0;
 }
 
-void RegisterBenchmarkGroups(void)
+void RegisterBenchmarkGroups(int from, int to)
 {
    std::stable_sort(Registrars().begin(), Registrars().end(),
                     [](const auto &a, const auto &b) { return a.first < b.first; });
    for (const auto &group : Registrars())
-      group.second();
+      if (group.first >= from && group.first < to)
+         group.second();
 }
 
 std::string SourcePath(const std::string &rest)
@@ -213,6 +177,11 @@ void StartBenchmarks(const char *builddir)
    LoadTLE(TileSetPath);
    LoadAnimations();
    LoadBackground(BackgroundPath);
+   std::string error = ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), LevelPlay);
+   if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+   }
    AddLevelScenes();
    AddSyntheticScenes();
 }
@@ -224,12 +193,37 @@ const std::vector<Scene> &Scenes(void)
 
 void UseScene(const Scene &scene)
 {
-   mapxsize = scene.mapxsize;
-   mapysize = scene.mapysize;
-   EntityLayer = scene.entity;
-   SlopeTable = scene.slope;
-   ForegroundLayer = scene.foreground;
+   UseGrid(scene.grid);
    Players[0] = scene.player;
    camerax = scene.camerax;
    cameray = scene.cameray;
+}
+
+Grid CurrentGrid(void)
+{
+   return Grid{mapxsize, mapysize, EntityLayer, SlopeTable, ForegroundLayer};
+}
+
+void UseGrid(const Grid &grid)
+{
+   mapxsize = grid.mapxsize;
+   mapysize = grid.mapysize;
+   EntityLayer = grid.entity;
+   SlopeTable = grid.slope;
+   ForegroundLayer = grid.foreground;
+}
+
+// The level as start-up leaves it, slot 0 placed.
+void StartLevel(void)
+{
+   Players[0] = Player();
+   SetupPlayerInfo();
+   SetCharacter(0, 0);
+   camerax = 0;
+   cameray = 0;
+}
+
+const Replay &LevelReplay(void)
+{
+   return LevelPlay;
 }

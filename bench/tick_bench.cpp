@@ -2,54 +2,33 @@
 // growing width walked and jumped across; the body probe on its own.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench.h"
 #include "game/loop.h"
-#include "level/camera.h"
 #include "level/map.h"
 #include "players/collision.h"
-#include "replay_file.h"
 #include "runtime/input.h"
 
 namespace {
 
 struct Run {
    std::vector<ControlState> ticks;   // the keys of each tick
-   int mapxsize, mapysize;            // cells
-   unsigned char *entity, *slope, *foreground;
+   Grid grid;                         // the map they are played on
 };
 
 Run LevelRun, *FlatRuns[8];
 std::vector<std::pair<int, int>> Probes;   // slot 0's positions along the play-through
 
-void UseRun(const Run &run)
-{
-   mapxsize = run.mapxsize;
-   mapysize = run.mapysize;
-   EntityLayer = run.entity;
-   SlopeTable = run.slope;
-   ForegroundLayer = run.foreground;
-}
-
-void StartRun(void)
-{
-   Players[0] = Player();
-   SetupPlayerInfo();
-   SetCharacter(0, 0);
-   camerax = cameray = 0;
-}
-
 // Every tick of the run from start-up; the time of one iteration divided by
 // the ticks is the time of a tick.
 void Ticks(benchmark::State &state, const Run *run)
 {
-   UseRun(*run);
+   UseGrid(run->grid);
    for (auto _ : state) {
       state.PauseTiming();
-      StartRun();
+      StartLevel();
       state.ResumeTiming();
       for (const ControlState &keys : run->ticks) {
          Controls = keys;
@@ -62,8 +41,8 @@ void Ticks(benchmark::State &state, const Run *run)
 
 void Probe(benchmark::State &state)
 {
-   UseRun(LevelRun);
-   StartRun();
+   UseGrid(LevelRun.grid);
+   StartLevel();
    for (auto _ : state)
       for (const auto &at : Probes)
          benchmark::DoNotOptimize(CollisionAt(0, at.first, at.second));
@@ -78,14 +57,11 @@ void Probe(benchmark::State &state)
 Run *FlatRun(int width)
 {
    Run *run = new Run;
-   run->mapxsize = width;
-   run->mapysize = 15;
-   run->entity = CreateLayer(width, 15);
-   run->slope = CreateLayer(width, 15);
-   run->foreground = CreateLayer(width, 15);
+   Grid &grid = run->grid;
+   grid = Grid{width, 15, CreateLayer(width, 15), CreateLayer(width, 15), CreateLayer(width, 15)};
    for (int k = 0; k < width * 15; k++) {
-      run->entity[k] = run->foreground[k] = 0;
-      run->slope[k] = k / width >= 13 ? 1 : 0;
+      grid.entity[k] = grid.foreground[k] = 0;
+      grid.slope[k] = k / width >= 13 ? 1 : 0;
    }
    const char *pattern[] = {"r", "r", "r", "rx", "rx", "r", "l", "l", "lx", "l"};
    for (int t = 0; t < 1200; t++) {
@@ -99,20 +75,14 @@ Run *FlatRun(int width)
 
 void RegisterTickBenchmarks(void)
 {
-   Replay replay;
-   std::string error = ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), replay);
-   if (!error.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-   }
-   LevelRun = {replay.ticks, mapxsize, mapysize, EntityLayer, SlopeTable, ForegroundLayer};
-   StartRun();
+   LevelRun = {LevelReplay().ticks, CurrentGrid()};
+   StartLevel();
    for (const ControlState &keys : LevelRun.ticks) {
       Controls = keys;
       StepGame();
       Probes.push_back({Players[0].x, Players[0].y + 1});
    }
-   StartRun();
+   StartLevel();
    benchmark::RegisterBenchmark("tick/level", Ticks, &LevelRun);
    benchmark::RegisterBenchmark("tick/probe", Probe);
    const int widths[] = {20, 160, 1280, 10240};

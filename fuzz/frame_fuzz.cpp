@@ -15,6 +15,7 @@
 #include "level/map.h"
 #include "level/tiles.h"
 #include "players/player.h"
+#include "play.h"
 #include "runtime/buffer.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
@@ -22,8 +23,6 @@
 #include "support.h"
 
 enum { SCENE_BYTES = 14, FILL = 0x5A5A };   // header bytes of a scene; what Buffer holds before each frame
-
-static const int Characters[] = {CHAR_TOVARICK, CHAR_YUVO, CHAR_BRONTLEX, CHAR_TESTGUY};
 
 // The character's frames and their fast forms, released at exit: the forms'
 // table is a static that goes before the leak check at exit does, and would
@@ -85,7 +84,7 @@ static void SetScene(const uint8_t *data, size_t size)
    cameray = Int16(data + 4);
    Player &p = Players[0];
    p = Player{};
-   p.character = (signed char)Characters[data[13] % 4];
+   p.character = (signed char)Characters[data[13] % CHARACTERS];
    p.x = Int16(data + 6);
    p.y = Int16(data + 8);
    p.action = data[10] % ACTION_CODES;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "asset/tmx.h"
 #include "support.h"
 #include "tiledfuzz.h"
 
@@ -20,13 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
    std::string path = WriteFuzzFile("fuzzed.json", data, size);
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
-   if (!error.empty()) {
-      ExpectTmxFault(error, path);
+   if (!ExpectConversion(path, map))
       return 0;
-   }
-   ExpectGoodMap(map);
-   ExpectLevelRules(path.c_str());
    nlohmann::json root = nlohmann::json::parse(data, data + size, nullptr, false);
    ExpectTrue(root.is_object(), "a JSON map that is not a JSON object converts");
    ExpectTrue(root.value("tilewidth", nlohmann::json(16)) == 16 &&

@@ -5,6 +5,8 @@
 #include "runtime/input.h"
 #include "sprites/animation.h"
 
+const int Characters[CHARACTERS] = {CHAR_TOVARICK, CHAR_YUVO, CHAR_BRONTLEX, CHAR_TESTGUY};
+
 void UseAnimationTimings(void)
 {
    for (const AnimationFile &row : TovarickFiles) {

@@ -16,7 +16,8 @@ build=$(cd "$1" && pwd)
 seconds=$2
 jobs=$3
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-targets=(map tileset spriteset pcx tmx tsx json layerdata png step frame)
+# The targets, one a <name>_fuzz.cpp, as the build makes them.
+mapfile -t targets < <(cd "$source_dir/fuzz" && ls -- *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
 peers=$source_dir/../shared/peers/tiled
 data=$build/data
 

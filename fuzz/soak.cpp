@@ -44,11 +44,8 @@ int main(int argc, char **argv)
    unsigned seed = argc > 3 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 1;
    MapFile map;
    std::string error = ReadMapFile(path.c_str(), map);
-   if (!error.empty()) {
-      std::fprintf(stderr, "ledge-soak: %s\n", error.c_str());
-      return 1;
-   }
-   error = InstallMap(path.c_str(), map);
+   if (error.empty())
+      error = InstallMap(path.c_str(), map);
    if (!error.empty()) {
       std::fprintf(stderr, "ledge-soak: %s\n", error.c_str());
       return 1;

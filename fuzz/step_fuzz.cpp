@@ -16,8 +16,6 @@ enum {
    MIN_ROWS = 8, ROW_CHOICES = 25     // 8 to 32 cells down: the start at y = 240 lies inside
 };
 
-static const int Characters[] = {CHAR_TOVARICK, CHAR_YUVO, CHAR_BRONTLEX, CHAR_TESTGUY};
-
 enum { CELLS_AT = 3 };   // after the width, the height and the character
 
 // The map from the input: byte 0 its width, byte 1 its height, then from
@@ -63,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       return 0;
    size_t used = 0;
    MapFile map = FuzzedMap(data, size, used);
-   StartPlayer(Characters[data[2] % 4]);
+   StartPlayer(Characters[data[2] % CHARACTERS]);
    ClearStart(map);
    ExpectTrue(InstallMap("fuzzed.map", map).empty(), "a small map cannot be installed");
    ExpectTrue(CollisionAt(0, Players[0].x, Players[0].y) == 0, "the start is not clear");

@@ -28,7 +28,8 @@ void CopyTilesets(void)
    CopyFrom(std::filesystem::path(LEDGE_SOURCE_DIR) / ".." / "shared" / "peers" / "tiled");
 }
 
-void ExpectGoodMap(const MapFile &map)
+// A map the game loads: planes of its cells, collision values 0 and 1.
+static void ExpectGoodMap(const MapFile &map)
 {
    std::vector<unsigned char> bytes = EncodeMapFile(map);
    MapFile again;
@@ -38,7 +39,8 @@ void ExpectGoodMap(const MapFile &map)
       ExpectTrue(value <= 1, "a collision value of " + std::to_string(value) + " converts");
 }
 
-void ExpectTmxFault(const std::string &error, const std::string &path)
+// Printable lines, at most MOST_FAULT_LINES, each starting "path: ".
+static void ExpectTmxFault(const std::string &error, const std::string &path)
 {
    ExpectMessage(error, MOST_FAULT_LINES);
    std::string prefix = path + ": ";
@@ -74,7 +76,7 @@ static const TiledTileset *GidOwner(const TiledMap &tiled, uint32_t gid)
 // one collision tileset, and the collision layer's cells from the collision
 // tileset, the picture layers' from the other.
 // ---------------------------------------------------------------------------
-void ExpectLevelRules(const char *path)
+static void ExpectLevelRules(const char *path)
 {
    TiledMap tiled;
    std::string error = ReadTiledMap(path, tiled);
@@ -97,4 +99,16 @@ void ExpectLevelRules(const char *path)
                        " of the wrong tileset");
       }
    }
+}
+
+bool ExpectConversion(const std::string &path, MapFile &map)
+{
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
+   if (!error.empty()) {
+      ExpectTmxFault(error, path);
+      return false;
+   }
+   ExpectGoodMap(map);
+   ExpectLevelRules(path.c_str());
+   return true;
 }

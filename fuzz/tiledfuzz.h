@@ -7,6 +7,4 @@
 #include "level/map.h"
 
 void CopyTilesets(void);     // Copy the .tsx and .png files of assets/ and of the Tiled examples into the temporary directory
-void ExpectGoodMap(const MapFile &map);   // A map the game loads: planes of its cells, collision values 0 and 1
-void ExpectLevelRules(const char *path);  // The converted map's tiles are 16x16, from one picture and one collision tileset, each plane's GIDs from its own
-void ExpectTmxFault(const std::string &error, const std::string &path);  // Printable lines, at most 21, each starting "path: "
+bool ExpectConversion(const std::string &path, MapFile &map);  // Convert the Tiled map at path: false for a refusal of printable lines each naming path, true for a map the game loads that keeps the level's rules

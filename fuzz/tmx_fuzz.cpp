@@ -5,9 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
-#include <filesystem>
 
-#include "asset/tmx.h"
 #include "support.h"
 #include "tiledfuzz.h"
 
@@ -21,13 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
    std::string path = WriteFuzzFile("fuzzed.tmx", data, size);
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
-   if (!error.empty()) {
-      ExpectTmxFault(error, path);
+   if (!ExpectConversion(path, map))
       return 0;
-   }
-   ExpectGoodMap(map);
-   ExpectLevelRules(path.c_str());
    pugi::xml_document doc;
    ExpectTrue(bool(doc.load_buffer(data, size)), "a TMX that is not XML converts");
    pugi::xml_node root = doc.child("map");

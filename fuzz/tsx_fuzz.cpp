@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "asset/tmx.h"
 #include "support.h"
 #include "tiledfuzz.h"
 
@@ -50,13 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
    WriteFuzzFile("fuzzed.tsx", data, size);
    MapFile map;
-   std::string error = ReadTmxMap(MapPath.c_str(), TmxLayerNames(), map);
-   if (!error.empty()) {
-      ExpectTmxFault(error, MapPath);
+   if (!ExpectConversion(MapPath, map))
       return 0;
-   }
-   ExpectGoodMap(map);
-   ExpectLevelRules(MapPath.c_str());
    ExpectTrue(TilesetNumber(data, size, "tilewidth") == 16 &&
                  TilesetNumber(data, size, "tileheight") == 16,
               "a tileset whose tiles are not 16x16 converts");

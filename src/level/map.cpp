@@ -18,14 +18,16 @@ unsigned char *SlopeTable = nullptr;
 unsigned char *ForegroundLayer = nullptr;
 
 // ---------------------------------------------------------------------------
-// CheckMapSize
-// in:  a map file's path and the two sizes of its header
+// CheckMapHeader
+// in:  a map file's path and its 8-byte header: width, height
 // out: "" and the file's length in needed, or the fault. Every map the game
 //      keeps has a pixel extent (cells x 32) and a flat cell index that fit
 //      in an int, as the camera, the movement and the layers compute them.
 // ---------------------------------------------------------------------------
-static std::string CheckMapSize(const char *path, int width, int height, int64_t &needed)
+static std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t &needed)
 {
+   int width = ReadInt32LE(&header[0]);
+   int height = ReadInt32LE(&header[4]);
    std::string size = std::to_string(width) + "x" + std::to_string(height);
    if (width <= 0 || height <= 0)
       return std::string(path) + ": map size " + size + " is not positive";
@@ -52,12 +54,12 @@ std::string ParseMapFile(const char *path, const std::vector<unsigned char> &byt
    if (bytes.size() < MAP_HEADER_BYTES)
       return name + ": file is " + std::to_string(bytes.size()) +
              " bytes, shorter than the 8-byte map header";
-   int width = ReadInt32LE(&bytes[0]);
-   int height = ReadInt32LE(&bytes[4]);
    int64_t needed = 0;
-   std::string error = CheckMapSize(path, width, height, needed);
+   std::string error = CheckMapHeader(path, bytes.data(), needed);
    if (!error.empty())
       return error;
+   int width = ReadInt32LE(&bytes[0]);
+   int height = ReadInt32LE(&bytes[4]);
    if (int64_t(bytes.size()) < needed)
       return name + ": file is " + std::to_string(bytes.size()) + " bytes, the " +
              std::to_string(width) + "x" + std::to_string(height) + " map needs " +
@@ -76,20 +78,11 @@ std::string ParseMapFile(const char *path, const std::vector<unsigned char> &byt
    return "";
 }
 
-// Only the header and the planes it declares are read: a file far longer
-// than its map is never taken into memory.
+// Only the header and the planes it declares are read.
 std::string ReadMapFile(const char *path, MapFile &map)
 {
-   DataFile file;
-   std::string error = OpenDataFile(path, file);
    std::vector<unsigned char> bytes;
-   if (error.empty())
-      error = ReadDataBytes(file, MAP_HEADER_BYTES, bytes);
-   int64_t needed = 0;
-   if (error.empty() && bytes.size() == MAP_HEADER_BYTES &&
-       CheckMapSize(path, ReadInt32LE(&bytes[0]), ReadInt32LE(&bytes[4]), needed).empty())
-      error = ReadDataBytes(file, needed - MAP_HEADER_BYTES, bytes);
-   CloseDataFile(file);
+   std::string error = ReadDeclaredFile(path, MAP_HEADER_BYTES, CheckMapHeader, bytes);
    if (!error.empty())
       return error;
    return ParseMapFile(path, bytes, map);

@@ -107,6 +107,31 @@ void CloseDataFile(DataFile &file)
    file.descriptor = -1;
 }
 
+// ---------------------------------------------------------------------------
+// ReadDeclaredFile
+// A format whose header says how long the file is: the header is read, and
+// then only as much more as it declares, so a file far longer than what it
+// holds is never taken into memory. A header too short, or one the check
+// faults, is left to the format's own parsing to name.
+// ---------------------------------------------------------------------------
+std::string ReadDeclaredFile(const char *path, int64_t headerbytes,
+                             std::string (*check)(const char *path, const unsigned char *header,
+                                                  int64_t &length),
+                             std::vector<unsigned char> &bytes)
+{
+   bytes.clear();
+   DataFile file;
+   std::string error = OpenDataFile(path, file);
+   if (error.empty())
+      error = ReadDataBytes(file, headerbytes, bytes);
+   int64_t length = 0;
+   if (error.empty() && int64_t(bytes.size()) == headerbytes &&
+       check(path, bytes.data(), length).empty())
+      error = ReadDataBytes(file, length - headerbytes, bytes);
+   CloseDataFile(file);
+   return error;
+}
+
 bool ReadDataFile(const char *path, std::vector<unsigned char> &bytes, std::string &error,
                   int64_t limit)
 {

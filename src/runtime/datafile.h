@@ -17,6 +17,7 @@ struct DataFile {
 std::string OpenDataFile(const char *path, DataFile &file);   // Open a regular file for reading; "" or the fault, naming path
 std::string ReadDataBytes(DataFile &file, int64_t count, std::vector<unsigned char> &bytes);  // Append up to count more bytes (fewer at the end of the file); "" or the fault
 void CloseDataFile(DataFile &file);                           // Close a file opened by OpenDataFile
+std::string ReadDeclaredFile(const char *path, int64_t headerbytes, std::string (*check)(const char *path, const unsigned char *header, int64_t &length), std::vector<unsigned char> &bytes);  // Read a header, then up to the length check finds it declares (no more when check faults it); "" or the fault of reading
 bool ReadDataFile(const char *path, std::vector<unsigned char> &bytes, std::string &error, int64_t limit = INT64_MAX);  // Read a file's first limit bytes (all of it by default); on failure error names the file and the cause
 std::string OutOfMemory(const char *path, const std::string &what);  // The fault of an allocation that failed while loading path
 int  ReadInt32LE(const unsigned char *bytes);             // Signed 32-bit little-endian integer at bytes

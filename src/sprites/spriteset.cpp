@@ -19,12 +19,15 @@ static const int64_t MaxFramePixels = INT_MAX / 4;
 
 // ---------------------------------------------------------------------------
 // CheckSpriteSetHeader
-// in:  a .set file's path and its three header values
+// in:  a .set file's path and its 12-byte header: lastframe, width, height
 // out: "" and the file's length in needed, or the fault
 // ---------------------------------------------------------------------------
-static std::string CheckSpriteSetHeader(const char *path, int lastframe, int width, int height,
+static std::string CheckSpriteSetHeader(const char *path, const unsigned char *header,
                                         int64_t &needed)
 {
+   int lastframe = ReadInt32LE(&header[0]);
+   int width = ReadInt32LE(&header[4]);
+   int height = ReadInt32LE(&header[8]);
    std::string name(path);
    std::string size = std::to_string(width) + "x" + std::to_string(height);
    if (lastframe < -1 || lastframe > SPRITE_SLOTS - 1)
@@ -52,13 +55,13 @@ std::string ParseSpriteSetFile(const char *path, const std::vector<unsigned char
    if (bytes.size() < SET_HEADER_BYTES)
       return name + ": file is " + std::to_string(bytes.size()) +
              " bytes, shorter than the 12-byte sprite-set header";
+   int64_t needed = 0;
+   std::string error = CheckSpriteSetHeader(path, bytes.data(), needed);
+   if (!error.empty())
+      return error;
    int lastframe = ReadInt32LE(&bytes[0]);
    int width = ReadInt32LE(&bytes[4]);
    int height = ReadInt32LE(&bytes[8]);
-   int64_t needed = 0;
-   std::string error = CheckSpriteSetHeader(path, lastframe, width, height, needed);
-   if (!error.empty())
-      return error;
    if (int64_t(bytes.size()) < needed)
       return name + ": file is " + std::to_string(bytes.size()) + " bytes, its " +
              std::to_string(lastframe + 1) + " frames of " + std::to_string(width) + "x" +
@@ -77,17 +80,8 @@ std::string ParseSpriteSetFile(const char *path, const std::vector<unsigned char
 // Only the header and the frames it declares are read.
 std::string ReadSpriteSetFile(const char *path, SpriteSetFile &set)
 {
-   DataFile file;
-   std::string error = OpenDataFile(path, file);
    std::vector<unsigned char> bytes;
-   if (error.empty())
-      error = ReadDataBytes(file, SET_HEADER_BYTES, bytes);
-   int64_t needed = 0;
-   if (error.empty() && bytes.size() == SET_HEADER_BYTES &&
-       CheckSpriteSetHeader(path, ReadInt32LE(&bytes[0]), ReadInt32LE(&bytes[4]),
-                            ReadInt32LE(&bytes[8]), needed).empty())
-      error = ReadDataBytes(file, needed - SET_HEADER_BYTES, bytes);
-   CloseDataFile(file);
+   std::string error = ReadDeclaredFile(path, SET_HEADER_BYTES, CheckSpriteSetHeader, bytes);
    if (!error.empty())
       return error;
    return ParseSpriteSetFile(path, bytes, set);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "level/map.h"
 #include "runtime/buffer.h"
@@ -35,18 +36,32 @@ std::string BuildPath(const std::string &rest)
    return std::string(LEDGE_BINARY_DIR) + "/" + rest;
 }
 
+static std::string TempDir;   // made by the first TempPath, removed at exit
+static pid_t TempDirOwner;    // the process that made TempDir
+
+// A death test's child shares TempDir with the test that forked it, and
+// leaves it to that test.
+static void RemoveTempDir(void)
+{
+   if (getpid() != TempDirOwner)
+      return;
+   std::error_code ignored;
+   std::filesystem::remove_all(TempDir, ignored);
+}
+
 std::string TempPath(const std::string &name)
 {
-   static std::string dir;
-   if (dir.empty()) {
+   if (TempDir.empty()) {
       char pattern[] = "/tmp/ledge-test-XXXXXX";
       if (!mkdtemp(pattern)) {
          std::perror("mkdtemp");
          std::exit(1);
       }
-      dir = pattern;
+      TempDir = pattern;
+      TempDirOwner = getpid();
+      std::atexit(RemoveTempDir);
    }
-   return dir + "/" + name;
+   return TempDir + "/" + name;
 }
 
 std::string WriteTempFile(const std::string &name, const std::vector<unsigned char> &bytes)

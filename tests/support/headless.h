@@ -8,7 +8,7 @@ void StartHeadless(void);   // Install the library with no system driver at 16 b
 
 std::string SourcePath(const std::string &rest);  // rest below the source tree's top
 std::string BuildPath(const std::string &rest);   // rest below this build's top (its data/ among them)
-std::string TempPath(const std::string &name);  // A fresh path in a per-process temporary directory
+std::string TempPath(const std::string &name);  // A fresh path in a per-process temporary directory, removed at exit
 std::string WriteTempFile(const std::string &name, const std::vector<unsigned char> &bytes);  // Write bytes to TempPath(name); returns the path
 
 // A map given as rows of text: '#' solid, anything else passable. Sets mapxsize,

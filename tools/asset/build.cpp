@@ -1,6 +1,6 @@
 #include "asset/build.h"
 
-#include <exception>
+#include <utility>
 
 #include "asset/check.h"
 #include "asset/files.h"
@@ -10,33 +10,13 @@
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
-// Adds a non-empty fault to the list.
-static void Note(std::vector<std::string> &faults, const std::string &fault)
-{
-   if (!fault.empty())
-      faults.push_back(fault);
-}
-
-// The external tilesets a TMX or JSON map names, as the map reader finds
-// them beside the map; none when the map cannot be read, since its reader
-// then names the fault.
-static std::vector<std::string> TilesetFiles(const std::string &map)
-{
-   std::vector<std::string> files;
-   TiledMap tiled;
-   try {
-      ReadTiledMap(map.c_str(), tiled, &files);
-   } catch (const std::exception &) {
-      files.clear();   // out of memory: ReadTmxMap reports it
-   }
-   return files;
-}
-
-// The level: the map's three layers as a map file.
-static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes)
+// The level: the map's three layers as a map file; tilesets gets the
+// external tileset files the map names, as its reader finds them.
+static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
+                                std::vector<std::string> &tilesets)
 {
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map);
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
    if (error.empty())
       bytes = EncodeMapFile(map);
    return error;
@@ -98,10 +78,10 @@ std::vector<std::string> ConvertSources(const std::string &map, const std::strin
    std::vector<std::string> faults;
    std::vector<unsigned char> bytes;
    data = BuiltData();
-   std::string error = ConvertLevel(map, bytes);
+   std::vector<std::string> tilesets;
+   std::string error = ConvertLevel(map, bytes, tilesets);
    Convert(LevelMapPath, map, error, bytes, data, faults);
-   for (const std::string &tileset : TilesetFiles(map))
-      data.read.push_back(tileset);
+   data.read.insert(data.read.end(), tilesets.begin(), tilesets.end());
    std::string sheet = from + TileSheetSource;
    error = ConvertTileSheet(sheet, bytes);
    Convert(TileSetPath, sheet, error, bytes, data, faults);
@@ -142,7 +122,8 @@ std::vector<std::string> BuildDataDir(const std::string &sources, const std::str
       std::string error = MakeParentDirs(out);
       if (error.empty())
          error = WriteDataFile(out, file.bytes);
-      Note(faults, error);
+      if (!error.empty())
+         faults.push_back(error);
    }
    if (!faults.empty())
       return faults;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"
 
@@ -31,6 +32,11 @@ enum {
    COORD_LIMIT = (1 << COORD_BITS) - 2,       // ... to COORD_LIMIT - COORD_BIAS
    Y_SHIFT = 18,
    X_SHIFT = Y_SHIFT + COORD_BITS
+};
+
+enum {
+   SEEN_PIXEL_LIMIT = 1 << 28,   // the largest map, in pixels, whose positions are kept as bits
+   RECENT_STATES = REACH_RECENT_STATES
 };
 
 static const uint64_t EMPTY_KEY = ~uint64_t(0);   // marks a free slot of a ReachTable
@@ -179,6 +185,13 @@ static size_t HomeSlot(const ReachTable &table, uint64_t key)
    return size_t(HashKey(key)) & (table.slots.size() - 1);
 }
 
+// The slot of a key among the states looked up lately, from other bits of its
+// hash than a table's home slot.
+static size_t RecentSlot(uint64_t key)
+{
+   return size_t(HashKey(key) >> 40) & (RECENT_STATES - 1);
+}
+
 // Stores key unless it is there; true when it was new.
 static bool InsertKey(ReachTable &table, uint64_t key)
 {
@@ -237,6 +250,20 @@ int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
    return dx * dx + dy * dy;
 }
 
+// Whether (x, y) was found before, by the map's bit of it, marked now; false
+// for a point outside the map, which only the table of positions holds.
+static bool SeenPosition(ReachSearch &search, int x, int y)
+{
+   if (x < 0 || y < 0 || x >= search.seenwidth || y >= search.seenheight)
+      return false;
+   size_t bit = size_t(y) * size_t(search.seenwidth) + size_t(x);
+   uint64_t mask = uint64_t(1) << (bit & 63);
+   uint64_t &word = search.seen[bit >> 6];
+   bool seen = (word & mask) != 0;
+   word |= mask;
+   return seen;
+}
+
 // Keeps a state just found: the queue, its link, its position, and what it
 // means for the goal and the furthest point.
 static void AddState(ReachSearch &search, uint64_t key, uint32_t parent, int combination)
@@ -246,8 +273,10 @@ static void AddState(ReachSearch &search, uint64_t key, uint32_t parent, int com
    search.parents.push_back(parent);
    search.keys.push_back(uint8_t(combination));
    int x = KeyX(key), y = KeyY(key);
-   ReserveKeys(search.positions, 1);
-   InsertKey(search.positions, PositionKey(x, y));
+   if (!SeenPosition(search, x, y)) {
+      ReserveKeys(search.positions, 1);
+      InsertKey(search.positions, PositionKey(x, y));
+   }
    search.furthestx = std::max(search.furthestx, x);
    if (!search.hasgoal)
       return;
@@ -272,6 +301,13 @@ std::string StartReachSearch(ReachSearch &search, const Player &start, const Rea
    if (!PackState(start, key))
       return "the start state has a field outside the ranges the search holds";
    search.furthestx = start.x;
+   int64_t pixels = int64_t(mapxsize) * TILE_SIZE * int64_t(mapysize) * TILE_SIZE;
+   if (pixels > 0 && pixels <= SEEN_PIXEL_LIMIT) {
+      search.seenwidth = mapxsize * TILE_SIZE;
+      search.seenheight = mapysize * TILE_SIZE;
+      search.seen.assign(size_t(pixels + 63) / 64, 0);
+   }
+   search.recent.assign(RECENT_STATES, EMPTY_KEY);
    ReserveKeys(search.visited, 1);
    InsertKey(search.visited, key);
    AddState(search, key, 0, 0);
@@ -330,7 +366,9 @@ static void KeepPending(ReachSearch &search)
    search.pendingcount = 0;
    for (int i = 0; i < count && search.reached == REACH_NO_STATE; i++) {
       const ReachSuccessor &next = search.pending[i];
-      if (!InsertKey(search.visited, next.key))
+      bool added = InsertKey(search.visited, next.key);
+      search.recent[RecentSlot(next.key)] = next.key;
+      if (!added)
          continue;
       if (search.states.size() >= search.limit) {
          search.full = true;
@@ -342,9 +380,11 @@ static void KeepPending(ReachSearch &search)
 
 // ---------------------------------------------------------------------------
 // ExpandState
-// Runs the ticks from one state and asks the processor for the table slots
-// of its successors, then keeps the successors of the state before, whose
-// slots were asked for one expansion earlier: at tens of millions of states
+// Runs the ticks from one state, drops the successors looked up a moment ago
+// (most states are found again and again by their neighbours) and asks the
+// processor for the table slots of the others; then keeps the successors of
+// the state before, whose slots were asked for one expansion earlier: at tens
+// of millions of states
 // each first touch of a slot misses the cache, and this hides the wait.
 // ---------------------------------------------------------------------------
 static void ExpandState(ReachSearch &search, size_t index)
@@ -354,11 +394,16 @@ static void ExpandState(ReachSearch &search, size_t index)
    if (!TickSuccessors(search, search.states[index], next, count))
       return;
    ReserveKeys(search.visited, size_t(count + search.pendingcount));
-   for (int i = 0; i < count; i++)
+   int kept = 0;
+   for (int i = 0; i < count; i++) {
+      if (search.recent[RecentSlot(next[i].key)] == next[i].key)
+         continue;   // found a moment ago
       __builtin_prefetch(&search.visited.slots[HomeSlot(search.visited, next[i].key)]);
+      next[kept++] = next[i];
+   }
    KeepPending(search);
-   std::copy(next, next + count, search.pending);
-   search.pendingcount = count;
+   std::copy(next, next + kept, search.pending);
+   search.pendingcount = kept;
    search.pendingparent = index;
 }
 

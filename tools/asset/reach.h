@@ -16,7 +16,8 @@
 enum {
    REACH_KEY_COMBINATIONS = 32,      // combinations of the five keys the controller reads
    REACH_NO_STATE = -1,              // no such state (no goal reached, no nearest point)
-   REACH_DEFAULT_LIMIT = 40000000    // most states kept: about 1.4 GB of tables
+   REACH_DEFAULT_LIMIT = 40000000,   // most states kept: about 1.4 GB of tables
+   REACH_RECENT_STATES = 1 << 16     // states looked up lately that are kept at hand, a power of two
 };
 
 // A rectangle of world pixels: columns x ... x + w - 1, rows y ... y + h - 1.
@@ -74,6 +75,7 @@ struct ReachSuccessor {
 struct ReachSearch {
    Player start;                    // the start: constants, character and untracked fields
    ReachTable visited;              // every packed state found
+   std::vector<uint64_t> recent;    // states looked up lately, each in the slot of its hash: all in visited
    std::vector<uint64_t> states;    // packed states in the order found
    std::vector<uint32_t> parents;   // index of the state each was found from (the start its own)
    std::vector<uint8_t> keys;       // key combination of the tick that led to each
@@ -82,6 +84,8 @@ struct ReachSearch {
    int pendingcount = 0;            // how many
    size_t pendingparent = 0;        // the state they come from
    ReachTable positions;            // distinct body positions found
+   std::vector<uint64_t> seen;      // one bit a pixel of the map: a body position found there
+   int seenwidth = 0, seenheight = 0;  // the pixels seen covers; 0 when the map is too large for it
    bool hasgoal = false;            // a goal was given
    ReachRect goal = {};             // the goal, when hasgoal
    int64_t reached = REACH_NO_STATE;   // the first state found with its feet in the goal

@@ -1,6 +1,5 @@
 #include "asset/reachlevel.h"
 
-#include <allegro.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -14,12 +13,14 @@
 
 #include "asset/build.h"
 #include "asset/jsonmap.h"
+#include "asset/pcx.h"
 #include "asset/png.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
+#include "runtime/datafile.h"
 #include "runtime/paths.h"
 
 static const char GoalName[] = "goal";         // the object that marks the goal
@@ -281,65 +282,13 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
 }
 
 // ---------------------------------------------------------------------------
-// MakeTileBay
-// The tiles of a tile set's 196,608 bytes, each stored column by column at
-// 16x16 and doubled to 32x32, as the game's own tile set loads.
-// ---------------------------------------------------------------------------
-static std::string MakeTileBay(const std::vector<unsigned char> &rgb)
-{
-   BITMAP *scratch = create_bitmap(STORED_TILE_SIZE, STORED_TILE_SIZE);
-   if (!scratch)
-      return "cannot create a 16x16 bitmap for the tile set";
-   const unsigned char *pixel = rgb.data();
-   for (int t = 0; t < TILE_COUNT; t++) {
-      if (!TileBay[t])
-         TileBay[t] = create_bitmap(TILE_SIZE, TILE_SIZE);
-      if (!TileBay[t]) {
-         destroy_bitmap(scratch);
-         return "cannot create the 32x32 tile bitmaps";
-      }
-      for (int x = 0; x < STORED_TILE_SIZE; x++)
-         for (int y = 0; y < STORED_TILE_SIZE; y++, pixel += 3)
-            putpixel(scratch, x, y, makecol(pixel[0], pixel[1], pixel[2]));
-      stretch_blit(scratch, TileBay[t], 0, 0, STORED_TILE_SIZE, STORED_TILE_SIZE, 0, 0, TILE_SIZE,
-                   TILE_SIZE);
-   }
-   destroy_bitmap(scratch);
-   return "";
-}
-
-// A PNG background as a bitmap at the colour depth in force; alpha ignored.
-static BITMAP *ReadPngBackground(const char *path, std::string &error)
-{
-   RgbaImage image;
-   error = ReadPngFile(path, image);
-   if (!error.empty())
-      return nullptr;
-   if (image.width < PICTURE_W || image.height < PICTURE_H) {
-      error = std::string(path) + ": the picture is " + std::to_string(image.width) + "x" +
-              std::to_string(image.height) + ", smaller than 640x240";
-      return nullptr;
-   }
-   BITMAP *picture = create_bitmap(PICTURE_W, PICTURE_H);
-   if (!picture) {
-      error = std::string(path) + ": cannot create a bitmap for the picture";
-      return nullptr;
-   }
-   for (int y = 0; y < PICTURE_H; y++)
-      for (int x = 0; x < PICTURE_W; x++) {
-         const unsigned char *p = &image.rgba[(size_t(y) * image.width + x) * 4];
-         putpixel(picture, x, y, makecol(p[0], p[1], p[2]));
-      }
-   return picture;
-}
-
-// ---------------------------------------------------------------------------
 // LoadReachPictures
 // in:  the path of the map; the library installed
-// out: "" with TileBay and background filled as the game fills them, or the
+// out: "" with TileBay and background made as the game makes them, or the
 //      fault naming the file. A level map takes the tile set and background
 //      of the game's data beside it (level0.tle, level0.pcx); a Tiled map
-//      the sources of the content build beside it (tiles.png, background.png).
+//      the sources of the content build beside it (tiles.png, background.png),
+//      converted as the build converts them.
 // ---------------------------------------------------------------------------
 std::string LoadReachPictures(const char *mappath)
 {
@@ -348,33 +297,31 @@ std::string LoadReachPictures(const char *mappath)
                                              : std::filesystem::path(TileSetPath).filename().string());
    std::string back = Beside(mappath, tiled ? BackgroundSource
                                             : std::filesystem::path(BackgroundPath).filename().string());
-   std::vector<unsigned char> rgb;
+   std::vector<unsigned char> rgb, pcx;
    std::string error;
    if (tiled) {
-      RgbaImage sheet;
+      RgbaImage sheet, picture;
       error = ReadPngFile(tiles.c_str(), sheet);
       if (error.empty())
          error = SheetToTileSet(tiles.c_str(), sheet, rgb);
+      if (error.empty())
+         error = ReadPngFile(back.c_str(), picture);
+      if (error.empty())
+         error = EncodePcx(back.c_str(), picture, pcx);
    } else {
       error = ReadTileSetFile(tiles.c_str(), rgb);
+      if (error.empty())
+         ReadDataFile(back.c_str(), pcx, error);
    }
    if (error.empty())
-      error = MakeTileBay(rgb);
+      error = MakeTileBay(tiles.c_str(), rgb, TileBay);
+   BITMAP *made = nullptr;
+   if (error.empty())
+      error = MakeBackground(back.c_str(), pcx, made);
    if (!error.empty())
       return error;
-   BITMAP *picture = tiled ? ReadPngBackground(back.c_str(), error)
-                           : ReadBackgroundPicture(back.c_str(), error);
-   if (!picture)
-      return error;
-   if (background)
-      destroy_bitmap(background);
-   background = create_bitmap(2 * PICTURE_W, 2 * PICTURE_H);
-   if (!background) {
-      destroy_bitmap(picture);
-      return back + ": cannot create the doubled background";
-   }
-   stretch_blit(picture, background, 0, 0, PICTURE_W, PICTURE_H, 0, 0, 2 * PICTURE_W, 2 * PICTURE_H);
-   destroy_bitmap(picture);
+   ClassifyTiles();
+   background = made;
    return "";
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -122,12 +121,7 @@ static void AppendLayer(pugi::xml_node map, int id, const char *name, const char
 std::string EncodeTmxMap(const MapFile &map, const std::string &tileset, const std::string &collisionset)
 {
    pugi::xml_document doc;
-   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-   declaration.append_attribute("version") = "1.0";
-   declaration.append_attribute("encoding") = "UTF-8";
-   pugi::xml_node root = doc.append_child("map");
-   root.append_attribute("version") = "1.10";
-   root.append_attribute("tiledversion") = "1.10.2";
+   pugi::xml_node root = StartTiledXml(doc, "map");
    root.append_attribute("orientation") = "orthogonal";
    root.append_attribute("renderorder") = "right-down";
    root.append_attribute("width") = map.width;
@@ -146,9 +140,7 @@ std::string EncodeTmxMap(const MapFile &map, const std::string &tileset, const s
    AppendLayer(root, 1, "back", nullptr, map, map.entity, TILES_FIRSTGID);
    AppendLayer(root, 2, "collision", "0.5", map, map.slope, COLLISION_FIRSTGID);
    AppendLayer(root, 3, "front", nullptr, map, map.foreground, TILES_FIRSTGID);
-   std::ostringstream text;
-   doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
-   return text.str();
+   return SaveTiledXml(doc);
 }
 
 std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxLayerNames &names)

@@ -3,12 +3,12 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "asset/files.h"
 #include "asset/sheets.h"
 #include "asset/tiled.h"
+#include "asset/xmlmap.h"
 #include "level/tiles.h"
 #include "runtime/paths.h"
 
@@ -21,12 +21,7 @@ static const unsigned char OtherMark[4] = {128, 128, 128, 160};  // values 2 to 
 std::string EncodeTsx(const std::string &name, const std::string &image)
 {
    pugi::xml_document doc;
-   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-   declaration.append_attribute("version") = "1.0";
-   declaration.append_attribute("encoding") = "UTF-8";
-   pugi::xml_node tileset = doc.append_child("tileset");
-   tileset.append_attribute("version") = "1.10";
-   tileset.append_attribute("tiledversion") = "1.10.2";
+   pugi::xml_node tileset = StartTiledXml(doc, "tileset");
    tileset.append_attribute("name") = name.c_str();
    tileset.append_attribute("tilewidth") = int(TMX_TILE_PIXELS);
    tileset.append_attribute("tileheight") = int(TMX_TILE_PIXELS);
@@ -36,9 +31,7 @@ std::string EncodeTsx(const std::string &name, const std::string &image)
    picture.append_attribute("source") = image.c_str();
    picture.append_attribute("width") = int(SHEET_SIDE);
    picture.append_attribute("height") = int(SHEET_SIDE);
-   std::ostringstream text;
-   doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
-   return text.str();
+   return SaveTiledXml(doc);
 }
 
 // ---------------------------------------------------------------------------

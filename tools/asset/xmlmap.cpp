@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <sstream>
 
 #include "asset/layerdata.h"
 
@@ -137,4 +138,22 @@ std::string ReadXmlTileset(const std::vector<unsigned char> &text, TiledTileset 
       return "no <tileset> element";
    ReadTilesetElement(element, tileset);
    return "";
+}
+
+pugi::xml_node StartTiledXml(pugi::xml_document &doc, const char *root)
+{
+   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+   declaration.append_attribute("version") = "1.0";
+   declaration.append_attribute("encoding") = "UTF-8";
+   pugi::xml_node element = doc.append_child(root);
+   element.append_attribute("version") = "1.10";
+   element.append_attribute("tiledversion") = "1.10.2";
+   return element;
+}
+
+std::string SaveTiledXml(const pugi::xml_document &doc)
+{
+   std::ostringstream text;
+   doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
+   return text.str();
 }

@@ -260,12 +260,12 @@ int main(int argc, char **argv)
 {
    OpenSources(ParseArguments(argc, argv));
    BuiltData data;
-   std::vector<std::string> faults = ConvertSources(Preview.map, Preview.artdir, data);
+   std::vector<std::string> faults = ConvertOpenSources(data);
    if (!faults.empty())
       Fail(faults[0], 1);
    StartSystem(FullScreen ? 0 : -1);
    SetupPlayerInfo();
-   faults = LoadSources();
+   faults = InstallSources(data, faults);
    if (!faults.empty())
       Fail(faults[0], 1);
    SetCharacter(0, 0);

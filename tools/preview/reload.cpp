@@ -14,6 +14,11 @@ PreviewState Preview;
 static const char *const ActionNames[] = {
    "walking", "jumping", "falling", "dashing", "ducking", "sliding", "standing", "none", "slidejumping"};
 
+static std::string NoMemoryFault(void)
+{
+   return Preview.map + ": not enough memory to convert the sources";
+}
+
 void OpenSources(const std::string &map)
 {
    Preview = PreviewState();
@@ -23,30 +28,24 @@ void OpenSources(const std::string &map)
 }
 
 // ---------------------------------------------------------------------------
-// LoadSources
+// ConvertOpenSources
 // The files are stamped before they are read, so a save that lands while
 // they are converted shows at the next poll. A new watch list is taken from
-// what this load read, whether it converted or not: a map that names a new
-// tileset is watched with it. Sources too large for memory are a fault like
-// any other: the preview goes on with the level it has.
+// what this conversion read, whether it converted or not: a map that names a
+// new tileset is watched with it. Sources too large for memory are a fault
+// like any other: the preview goes on with the level it has.
 // ---------------------------------------------------------------------------
-std::vector<std::string> LoadSources(void)
+std::vector<std::string> ConvertOpenSources(BuiltData &data)
 {
    std::vector<std::string> known = Preview.watch.paths;
    std::vector<FileStamp> before;
    for (const std::string &path : known)
       before.push_back(StampFile(path));
-   BuiltData data;
    std::vector<std::string> faults;
    try {
       faults = ConvertSources(Preview.map, Preview.artdir, data);
-      if (faults.empty()) {
-         std::string fault = InstallBuild(data);
-         if (!fault.empty())
-            faults.push_back(fault);
-      }
    } catch (const std::bad_alloc &) {
-      faults = {Preview.map + ": not enough memory to convert the sources"};
+      faults = {NoMemoryFault()};
    }
    WatchFiles(Preview.watch, data.read);
    for (size_t i = 0; i < Preview.watch.paths.size(); i++) {
@@ -55,8 +54,29 @@ std::vector<std::string> LoadSources(void)
             Preview.watch.stamps[i] = before[j];
       }
    }
+   return faults;
+}
+
+std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults)
+{
+   if (faults.empty()) {
+      try {
+         std::string fault = InstallBuild(data);
+         if (!fault.empty())
+            faults.push_back(fault);
+      } catch (const std::bad_alloc &) {
+         faults = {NoMemoryFault()};
+      }
+   }
    Preview.fault = faults.empty() ? "" : faults[0];
    return faults;
+}
+
+std::vector<std::string> LoadSources(void)
+{
+   BuiltData data;
+   std::vector<std::string> faults = ConvertOpenSources(data);
+   return InstallSources(data, faults);
 }
 
 bool ReloadIfSaved(void)

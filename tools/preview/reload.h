@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "asset/build.h"
 #include "preview/watch.h"
 
 // The sources of the level shown and what their last load left.
@@ -14,9 +15,11 @@ struct PreviewState {
    std::string fault;    // the first fault of the last load; "" when it loaded
 };
 
-extern PreviewState Preview;   // the level shown; written by OpenSources and LoadSources
+extern PreviewState Preview;   // the level shown; written by OpenSources, ConvertOpenSources and InstallSources
 
 void OpenSources(const std::string &map);       // Take map and the art beside it as Preview's sources
+std::vector<std::string> ConvertOpenSources(BuiltData &data);  // Convert the sources into data and watch what it read; every fault
+std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults);  // Install data when faults is empty; every fault, the engine unchanged on any
 std::vector<std::string> LoadSources(void);     // Convert the sources and install them; every fault, the engine unchanged on any
 bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
 std::string DescribeState(void);                // Slot 0's position and action and the camera, as "x=... y=... action=... camera=X,Y"
