@@ -119,7 +119,7 @@ Scene OtherScene(const Scene *scene)
    const std::vector<Scene> &scenes = Scenes();
    for (size_t k = 1; k < scenes.size(); k++) {
       const Scene &other = scenes[(size_t(scene - scenes.data()) + k) % scenes.size()];
-      if (other.entity == scene->entity)
+      if (other.grid.entity == scene->grid.entity)
          return other;
    }
    Scene other = *scene;
