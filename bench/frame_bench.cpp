@@ -107,14 +107,29 @@ void FloorFrame(benchmark::State &state, const Scene *scene)
 // -------------------------------------------------------------------------
 // The game's own composition: UpdateScreen(0), its retrace wait returning
 // at once and its copy going to a memory bitmap standing in for the screen.
-// Each timed frame follows an untimed frame of another scene, so it is a
-// new state's frame whatever the composition may keep from the frame before;
-// the repeat is the game's second frame of one state, right after the first.
+// Each timed frame follows an untimed frame of another scene of the same map
+// (on a map of one scene, the camera one pixel to the left), so it is a new
+// state's frame whatever the composition may keep from the frame before,
+// while what it derives from the map once, as a game that loads it does, is
+// not made again for every frame. The repeat is the game's second frame of
+// one state, right after the first.
 // -------------------------------------------------------------------------
-void LedgeFrame(benchmark::State &state, const Scene *scene)
+Scene OtherScene(const Scene *scene)
 {
    const std::vector<Scene> &scenes = Scenes();
-   const Scene &other = scenes[(size_t(scene - scenes.data()) + 1) % scenes.size()];
+   for (size_t k = 1; k < scenes.size(); k++) {
+      const Scene &other = scenes[(size_t(scene - scenes.data()) + k) % scenes.size()];
+      if (other.grid.entity == scene->grid.entity)
+         return other;
+   }
+   Scene other = *scene;
+   other.camerax--;
+   return other;
+}
+
+void LedgeFrame(benchmark::State &state, const Scene *scene)
+{
+   const Scene other = OtherScene(scene);
    for (auto _ : state) {
       state.PauseTiming();
       UseScene(other);

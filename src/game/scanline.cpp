@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "level/camera.h"
+#include "level/layerform.h"
 #include "level/map.h"
 #include "level/tiles.h"
 #include "runtime/buffer.h"
@@ -215,6 +217,95 @@ int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *c
          DrawPictureRow(dst, f.frame, y - f.frametop);
       for (int k = 0, n = frontrow ? frontrow->count : 0; k < n; k++)
          DrawPictureRow(dst, frontrow->pictures[k], tilerow);
+   }
+   return -1;
+}
+
+// The layers' whole-level forms; DrawLevelScanlines brings them up to date.
+static LayerForm BackForm, FrontForm;
+
+// ---------------------------------------------------------------------------
+// CopyBackground
+// Buffer columns from ... to - 1 of row y from the background's clipped
+// copies, in their order.
+// ---------------------------------------------------------------------------
+__attribute__((always_inline)) static inline void CopyBackground(unsigned char *__restrict dst,
+                                                                 unsigned char *const *rows,
+                                                                 const RectCopy *copies,
+                                                                 int count, int y, int from,
+                                                                 int to)
+{
+   for (int k = 0; k < count; k++) {
+      const RectCopy &c = copies[k];
+      int a = std::max(from, c.dx), b = std::min(to, c.dx + c.w);
+      if (a < b && y >= c.dy && y < c.dy + c.h)
+         CopyPixels(dst + a * PIXEL_BYTES, rows[c.sy + y - c.dy] + (c.sx - c.dx + a) * PIXEL_BYTES,
+                    size_t(b - a) * PIXEL_BYTES);
+   }
+}
+
+// ---------------------------------------------------------------------------
+// DrawLevelRow
+// World row wy of a layer's form onto the Buffer row dst, whose column x
+// shows world column cx + x, within columns left ... right - 1; with
+// copies, the background goes into the gaps between the runs, so every
+// pixel the two cover is written once.
+// ---------------------------------------------------------------------------
+__attribute__((always_inline)) static inline void DrawLevelRow(
+   unsigned char *__restrict dst, const LayerForm &form, int wy, int cx, int left, int right,
+   unsigned char *const *rows, const RectCopy *copies, int count, int y)
+{
+   const LevelRun *end;
+   const uint16_t *pixels;
+   const LevelRun *run = FindLevelRuns(form, wy, cx + left, end, pixels);
+   int from = left;
+   for (; run < end && run->x - cx < right; run++) {
+      int a = std::max(run->x - cx, left), b = std::min(run->end - cx, right);
+      if (count && a > from)
+         CopyBackground(dst, rows, copies, count, y, from, a);
+      CopyPixels(dst + a * PIXEL_BYTES,
+                 reinterpret_cast<const unsigned char *>(pixels + run->pixel + (cx + a - run->x)),
+                 size_t(b - a) * PIXEL_BYTES);
+      from = b;
+   }
+   if (count && from < right)
+      CopyBackground(dst, rows, copies, count, y, from, right);
+}
+
+// ---------------------------------------------------------------------------
+// DrawLevelScanlines
+// As DrawScanlines, the layers drawn from their whole-level forms: per
+// Buffer row the background in the back layer's gaps and the back layer's
+// runs, the player's frame, the front layer's runs. The forms cover the
+// screen's 640x480 only, where DrawLayer's cells lie; a larger clipping
+// falls back to the tiles.
+// ---------------------------------------------------------------------------
+int DrawLevelScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *copies,
+                       int count, const PlayerPicture &player)
+{
+   static ScanFrame f;
+   GetClipArea(Buffer, f.cl, f.ct, f.cr, f.cb);
+   f.depth = bitmap_color_depth(Buffer);
+   if (!CanCopyRows(picture, Buffer) || f.depth > 16 || f.cr > SCREEN_W_PIXELS ||
+       f.cb > SCREEN_H_PIXELS || !PrepareLayerForm(BackForm, EntityLayer, camerax, cameray, f.depth) ||
+       !PrepareLayerForm(FrontForm, ForegroundLayer, camerax, cameray, f.depth) ||
+       !PlacePlayer(f, player))
+      return 0;
+   RectCopy clipped[2];
+   int copied = 0;
+   for (int k = 0; k < count && k < 2; k++) {
+      clipped[copied] = copies[k];
+      if (ClipRectCopy(picture, Buffer, clipped[copied]))
+         copied++;
+   }
+   if (f.cl >= f.cr)
+      return -1;
+   for (int y = f.ct; y < f.cb; y++) {
+      unsigned char *dst = Buffer->line[y];
+      DrawLevelRow(dst, BackForm, cameray + y, camerax, f.cl, f.cr, rows, clipped, copied, y);
+      if (f.player && y >= f.frametop && y < f.framebottom)
+         DrawPictureRow(dst, f.frame, y - f.frametop);
+      DrawLevelRow(dst, FrontForm, cameray + y, camerax, f.cl, f.cr, rows, clipped, 0, y);
    }
    return -1;
 }

@@ -206,16 +206,18 @@ static bool SameFrame(const FrameKey &a, const FrameKey &b)
           a.player.top == b.player.top && a.player.flip == b.player.flip;
 }
 
-// Row by row through the run-length forms, from the cells and the player's
-// picture already read into key; where a picture has none (one put in place
-// by other means), layer by layer with it drawn plainly.
+// Row by row through the layers' whole-level forms where the view lies
+// inside the map, else through the tiles' run-length forms, from the cells
+// and the player's picture already read into key; where a picture has none
+// (one put in place by other means), layer by layer with it drawn plainly.
 static void ComposeFromKey(const FrameKey &key)
 {
    RectCopy copies[2];
    int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
    unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
                                                                : background->line;
-   if (DrawScanlines(background, rows, copies, count, key.back, key.front, key.player))
+   if (DrawLevelScanlines(background, rows, copies, count, key.player) ||
+       DrawScanlines(background, rows, copies, count, key.back, key.front, key.player))
       return;
    DrawBackground();
    DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);

@@ -13,6 +13,7 @@
 
 BITMAP *TileBay[TILE_COUNT];
 PixelRuns TileRuns[TILE_COUNT];
+unsigned TileSerial = 0;
 
 std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes,
                              std::vector<unsigned char> &rgb)
@@ -133,6 +134,7 @@ void ClassifyTiles(void)
 {
    for (int t = 0; t < TILE_COUNT; t++)
       TileRuns[t] = MakePixelRuns(TileBay[t]);
+   TileSerial++;
    ForgetComposedFrame();
 }
 

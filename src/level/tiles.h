@@ -25,6 +25,7 @@ struct LayerCell {
 
 extern BITMAP *TileBay[TILE_COUNT];   // 32x32 tile pictures by tile number; filled once by LoadTLE
 extern PixelRuns TileRuns[TILE_COUNT]; // each tile classified and in runs; made by ClassifyTiles, which LoadTLE and whoever replaces a tile call
+extern unsigned TileSerial;           // count of ClassifyTiles runs, so forms made from TileRuns know theirs are new; written by ClassifyTiles
 
 std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes, std::vector<unsigned char> &rgb);  // Check a tile set's bytes; rgb gets the first 196,608; "" or the fault
 std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb);  // Read and check a tile set; rgb gets its first 196,608 bytes; "" or the fault

@@ -18,6 +18,7 @@
 #include "game/loop.h"
 #include "game/screen.h"
 #include "level/camera.h"
+#include "level/layerform.h"
 #include "level/map.h"
 #include "level/tiles.h"
 #include "players/player.h"
@@ -176,6 +177,27 @@ protected:
       cameray = Uniform(-SCREEN_H_PIXELS, mapysize * TILE_SIZE + SCREEN_H_PIXELS);
    }
 
+   // A random map larger than the screen, seen from a camera inside it.
+   void RandomMapSeenFromInside(void)
+   {
+      int width = Uniform(VIEW_COLS + 1, 70), height = Uniform(VIEW_ROWS + 1, 40);
+      UseMap(std::vector<std::string>(height, std::string(width, '.')));
+      for (int k = 0; k < width * height; k++) {
+         EntityLayer[k] = (unsigned char)(Uniform(0, 2) == 0 ? 0 : Uniform(0, 255));
+         ForegroundLayer[k] = (unsigned char)(Uniform(0, 3) == 0 ? Uniform(0, 255) : 0);
+      }
+      camerax = Uniform(0, width * TILE_SIZE - SCREEN_W_PIXELS);
+      cameray = Uniform(0, height * TILE_SIZE - SCREEN_H_PIXELS);
+      RandomPlayer();
+   }
+
+   // The whole-level form of layer can draw what the camera sees of it.
+   bool FormDraws(const unsigned char *layer)
+   {
+      static LayerForm form;
+      return PrepareLayerForm(form, layer, camerax, cameray, GetParam()) == -1;
+   }
+
    // A random map, camera and character state at once.
    void RandomScene(void)
    {
@@ -330,6 +352,72 @@ TEST_P(FastComposition, RandomMapsCamerasAndStatesDrawAlike)
    for (int scene = 0; scene < 150; scene++) {
       RandomScene();
       ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": " << Described();
+   }
+}
+
+// Random maps seen from inside, where the layers are drawn from their
+// whole-level forms: on the built tiles and on tiles of every shape.
+TEST_P(FastComposition, RandomMapsSeenFromInsideDrawAlike)
+{
+   for (bool painted : {false, true}) {
+      if (painted)
+         PaintPictures(true);
+      for (int scene = 0; scene < 60; scene++) {
+         RandomMapSeenFromInside();
+         ASSERT_TRUE(FormDraws(EntityLayer) && FormDraws(ForegroundLayer)) << Described();
+         ASSERT_TRUE(ComposedAlike()) << "scene " << scene << ": " << Described();
+      }
+   }
+}
+
+// Where the whole-level form draws: only where every cell drawn is the map's
+// own by its column and row.
+TEST_P(FastComposition, WholeLevelFormOnlyInsideTheMap)
+{
+   const int right = mapxsize * TILE_SIZE - SCREEN_W_PIXELS;
+   const int bottom = mapysize * TILE_SIZE - SCREEN_H_PIXELS;
+   const struct {
+      int x, y;
+      bool draws;
+   } cameras[] = {
+      {0, 0, true},          {right, bottom, true},    {1000, 300, true},  {31, 33, true},
+      {-1, 0, false},        {0, -1, false},           {-32, 0, false},    {0, -32, false},
+      {right + 1, 0, false}, {0, bottom + 1, false},   {right + 32, 0, false},
+   };
+   for (const auto &c : cameras) {
+      camerax = c.x;
+      cameray = c.y;
+      EXPECT_EQ(FormDraws(EntityLayer), c.draws) << "camera (" << c.x << ", " << c.y << ")";
+      EXPECT_TRUE(ComposedAlike()) << "camera (" << c.x << ", " << c.y << ")";
+   }
+}
+
+// Changes to the level after its forms are made: cells set by ChangeTile in
+// view, at the view's edges and out of view then scrolled to, and a tile
+// repainted in place and classified again.
+TEST_P(FastComposition, ChangesAfterLoadingDrawAlike)
+{
+   camerax = 1000;
+   cameray = 300;
+   ASSERT_TRUE(ComposedAlike());
+   const int col = camerax / TILE_SIZE, row = cameray / TILE_SIZE;
+   const struct {
+      int x, y, tile;
+      int scrollx;   // camera x after the change
+   } changes[] = {
+      {col + 5, row + 5, 0, 1000},       {col + 6, row + 5, 1, 1000},
+      {col, row, 17, 1000},              {col + VIEW_COLS, row + VIEW_ROWS, 33, 1000},
+      {col + 40, row + 2, 42, 1000 + 40 * TILE_SIZE}, {col + 41, row + 3, 0, 1000 + 40 * TILE_SIZE},
+   };
+   for (const auto &c : changes) {
+      ChangeTile(c.x, c.y, c.tile);
+      camerax = c.scrollx;
+      ASSERT_TRUE(ComposedAlike()) << "cell (" << c.x << ", " << c.y << ") set to " << c.tile;
+   }
+   for (int tile : {int(EntityLayer[(row + 1) * mapxsize + col + 1]), 0}) {
+      PaintRandom(TileBay[tile], 3);
+      ClassifyTiles();
+      ASSERT_TRUE(ComposedAlike()) << "tile " << tile << " repainted";
    }
 }
 
