@@ -117,8 +117,9 @@ static const ControlState *CombinationTable(void)
    return table;
 }
 
-// Unsigned comparisons test a range in one step: value lies in 0 ... most.
-static bool Above(int value, uint32_t most)
+// Unsigned comparisons test a range in one step: 1 unless value lies in
+// 0 ... most. A number, not a bool, so that a record's tests combine with |.
+static unsigned Above(int value, uint32_t most)
 {
    return uint32_t(value) > most;
 }
@@ -132,10 +133,10 @@ static bool Above(int value, uint32_t most)
 // ---------------------------------------------------------------------------
 static bool PackState(const Player &p, uint64_t &key)
 {
-   bool outside = Above(p.jumplatch + 1, 1) | Above(p.dashlock + 1, 1) | Above(p.dashjump + 1, 1) |
-                  Above(p.action, 15) | Above(p.direction, 1) | Above(p.dashcount, COUNTER_LIMIT) |
-                  Above(p.jumpcount, COUNTER_LIMIT) | Above(p.x + COORD_BIAS, COORD_LIMIT) |
-                  Above(p.y + COORD_BIAS, COORD_LIMIT);
+   unsigned outside = Above(p.jumplatch + 1, 1) | Above(p.dashlock + 1, 1) | Above(p.dashjump + 1, 1) |
+                      Above(p.action, 15) | Above(p.direction, 1) | Above(p.dashcount, COUNTER_LIMIT) |
+                      Above(p.jumpcount, COUNTER_LIMIT) | Above(p.x + COORD_BIAS, COORD_LIMIT) |
+                      Above(p.y + COORD_BIAS, COORD_LIMIT);
    key = uint64_t(p.action) | uint64_t(p.direction) << 4 | uint64_t(p.jumplatch & 1) << 5 |
          uint64_t(p.dashlock & 1) << 6 | uint64_t(p.dashjump & 1) << 7 | uint64_t(p.dashcount) << 8 |
          uint64_t(p.jumpcount) << 13 | uint64_t(uint32_t(p.y + COORD_BIAS)) << Y_SHIFT |
