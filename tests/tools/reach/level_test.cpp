@@ -1,8 +1,9 @@
-// A whole level searched by ledge-asset reach: a small level that asks for
-// wall jumps and a dash jump, its shortest way written as a replay and
-// played back through the controller.
+// Whole levels searched by ledge-asset reach: a small level that asks for
+// wall jumps and a dash jump, and the built-in level, each shortest way
+// written as a replay and played back through the controller.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,29 @@ struct Moves {
    int dashjumps = 0;     // jumps started as dash jumps
 };
 
+// Plays a replay through the controller from the start on the map at path,
+// counting the moves it makes; the player ends where the last tick left it.
+Moves PlayReplay(const std::string &map, const Replay &replay, ReachMarks &marks)
+{
+   EXPECT_EQ(InstallReachMap(map.c_str(), marks), "");
+   Players[0] = Player();
+   SetupPlayerInfo();
+   SetCharacter(0, 0);
+   Moves moves;
+   for (const ControlState &keys : replay.ticks) {
+      Player before = Players[0];
+      Controls = keys;
+      ProcessPlayers();
+      const Player &p = Players[0];
+      bool started = p.jumplatch == -1 && before.jumplatch == 0;
+      if (started && p.action == ACTION_SLIDEJUMPING)
+         moves.walljumps++;
+      if (started && p.dashjump == -1)
+         moves.dashjumps++;
+   }
+   return moves;
+}
+
 TEST(ReachLevel, ShortestWayTakesWallAndDashJumpsIntoTheGoal)
 {
    StartHeadless();
@@ -102,25 +126,32 @@ TEST(ReachLevel, ShortestWayTakesWallAndDashJumpsIntoTheGoal)
    EXPECT_EQ(names, (std::vector<std::string>{"start", "full jump", "wall-jump shaft", "dash-jump gap"}));
 
    ReachMarks marks;
-   ASSERT_EQ(InstallReachMap(map.c_str(), marks), "");
-   Players[0] = Player();
-   SetupPlayerInfo();
-   SetCharacter(0, 0);
-   Moves moves;
-   for (const ControlState &keys : replay.ticks) {
-      Player before = Players[0];
-      Controls = keys;
-      ProcessPlayers();
-      const Player &p = Players[0];
-      bool started = p.jumplatch == -1 && before.jumplatch == 0;
-      if (started && p.action == ACTION_SLIDEJUMPING)
-         moves.walljumps++;
-      if (started && p.dashjump == -1)
-         moves.dashjumps++;
-   }
+   Moves moves = PlayReplay(map, replay, marks);
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
    EXPECT_GE(moves.walljumps, 1);
    EXPECT_GE(moves.dashjumps, 1);
+}
+
+// The built-in level, searched by the installed command itself (about half a
+// minute): its flag is reached, the way there played through the controller
+// ends at the flag, and it is no longer than the hand-recorded play-through.
+TEST(ReachLevel, BuiltInLevelReachesItsFlagNoLaterThanThePlayThrough)
+{
+   StartHeadless();
+   std::string map = SourcePath("assets/level1.tmx");
+   std::string path = TempPath("level1-shortest.replay");
+   std::string command = "'" + BuildPath("tools/asset/ledge-asset") + "' reach '" + map +
+                         "' --replay '" + path + "' >/dev/null 2>&1";
+   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+   Replay shortest, recorded;
+   ASSERT_EQ(ReadReplayFile(path.c_str(), shortest), "");
+   ASSERT_EQ(ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), recorded), "");
+   ReachMarks marks;
+   PlayReplay(map, shortest, marks);
+   EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y))
+      << "the way ends at (" << Players[0].x << ", " << Players[0].y << ")";
+   EXPECT_LE(shortest.ticks.size(), recorded.ticks.size());
 }
 
 }  // namespace
