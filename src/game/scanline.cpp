@@ -176,6 +176,20 @@ __attribute__((always_inline)) static inline void CopyUncovered(unsigned char *_
    }
 }
 
+// The background's copies (at most two, the wrap's) clipped as blit clips
+// them; those left with nothing to copy are dropped. Returns how many remain.
+static int ClipBackgroundCopies(BITMAP *picture, const RectCopy *copies, int count,
+                                RectCopy clipped[2])
+{
+   int copied = 0;
+   for (int k = 0; k < count && k < 2; k++) {
+      clipped[copied] = copies[k];
+      if (ClipRectCopy(picture, Buffer, clipped[copied]))
+         copied++;
+   }
+   return copied;
+}
+
 // ---------------------------------------------------------------------------
 // DrawScanlines
 // Per Buffer row, in the plain drawing's order: the background copies, the
@@ -194,12 +208,7 @@ int DrawScanlines(BITMAP *picture, unsigned char *const *rows, const RectCopy *c
        !PlaceLayer(f, front, f.front) || !PlacePlayer(f, player))
       return 0;
    RectCopy clipped[2];
-   int copied = 0;
-   for (int k = 0; k < count && k < 2; k++) {
-      clipped[copied] = copies[k];
-      if (ClipRectCopy(picture, Buffer, clipped[copied]))
-         copied++;
-   }
+   int copied = ClipBackgroundCopies(picture, copies, count, clipped);
    for (int y = f.ct; y < f.cb; y++) {
       unsigned char *dst = Buffer->line[y];
       int j = y >= f.celltop ? (y - f.celltop) / TILE_SIZE : -1;
@@ -292,12 +301,7 @@ int DrawLevelScanlines(BITMAP *picture, unsigned char *const *rows, const RectCo
        !PlacePlayer(f, player))
       return 0;
    RectCopy clipped[2];
-   int copied = 0;
-   for (int k = 0; k < count && k < 2; k++) {
-      clipped[copied] = copies[k];
-      if (ClipRectCopy(picture, Buffer, clipped[copied]))
-         copied++;
-   }
+   int copied = ClipBackgroundCopies(picture, copies, count, clipped);
    if (f.cl >= f.cr)
       return -1;
    for (int y = f.ct; y < f.cb; y++) {

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
+#include "asset/commands.h"
 #include "asset/pcx.h"
 #include "asset/files.h"
 #include "level/tiles.h"
@@ -226,4 +228,16 @@ std::string WriteGoodDataDir(const std::string &name)
       EXPECT_EQ(WriteDataFile(DataPathIn(dir, row.path), EncodeSpriteSetFile(set)), "");
    }
    return dir;
+}
+
+ToolRun RunTool(std::vector<std::string> words)
+{
+   words.insert(words.begin(), "ledge-asset");
+   std::vector<char *> argv;
+   for (std::string &word : words)
+      argv.push_back(&word[0]);
+   argv.push_back(nullptr);
+   std::ostringstream out, err;
+   int status = RunAssetTool(int(words.size()), argv.data(), out, err);
+   return {status, out.str(), err.str()};
 }

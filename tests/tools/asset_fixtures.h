@@ -37,3 +37,12 @@ bool HasMatch(const std::string &text, const std::string &pattern);     // Wheth
 bool HasTiled(void);                                                      // Whether Tiled's command line is installed
 int RunTiled(const std::string &arguments);                               // Run Tiled headless with the arguments (paths quoted by the caller); its status
 std::string WriteGoodDataDir(const std::string &name);                    // A data directory the game loads; its path
+
+// What one run of ledge-asset gave.
+struct ToolRun {
+   int status;         // exit status
+   std::string out;    // standard output
+   std::string err;    // standard error
+};
+
+ToolRun RunTool(std::vector<std::string> words);   // Run ledge-asset in this process with the words after its name

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,25 +13,6 @@
 #include "sprites/spriteset.h"
 #include "asset_fixtures.h"
 #include "support/headless.h"
-
-// What one run of the tool gave.
-struct ToolRun {
-   int status;         // exit status
-   std::string out;    // standard output
-   std::string err;    // standard error
-};
-
-static ToolRun RunTool(std::vector<std::string> words)
-{
-   words.insert(words.begin(), "ledge-asset");
-   std::vector<char *> argv;
-   for (std::string &word : words)
-      argv.push_back(&word[0]);
-   argv.push_back(nullptr);
-   std::ostringstream out, err;
-   int status = RunAssetTool(int(words.size()), argv.data(), out, err);
-   return {status, out.str(), err.str()};
-}
 
 static const char *const CommandNames[] = {"png2tle", "tle2png", "png2set", "set2png", "tmx2map",
                                            "map2tmx", "png2pcx", "check", "build", "reach"};

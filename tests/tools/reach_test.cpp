@@ -9,7 +9,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,25 +31,6 @@
 #include "support/headless.h"
 
 namespace {
-
-// What one run of the tool gave.
-struct ToolRun {
-   int status;         // exit status
-   std::string out;    // standard output
-   std::string err;    // standard error
-};
-
-ToolRun RunTool(std::vector<std::string> words)
-{
-   words.insert(words.begin(), "ledge-asset");
-   std::vector<char *> argv;
-   for (std::string &word : words)
-      argv.push_back(&word[0]);
-   argv.push_back(nullptr);
-   std::ostringstream out, err;
-   int status = RunAssetTool(int(words.size()), argv.data(), out, err);
-   return {status, out.str(), err.str()};
-}
 
 // A small room with a block to climb onto, the start on its floor.
 const std::vector<std::string> Room = {
