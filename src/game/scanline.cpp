@@ -253,20 +253,28 @@ __attribute__((always_inline)) static inline void CopyBackground(unsigned char *
    }
 }
 
+// The runs of one world row that a Buffer row shows, as FindLevelRuns finds
+// them: the first run ending right of the row's left edge, one past the
+// last, and the pixels they index.
+struct RowRuns {
+   const LevelRun *run, *end;
+   const uint16_t *pixels;
+};
+
 // ---------------------------------------------------------------------------
 // DrawLevelRow
-// World row wy of a layer's form onto the Buffer row dst, whose column x
+// The runs found of a world row onto the Buffer row dst, whose column x
 // shows world column cx + x, within columns left ... right - 1; with
 // copies, the background goes into the gaps between the runs, so every
 // pixel the two cover is written once.
 // ---------------------------------------------------------------------------
+
 __attribute__((always_inline)) static inline void DrawLevelRow(
-   unsigned char *__restrict dst, const LayerForm &form, int wy, int cx, int left, int right,
+   unsigned char *__restrict dst, const RowRuns &found, int cx, int left, int right,
    unsigned char *const *rows, const RectCopy *copies, int count, int y)
 {
-   const LevelRun *end;
-   const uint16_t *pixels;
-   const LevelRun *run = FindLevelRuns(form, wy, cx + left, end, pixels);
+   const LevelRun *run = found.run, *const end = found.end;
+   const uint16_t *const pixels = found.pixels;
    int from = left;
    for (; run < end && run->x - cx < right; run++) {
       int a = std::max(run->x - cx, left), b = std::min(run->end - cx, right);
@@ -304,12 +312,20 @@ int DrawLevelScanlines(BITMAP *picture, unsigned char *const *rows, const RectCo
    int copied = ClipBackgroundCopies(picture, copies, count, clipped);
    if (f.cl >= f.cr)
       return -1;
+   // Every row's runs are found first: the lookups of different rows do not
+   // wait for each other, so their cache misses overlap.
+   static RowRuns back[SCREEN_H_PIXELS], front[SCREEN_H_PIXELS];
+   for (int y = f.ct; y < f.cb; y++) {
+      RowRuns &b = back[y], &t = front[y];
+      b.run = FindLevelRuns(BackForm, cameray + y, camerax + f.cl, b.end, b.pixels);
+      t.run = FindLevelRuns(FrontForm, cameray + y, camerax + f.cl, t.end, t.pixels);
+   }
    for (int y = f.ct; y < f.cb; y++) {
       unsigned char *dst = Buffer->line[y];
-      DrawLevelRow(dst, BackForm, cameray + y, camerax, f.cl, f.cr, rows, clipped, copied, y);
+      DrawLevelRow(dst, back[y], camerax, f.cl, f.cr, rows, clipped, copied, y);
       if (f.player && y >= f.frametop && y < f.framebottom)
          DrawPictureRow(dst, f.frame, y - f.frametop);
-      DrawLevelRow(dst, FrontForm, cameray + y, camerax, f.cl, f.cr, rows, clipped, 0, y);
+      DrawLevelRow(dst, front[y], camerax, f.cl, f.cr, rows, clipped, 0, y);
    }
    return -1;
 }
