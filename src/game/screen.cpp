@@ -175,8 +175,8 @@ struct FrameKey {
    BITMAP *background;               // the background bitmap
    int camerax, cameray;             // the camera
    BITMAP *tiles[TILE_COUNT];        // TileBay
-   LayerCell back[VIEW_CELLS];       // the back layer's cells in view
-   LayerCell front[VIEW_CELLS];      // the front layer's cells in view
+   unsigned char back[VIEW_CELLS];   // the tiles of the back layer's cells in view (the camera places them)
+   unsigned char front[VIEW_CELLS];  // the tiles of the front layer's cells in view
    PlayerPicture player;             // the frame drawn for the player and where
 };
 
@@ -190,8 +190,8 @@ static void ReadFrameKey(FrameKey &key)
    key.camerax = camerax;
    key.cameray = cameray;
    std::memcpy(key.tiles, TileBay, sizeof key.tiles);
-   ReadLayerCells(EntityLayer, camerax, cameray, key.back);
-   ReadLayerCells(ForegroundLayer, camerax, cameray, key.front);
+   ReadLayerTiles(EntityLayer, camerax, cameray, key.back);
+   ReadLayerTiles(ForegroundLayer, camerax, cameray, key.front);
    key.player = FindPlayerPicture();
 }
 
@@ -207,17 +207,21 @@ static bool SameFrame(const FrameKey &a, const FrameKey &b)
 }
 
 // Row by row through the layers' whole-level forms where the view lies
-// inside the map, else through the tiles' run-length forms, from the cells
-// and the player's picture already read into key; where a picture has none
-// (one put in place by other means), layer by layer with it drawn plainly.
+// inside the map, else through the tiles' run-length forms, with the
+// player's picture already read into key; where a picture has none (one
+// put in place by other means), layer by layer with it drawn plainly.
 static void ComposeFromKey(const FrameKey &key)
 {
    RectCopy copies[2];
    int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
    unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
                                                                : background->line;
-   if (DrawLevelScanlines(background, rows, copies, count, key.player) ||
-       DrawScanlines(background, rows, copies, count, key.back, key.front, key.player))
+   if (DrawLevelScanlines(background, rows, copies, count, key.player))
+      return;
+   static LayerCell back[VIEW_CELLS], front[VIEW_CELLS];
+   ReadLayerCells(EntityLayer, camerax, cameray, back);
+   ReadLayerCells(ForegroundLayer, camerax, cameray, front);
+   if (DrawScanlines(background, rows, copies, count, back, front, key.player))
       return;
    DrawBackground();
    DrawLayerFast(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);

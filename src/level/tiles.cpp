@@ -164,3 +164,10 @@ void ReadLayerCells(const unsigned char *layer, int cx, int cy, LayerCell cells[
    VisitLayer(layer, cx, cy, VIEW_COLS, VIEW_ROWS,
               [&](int x, int y, int tile) { cells[n++] = LayerCell{x, y, tile}; });
 }
+
+void ReadLayerTiles(const unsigned char *layer, int cx, int cy, unsigned char tiles[VIEW_CELLS])
+{
+   int n = 0;
+   VisitLayer(layer, cx, cy, VIEW_COLS, VIEW_ROWS,
+              [&](int, int, int tile) { tiles[n++] = static_cast<unsigned char>(tile); });
+}

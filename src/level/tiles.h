@@ -37,3 +37,4 @@ void ClassifyTiles(void);                        // Make TileRuns from TileBay: 
 void DrawTileFast(int x, int y, int tile);       // DrawTile through TileRuns: skip, copy rows or copy runs
 void DrawLayerFast(const unsigned char *layer, int cx, int cy, int cols, int rows);  // DrawLayer through DrawTileFast
 void ReadLayerCells(const unsigned char *layer, int cx, int cy, LayerCell cells[VIEW_CELLS]);  // The cells a screen's DrawLayer visits, in its order
+void ReadLayerTiles(const unsigned char *layer, int cx, int cy, unsigned char tiles[VIEW_CELLS]);  // Their tile numbers alone: their places follow from the camera
