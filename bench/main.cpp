@@ -51,7 +51,7 @@ int main(int argc, char **argv)
 {
    double cpuseconds = 10;
    std::vector<char *> args = {argv[0]};
-   std::string repetitions = "--benchmark_repetitions=5", mintime = "--benchmark_min_time=0.2",
+   std::string repetitions = "--benchmark_repetitions=9", mintime = "--benchmark_min_time=0.15",
                interleaving = "--benchmark_enable_random_interleaving=true";
    args.push_back(&repetitions[0]);
    args.push_back(&mintime[0]);
