@@ -265,11 +265,18 @@ long DifferingPixels(void)
    return differ;
 }
 
+// As the game's frame, each timed frame follows an untimed frame of another
+// scene, so both draw with what the scene before left in the caches.
 void SdlFrame(benchmark::State &state, const Scene *scene)
 {
    StartSdl();
-   UseScene(*scene);
+   const Scene other = OtherScene(scene);
    for (auto _ : state) {
+      state.PauseTiming();
+      UseScene(other);
+      DrawSdlFrame();
+      UseScene(*scene);
+      state.ResumeTiming();
       DrawSdlFrame();
       benchmark::ClobberMemory();
    }
