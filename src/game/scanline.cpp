@@ -268,7 +268,6 @@ struct RowRuns {
 // copies, the background goes into the gaps between the runs, so every
 // pixel the two cover is written once.
 // ---------------------------------------------------------------------------
-
 __attribute__((always_inline)) static inline void DrawLevelRow(
    unsigned char *__restrict dst, const RowRuns &found, int cx, int left, int right,
    unsigned char *const *rows, const RectCopy *copies, int count, int y)
