@@ -127,18 +127,25 @@ Scene OtherScene(const Scene *scene)
    return other;
 }
 
-void LedgeFrame(benchmark::State &state, const Scene *scene)
+// draw on scene, each timed frame after an untimed one of OtherScene: the
+// game's frames and SDL2's are timed alike.
+void TimeAfterOtherScene(benchmark::State &state, const Scene *scene, void (*draw)(void))
 {
    const Scene other = OtherScene(scene);
    for (auto _ : state) {
       state.PauseTiming();
       UseScene(other);
-      UpdateScreen(0);
+      draw();
       UseScene(*scene);
       state.ResumeTiming();
-      UpdateScreen(0);
+      draw();
       benchmark::ClobberMemory();
    }
+}
+
+void LedgeFrame(benchmark::State &state, const Scene *scene)
+{
+   TimeAfterOtherScene(state, scene, [] { UpdateScreen(0); });
 }
 
 void LedgeRepeat(benchmark::State &state, const Scene *scene)
@@ -265,21 +272,12 @@ long DifferingPixels(void)
    return differ;
 }
 
-// As the game's frame, each timed frame follows an untimed frame of another
-// scene, so both draw with what the scene before left in the caches.
+// Timed as the game's frame, so both draw with what the scene before left
+// in the caches.
 void SdlFrame(benchmark::State &state, const Scene *scene)
 {
    StartSdl();
-   const Scene other = OtherScene(scene);
-   for (auto _ : state) {
-      state.PauseTiming();
-      UseScene(other);
-      DrawSdlFrame();
-      UseScene(*scene);
-      state.ResumeTiming();
-      DrawSdlFrame();
-      benchmark::ClobberMemory();
-   }
+   TimeAfterOtherScene(state, scene, DrawSdlFrame);
    UpdateScreen(0);
    Figures["frame/differ/" + scene->name] = double(DifferingPixels());
 }
