@@ -85,6 +85,34 @@ Image ScaleImage(const Image &src, int factor)
    return out;
 }
 
+// Row y of img as 8-bit channels, alpha last when channels is 4.
+static void PackRow(const Image &img, int y, int channels, unsigned char *row)
+{
+   for (int x = 0; x < img.width; x++)
+      for (int c = 0; c < channels; c++)
+         row[(size_t)x * channels + c] = img.rgba[((size_t)y * img.width + x) * 4 + c];
+}
+
+// The header and every row through png; false when libpng fails. libpng
+// reports a failure by jumping back into this function, so it keeps no
+// state of its own across the jump but what it was given.
+static bool WritePngRows(png_structp png, png_infop info, const Image &img, bool alpha,
+                         unsigned char *row)
+{
+   if (setjmp(png_jmpbuf(png)))
+      return false;
+   png_set_IHDR(png, info, img.width, img.height, 8,
+                alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+   png_write_info(png, info);
+   for (int y = 0; y < img.height; y++) {
+      PackRow(img, y, alpha ? 4 : 3, row);
+      png_write_row(png, row);
+   }
+   png_write_end(png, info);
+   return true;
+}
+
 // ---------------------------------------------------------------------------
 // WritePng
 // 8 bits a channel; with alpha false the alpha bytes are dropped and empty
@@ -95,28 +123,17 @@ std::string WritePng(const std::string &path, const Image &img, bool alpha)
    FILE *file = std::fopen(path.c_str(), "wb");
    if (!file)
       return path + ": cannot open for writing";
-   int channels = alpha ? 4 : 3;
-   std::vector<unsigned char> row((size_t)img.width * channels);
+   std::vector<unsigned char> row((size_t)img.width * (alpha ? 4 : 3));
    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
    png_infop info = png ? png_create_info_struct(png) : nullptr;
-   if (!info || setjmp(png_jmpbuf(png))) {
-      png_destroy_write_struct(&png, &info);
+   if (info)
+      png_init_io(png, file);
+   bool written = info && WritePngRows(png, info, img, alpha, row.data());
+   png_destroy_write_struct(&png, &info);
+   if (!written) {
       std::fclose(file);
       return path + ": cannot write the PNG";
    }
-   png_init_io(png, file);
-   png_set_IHDR(png, info, img.width, img.height, 8,
-                alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-   png_write_info(png, info);
-   for (int y = 0; y < img.height; y++) {
-      for (int x = 0; x < img.width; x++)
-         for (int c = 0; c < channels; c++)
-            row[(size_t)x * channels + c] = img.rgba[((size_t)y * img.width + x) * 4 + c];
-      png_write_row(png, row.data());
-   }
-   png_write_end(png, info);
-   png_destroy_write_struct(&png, &info);
    if (std::fclose(file) != 0)
       return path + ": cannot finish writing";
    return "";
