@@ -1,5 +1,5 @@
 # The two commands of the README: `make play` and `make test`; `make bench`
-# measures the engine's speed.
+# measures the engine's speed, `make windows` builds the Windows zip.
 # Both install what is missing, configure and build; they are quick when
 # everything is already there.
 
@@ -10,7 +10,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 
-.PHONY: play test deps build sanitize fuzz-build fuzz regressions bench clean
+.PHONY: play test deps build windows sanitize fuzz-build fuzz regressions bench clean
 
 deps:
 	@tools/setup-deps.sh
@@ -24,9 +24,15 @@ play: build
 	cd $(BUILD) && ./ledge
 
 test: build
+	@$(MAKE) --no-print-directory windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory regressions
+
+# The Windows game, cross-built with mingw-w64: dist/ledge-windows-x86_64.zip.
+# The game library is built once into $(BUILD)/windows/ and kept there.
+windows: build
+	@tools/windows/build.sh $(BUILD)
 
 # The headless tests once more, with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -55,4 +61,4 @@ bench: build
 	$(BUILD)/bench/ledge-bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) dist

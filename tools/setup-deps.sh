@@ -13,6 +13,8 @@ packages=(
   tiled                                           # the level editor: its exports in the converter's tests, its project's preview command
   xvfb xdotool imagemagick x11-utils              # screen and end-to-end tests
   clang libclang-rt-14-dev                        # fuzz targets: libFuzzer and the sanitizers
+  mingw-w64 patch zip unzip                       # the Windows build, cross-compiled
+  wine wine64                                     # its tests, under Wine
 )
 
 missing=()

@@ -1,12 +1,8 @@
 #include "game/loop.h"
 
 #include <allegro.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "game/screen.h"
@@ -19,6 +15,7 @@
 #include "runtime/fatal.h"
 #include "runtime/input.h"
 #include "runtime/paths.h"
+#include "runtime/platform.h"
 #include "sprites/animation.h"
 
 enum { TICKS_PER_SECOND = 60 };
@@ -38,20 +35,9 @@ int TickOwed(void)
    return int32_t(aspeed.load(std::memory_order_relaxed) - gspeed) > 0 ? -1 : 0;
 }
 
-// The library names no reason when no system driver starts; on a desktop
-// that means the X display, so the line says which one it could not open.
-static std::string NoDisplayReason(void)
-{
-   const char *display = std::getenv("DISPLAY");
-   if (!display || !*display)
-      return "no X display to draw on: DISPLAY is not set";
-   return std::string("cannot open the X display \"") + display +
-          "\" (no X server there, or this user may not use it)";
-}
-
 static void StartUpFailed(const char *what)
 {
-   FatalError(std::string(what) + ": " + (allegro_error[0] ? allegro_error : NoDisplayReason()));
+   FatalError(std::string(what) + ": " + (allegro_error[0] ? allegro_error : NoScreenReason()));
 }
 
 // ---------------------------------------------------------------------------
@@ -62,12 +48,10 @@ static void StartUpFailed(const char *what)
 // ---------------------------------------------------------------------------
 static void CheckDataDirectory(void)
 {
-   struct stat status;
-   if (stat(DATA_DIR, &status) == 0 && S_ISDIR(status.st_mode))
+   if (IsDirectory(DATA_DIR))
       return;
-   char here[PATH_MAX];
-   std::string cwd = getcwd(here, sizeof here) ? here : "the working directory";
-   FatalError(std::string(BackgroundPath) + ": cannot open: there is no " DATA_DIR " in " + cwd +
+   FatalError(std::string(BackgroundPath) + ": cannot open: there is no " DATA_DIR " in " +
+              WorkingDirectory() +
               "; the game reads its data from ./data/ in the directory it is started from, and "
               "the installed launcher bin/ledge starts it from the right place");
 }
@@ -77,9 +61,9 @@ static void CheckDataDirectory(void)
 // beside other windows asks for the window first.
 static void SetScreenMode(int windowfirst)
 {
-   static const int fullfirst[] = {GFX_AUTODETECT_FULLSCREEN, GFX_AUTODETECT_WINDOWED};
-   static const int windowed[] = {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT_FULLSCREEN};
-   for (int driver : windowfirst ? windowed : fullfirst) {
+   int drivers[2];
+   ScreenDrivers(windowfirst, drivers);
+   for (int driver : drivers) {
       for (int depth = 16; depth >= 15; depth--) {
          set_color_depth(depth);
          if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0)

@@ -1,7 +1,5 @@
 #include "runtime/datafile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,54 +7,18 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/platform.h"
+
 enum { READ_CHUNK = 1 << 20 };   // bytes asked of one read()
 
-// What a file that is not a regular file is, in words.
-static const char *FileKind(mode_t mode)
-{
-   if (S_ISDIR(mode))
-      return "a directory";
-   if (S_ISFIFO(mode))
-      return "a FIFO";
-   if (S_ISCHR(mode))
-      return "a character device";
-   if (S_ISBLK(mode))
-      return "a block device";
-   if (S_ISSOCK(mode))
-      return "a socket";
-   return "not a plain file";
-}
-
-// ---------------------------------------------------------------------------
-// OpenDataFile
-// The open never blocks: a FIFO opened for reading without O_NONBLOCK waits
-// for a writer for good. Only then is the file looked at, and anything but a
-// regular file (a FIFO, a directory, a device such as /dev/zero behind a
-// link) is refused before a byte is read.
-// ---------------------------------------------------------------------------
+// A regular file only, opened without blocking (see OpenRegularFile).
 std::string OpenDataFile(const char *path, DataFile &file)
 {
-   file.descriptor = -1;
-   file.size = 0;
    file.offset = 0;
    file.path = path;
-   int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-   if (descriptor < 0)
-      return file.path + ": cannot open: " + std::strerror(errno);
-   struct stat status;
-   if (fstat(descriptor, &status) != 0) {
-      int cause = errno;
-      close(descriptor);
-      return file.path + ": cannot read: " + std::strerror(cause);
-   }
-   if (!S_ISREG(status.st_mode)) {
-      close(descriptor);
-      return file.path + ": cannot read: it is " + FileKind(status.st_mode) +
-             ", not a regular file";
-   }
-   file.descriptor = descriptor;
-   file.size = int64_t(status.st_size);
-   return "";
+   std::string fault;
+   file.descriptor = OpenRegularFile(path, file.size, fault);
+   return file.descriptor < 0 ? file.path + ": " + fault : "";
 }
 
 // ---------------------------------------------------------------------------

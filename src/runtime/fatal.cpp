@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/platform.h"
+
 // Control characters (a line break in a path, an escape sequence in an
 // environment variable) are written as \xNN, so the fault stays one line
 // and reaches the terminal as text.
@@ -32,7 +34,9 @@ static std::string PrintableLine(const std::string &message)
 void FatalError(const std::string &message)
 {
    allegro_exit();
-   std::fprintf(stderr, "ledge: %s\n", PrintableLine(message).c_str());
+   std::string line = "ledge: " + PrintableLine(message);
+   std::fprintf(stderr, "%s\n", line.c_str());
    std::fflush(stderr);
+   ShowFaultLine(line);
    std::_Exit(1);
 }

@@ -8,18 +8,18 @@
 // A section is pictured at its "# shot" mark, or SHOT_DELAY ticks in when it
 // has none (at its last tick if it is shorter), as OUTDIR/NN-name.bmp.
 #include <allegro.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/loop.h"
 #include "game/screen.h"
+#include "level/camera.h"
+#include "players/player.h"
 #include "replay_file.h"
 #include "runtime/buffer.h"
 #include "runtime/input.h"
@@ -32,10 +32,11 @@ enum { SHOT_DELAY = 30 };   // ticks into a section without a shot mark before i
    std::exit(1);
 }
 
-static std::string Absolute(const char *path)
+static std::filesystem::path Absolute(const char *path)
 {
-   char full[PATH_MAX];
-   if (!realpath(path, full))
+   std::error_code error;
+   std::filesystem::path full = std::filesystem::canonical(path, error);
+   if (error)
       Fail(std::string(path) + ": no such file or directory");
    return full;
 }
@@ -96,16 +97,18 @@ int main(int argc, char **argv)
       std::fprintf(stderr, "usage: ledge-replay DATA REPLAY OUTDIR\n");
       return 2;
    }
-   std::string data = Absolute(argv[1]);
-   std::string outdir = Absolute(argv[3]);
+   std::filesystem::path data = Absolute(argv[1]);
+   std::string outdir = Absolute(argv[3]).string();
    Replay replay;
    std::string error = ReadReplayFile(argv[2], replay);
    if (!error.empty())
       Fail(error);
-   if (data.substr(data.find_last_of('/') + 1) != "data")
-      Fail(data + ": the data directory must be called data");
-   if (chdir(data.substr(0, data.find_last_of('/') + 1).c_str()) != 0)
-      Fail(data + ": cannot change to the directory that holds it");
+   if (data.filename() != "data")
+      Fail(data.string() + ": the data directory must be called data");
+   std::error_code moved;
+   std::filesystem::current_path(data.parent_path(), moved);
+   if (moved)
+      Fail(data.string() + ": cannot change to the directory that holds it");
 
    StartGame();
 
@@ -118,6 +121,10 @@ int main(int argc, char **argv)
          if (shots[i] == int(tick))
             SaveScreen(outdir + "/" + FileName(int(i), replay.sections[i].name));
    }
+   // Where the replay ends, so runs of different builds can be compared.
+   const Player &player = Players[0];
+   std::printf("ended: ticks=%zu x=%d y=%d action=%d camera=%d,%d\n", replay.ticks.size(),
+               player.x, player.y, player.action, camerax, cameray);
    return 0;
 }
 END_OF_MAIN()

@@ -1,0 +1,15 @@
+// What differs between the desktops the game runs on: opening a data file,
+// the screen drivers asked for, the words for a missing display, and where a
+// fault is shown. One source file a platform; the rest of the engine is the
+// same everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+int  OpenRegularFile(const char *path, int64_t &size, std::string &fault);  // Open path for reading without blocking; its descriptor and size, or -1 and the fault ("cannot open: ...", "cannot read: it is a directory, ...")
+void ScreenDrivers(int windowfirst, int drivers[2]);  // The library's full-screen and windowed drivers, in the order to ask for them (the window first when windowfirst is -1)
+std::string NoScreenReason(void);                     // Why no graphics mode could be set when the library names no reason
+int  IsDirectory(const char *path);                   // -1 when path is a directory, else 0
+std::string WorkingDirectory(void);                   // The working directory, for faults
+void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)

@@ -1,0 +1,97 @@
+// Linux and other POSIX desktops: the X11 drivers, files through open().
+#ifndef _WIN32
+#include "runtime/platform.h"
+
+#include <allegro.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+// What a file that is not a regular file is, in words.
+static const char *FileKind(mode_t mode)
+{
+   if (S_ISDIR(mode))
+      return "a directory";
+   if (S_ISFIFO(mode))
+      return "a FIFO";
+   if (S_ISCHR(mode))
+      return "a character device";
+   if (S_ISBLK(mode))
+      return "a block device";
+   if (S_ISSOCK(mode))
+      return "a socket";
+   return "not a plain file";
+}
+
+// ---------------------------------------------------------------------------
+// OpenRegularFile
+// The open never blocks: a FIFO opened for reading without O_NONBLOCK waits
+// for a writer for good. Only then is the file looked at, and anything but a
+// regular file (a FIFO, a directory, a device such as /dev/zero behind a
+// link) is refused before a byte is read.
+// ---------------------------------------------------------------------------
+int OpenRegularFile(const char *path, int64_t &size, std::string &fault)
+{
+   size = 0;
+   int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (descriptor < 0) {
+      fault = std::string("cannot open: ") + std::strerror(errno);
+      return -1;
+   }
+   struct stat status;
+   if (fstat(descriptor, &status) != 0) {
+      fault = std::string("cannot read: ") + std::strerror(errno);
+      close(descriptor);
+      return -1;
+   }
+   if (!S_ISREG(status.st_mode)) {
+      fault = std::string("cannot read: it is ") + FileKind(status.st_mode) +
+              ", not a regular file";
+      close(descriptor);
+      return -1;
+   }
+   size = int64_t(status.st_size);
+   return descriptor;
+}
+
+// A full-screen 640x480 mode, else the same in a window: a desktop that
+// cannot change mode still plays the game.
+void ScreenDrivers(int windowfirst, int drivers[2])
+{
+   drivers[0] = windowfirst ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
+   drivers[1] = windowfirst ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+}
+
+// The library names no reason when no system driver starts; on a desktop
+// that means the X display, so the line says which one it could not open.
+std::string NoScreenReason(void)
+{
+   const char *display = std::getenv("DISPLAY");
+   if (!display || !*display)
+      return "no X display to draw on: DISPLAY is not set";
+   return std::string("cannot open the X display \"") + display +
+          "\" (no X server there, or this user may not use it)";
+}
+
+int IsDirectory(const char *path)
+{
+   struct stat status;
+   return stat(path, &status) == 0 && S_ISDIR(status.st_mode) ? -1 : 0;
+}
+
+std::string WorkingDirectory(void)
+{
+   char here[PATH_MAX];
+   return getcwd(here, sizeof here) ? here : "the working directory";
+}
+
+// A program started from a terminal or a desktop launcher has stderr.
+void ShowFaultLine(const std::string &)
+{
+}
+#endif

@@ -1,0 +1,103 @@
+// Windows: the DirectX drivers, files through CreateFile, faults in a
+// message box as well, since a program started from the desktop has no
+// console to print them on.
+#ifdef _WIN32
+#include "runtime/platform.h"
+
+#include <allegro.h>
+#include <winalleg.h>
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+
+// The system's own words for an error code, without the closing full stop.
+static std::string SystemMessage(DWORD code)
+{
+   char text[256];
+   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                 code, 0, text, sizeof text, nullptr);
+   std::string message(text, length);
+   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                               message.back() == '.' || message.back() == ' '))
+      message.pop_back();
+   return message.empty() ? "error " + std::to_string(code) : message;
+}
+
+// ---------------------------------------------------------------------------
+// OpenRegularFile
+// A directory opens too (backup semantics), so that it is named as one; a
+// device (CON, NUL, a serial port) or a pipe is told by its file type and
+// refused before a byte is read. The handle becomes a C descriptor in binary
+// mode, read with read() as on every platform.
+// ---------------------------------------------------------------------------
+int OpenRegularFile(const char *path, int64_t &size, std::string &fault)
+{
+   size = 0;
+   HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+   if (handle == INVALID_HANDLE_VALUE) {
+      fault = "cannot open: " + SystemMessage(GetLastError());
+      return -1;
+   }
+   const char *kind = nullptr;
+   DWORD type = GetFileType(handle);
+   BY_HANDLE_FILE_INFORMATION information;
+   if (type == FILE_TYPE_CHAR)
+      kind = "a character device";
+   else if (type == FILE_TYPE_PIPE)
+      kind = "a pipe";
+   else if (type != FILE_TYPE_DISK)
+      kind = "not a plain file";
+   else if (!GetFileInformationByHandle(handle, &information)) {
+      fault = "cannot read: " + SystemMessage(GetLastError());
+      CloseHandle(handle);
+      return -1;
+   } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      kind = "a directory";
+   if (kind) {
+      fault = std::string("cannot read: it is ") + kind + ", not a regular file";
+      CloseHandle(handle);
+      return -1;
+   }
+   size = int64_t(uint64_t(information.nFileSizeHigh) << 32 | information.nFileSizeLow);
+   int descriptor = _open_osfhandle(intptr_t(handle), _O_RDONLY | _O_BINARY);
+   if (descriptor < 0) {
+      fault = "cannot open: no file descriptor left";
+      CloseHandle(handle);
+      return -1;
+   }
+   return descriptor;
+}
+
+// DirectX full screen (the accelerated driver), else a DirectX window.
+void ScreenDrivers(int windowfirst, int drivers[2])
+{
+   drivers[0] = windowfirst ? GFX_DIRECTX_WIN : GFX_DIRECTX_ACCEL;
+   drivers[1] = windowfirst ? GFX_DIRECTX_ACCEL : GFX_DIRECTX_WIN;
+}
+
+std::string NoScreenReason(void)
+{
+   return "DirectX offers no 640x480 mode at 16 or 15 bits, full screen or in a window";
+}
+
+int IsDirectory(const char *path)
+{
+   DWORD attributes = GetFileAttributesA(path);
+   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? -1 : 0;
+}
+
+std::string WorkingDirectory(void)
+{
+   char here[MAX_PATH];
+   return _getcwd(here, sizeof here) ? here : "the working directory";
+}
+
+// A program with a console (started from a command prompt) has printed the
+// line already; one started from the desktop shows it in a box.
+void ShowFaultLine(const std::string &line)
+{
+   if (!GetConsoleWindow())
+      MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+#endif
