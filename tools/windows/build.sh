@@ -19,7 +19,7 @@ TOOLCHAIN=$ROOT/tools/windows/mingw-w64.cmake
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 ALLEGRO_PACKAGE=allegro4.4
-ALLEGRO_PATCH=$ROOT/tools/windows/allegro-keyboard.patch
+ALLEGRO_PATCH=$ROOT/tools/windows/allegro-windows.patch
 
 say() { echo "windows: $*"; }
 die() { echo "windows: $*" >&2; exit 1; }
