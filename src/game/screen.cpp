@@ -16,12 +16,25 @@
 #include "runtime/pcxfile.h"
 #include "runtime/pixels.h"
 #include "sprites/draw.h"
+#include "sprites/frameruns.h"
 
 BITMAP *background = nullptr;
 
-// background's row pointers with equal rows shared, made by LoadBackground.
+// background's row pointers with equal rows shared; made by ShareBackgroundRows.
 static std::vector<unsigned char *> BackgroundRows;
 static BITMAP *BackgroundRowsOf = nullptr;   // the bitmap BackgroundRows are of
+
+// The rows of the bitmap background holds now, as they now are. A bitmap
+// other than a memory bitmap has its rows copied by the library instead.
+static void ShareBackgroundRows(void)
+{
+   BackgroundRows.clear();
+   BackgroundRowsOf = nullptr;
+   if (background && is_memory_bitmap(background)) {
+      BackgroundRows = ShareEqualRows(background);
+      BackgroundRowsOf = background;
+   }
+}
 
 // ---------------------------------------------------------------------------
 // CheckBackgroundPicture
@@ -119,9 +132,8 @@ void LoadBackground(const char *path)
       error = MakeBackground(path, bytes, background);
    if (!error.empty())
       FatalError(error);
-   BackgroundRows = ShareEqualRows(background);
-   BackgroundRowsOf = background;
-   ForgetComposedFrame();
+   ShareBackgroundRows();
+   ForgetBufferFrame();
 }
 
 // ---------------------------------------------------------------------------
@@ -266,4 +278,22 @@ void DrawWrappedBitmap(BITMAP *bitmap, int offset)
    for (int k = 0; k < count; k++)
       blit(bitmap, Buffer, copies[k].sx, copies[k].sy, copies[k].dx, copies[k].dy, copies[k].w,
            copies[k].h);
+}
+
+// ---------------------------------------------------------------------------
+// ForgetComposedFrame
+// Everything made from the pictures' pixels is made again from the pictures
+// TileBay, background and the frames' table hold now: the tiles' runs (and
+// with their new count the layers' whole-level forms, remade as they come
+// into view), the frames' runs and mirrored copies, the background's shared
+// rows. Rows of a background destroyed since are dropped with the rest, even
+// where its replacement took its address. Called rarely; the frames after it
+// are as fast as before.
+// ---------------------------------------------------------------------------
+void ForgetComposedFrame(void)
+{
+   ClassifyTiles();
+   RemakeFrameRuns();
+   ShareBackgroundRows();
+   ForgetBufferFrame();
 }

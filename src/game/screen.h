@@ -25,3 +25,4 @@ int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the f
 void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
+void ForgetComposedFrame(void);                 // After loading, replacing or drawing on a picture: the fast forms of TileBay, background and the frames made anew, and the next frame composed in full

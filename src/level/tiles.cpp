@@ -128,14 +128,15 @@ void DrawLayer(const unsigned char *layer, int cx, int cy, int cols, int rows)
    VisitLayer(layer, cx, cy, cols, rows, DrawTile);
 }
 
-// Tiles never change after loading. The runs keep the bitmap they were made
-// from, so a tile put into TileBay by other means is drawn plainly.
+// Made when the tiles load and again by ForgetComposedFrame after they are
+// drawn on. The runs keep the bitmap they were made from, so a tile put into
+// TileBay by other means, and not classified since, is drawn plainly.
 void ClassifyTiles(void)
 {
    for (int t = 0; t < TILE_COUNT; t++)
       TileRuns[t] = MakePixelRuns(TileBay[t]);
    TileSerial++;
-   ForgetComposedFrame();
+   ForgetBufferFrame();
 }
 
 // DrawTile's bounds, then an empty tile is skipped, an opaque one copied row

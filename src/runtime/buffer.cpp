@@ -15,12 +15,14 @@ void CreateBuffer(void)
    if (!Buffer)
       FatalError("cannot create the 640x480 back buffer");
    clear_bitmap(Buffer);
-   ForgetComposedFrame();
+   ForgetBufferFrame();
 }
 
 // A frame whose state repeats the last composed one may be shown again as it
-// stands on Buffer; every change to what it is drawn from must end that.
-void ForgetComposedFrame(void)
+// stands on Buffer; every change to what it is drawn from must end that. A
+// picture changed in place needs ForgetComposedFrame, which makes its forms
+// anew as well.
+void ForgetBufferFrame(void)
 {
    DrawingSerial++;
 }

@@ -24,7 +24,8 @@ struct PixelRun {
 };
 
 // A picture's drawn pixels as runs, row by row; the pixels themselves stay
-// in the picture, which must outlive its runs and not change after.
+// in the picture, which must outlive its runs. A picture drawn on is made
+// into runs again before its runs draw it.
 struct PixelRuns {
    BITMAP *picture;                 // the bitmap the runs copy from; null for none
    std::vector<unsigned char *> rows;  // its rows; one equal to the row above points at that row

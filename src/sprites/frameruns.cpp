@@ -14,19 +14,25 @@ struct FrameForms {
    PixelRuns mirrored;   // runs of mirror
 };
 
-static std::unordered_map<BITMAP *, FrameForms> Forms;   // by frame bitmap; MakeFrameRuns and ForgetFrameRuns write it
+static std::unordered_map<BITMAP *, FrameForms> Forms;   // by frame bitmap; MakeFrameRuns, ForgetFrameRuns and RemakeFrameRuns write it
+
+// A frame's runs and its mirrored copy's, from its pixels as they stand.
+static FrameForms MakeFrameForms(BITMAP *frame)
+{
+   FrameForms forms = {};
+   forms.stored = MakePixelRuns(frame);
+   forms.mirror = CreateMirroredBitmap(frame);
+   forms.mirrored = MakePixelRuns(forms.mirror);
+   return forms;
+}
 
 void MakeFrameRuns(BITMAP *frame)
 {
    if (!frame)
       return;
    ForgetFrameRuns(frame);
-   FrameForms forms = {};
-   forms.stored = MakePixelRuns(frame);
-   forms.mirror = CreateMirroredBitmap(frame);
-   forms.mirrored = MakePixelRuns(forms.mirror);
-   Forms[frame] = forms;
-   ForgetComposedFrame();
+   Forms[frame] = MakeFrameForms(frame);
+   ForgetBufferFrame();
 }
 
 const PixelRuns *FindFrameRuns(BITMAP *frame, int flip)
@@ -45,5 +51,17 @@ void ForgetFrameRuns(BITMAP *frame)
    if (found->second.mirror)
       destroy_bitmap(found->second.mirror);
    Forms.erase(found);
-   ForgetComposedFrame();
+   ForgetBufferFrame();
+}
+
+// The frames keep their places in the table; only what was made from their
+// pixels is made again.
+void RemakeFrameRuns(void)
+{
+   for (auto &entry : Forms) {
+      if (entry.second.mirror)
+         destroy_bitmap(entry.second.mirror);
+      entry.second = MakeFrameForms(entry.first);
+   }
+   ForgetBufferFrame();
 }

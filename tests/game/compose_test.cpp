@@ -445,6 +445,88 @@ TEST_P(FastComposition, PicturesWithoutFastFormsDrawAlike)
 }
 
 // ---------------------------------------------------------------------------
+// Pictures drawn on in place after their fast forms were made and frames
+// composed from them, and the background replaced with its old bitmap
+// destroyed: after ForgetComposedFrame the next frame is the plain drawing
+// of the pictures as they now stand. Each is tried with the camera inside
+// the map (the layers' whole-level forms) and outside it (the tiles' runs),
+// the character facing either way (its frames as stored and mirrored).
+
+class ChangedPictures : public FastComposition {
+public:
+   // Every tile repainted, from wholly opaque to wholly masked.
+   void DrawOnTiles(void)
+   {
+      for (int t = 0; t < TILE_COUNT; t++)
+         PaintRandom(TileBay[t], t % 9);
+   }
+
+   // No row equal to the one above any more, as every second row was.
+   void DrawOnBackground(void) { PaintRandom(background, 0); }
+
+   void DrawOnFrames(void)
+   {
+      for (const AnimationFile &row : TovarickFiles)
+         for (int f = 0; f <= row.animation->sprites.lastframe; f++)
+            PaintRandom(row.animation->sprites.frames[f], 3);
+   }
+
+   // The old bitmap goes first, so the new one may well take its place.
+   void ReplaceBackground(void)
+   {
+      const int w = background->w, h = background->h;
+      destroy_bitmap(background);
+      background = create_bitmap(w, h);
+      PaintRandom(background, 0);
+   }
+};
+
+struct PictureChange {
+   const char *name;
+   void (ChangedPictures::*apply)(void);
+};
+
+const PictureChange PictureChanges[] = {
+   {"the tiles drawn on", &ChangedPictures::DrawOnTiles},
+   {"the background drawn on", &ChangedPictures::DrawOnBackground},
+   {"the character's frames drawn on", &ChangedPictures::DrawOnFrames},
+   {"the background replaced, the old one destroyed", &ChangedPictures::ReplaceBackground},
+};
+
+TEST_P(ChangedPictures, NextFrameAfterForgettingIsThePlainDrawing)
+{
+   const struct {
+      int x, y, direction;
+   } views[] = {{1000, 300, 1}, {1000, 300, 0}, {-40, -20, 1}, {-40, -20, 0}};
+   for (const PictureChange &change : PictureChanges)
+      for (const auto &view : views) {
+         SCOPED_TRACE(std::string(change.name) + ", camera (" + std::to_string(view.x) + ", " +
+                      std::to_string(view.y) + ") facing " + std::to_string(view.direction));
+         camerax = view.x;
+         cameray = view.y;
+         Players[0].action = ACTION_STANDING;
+         Players[0].frame = 0;
+         Players[0].direction = view.direction;
+         Players[0].x = camerax + 320;
+         Players[0].y = cameray + 400;
+         Buffer = fast;
+         ComposeChangedFrame();
+         ASSERT_TRUE(ComposedAlike()) << "before the change";
+         (this->*change.apply)();
+         ForgetComposedFrame();
+         FillNoise();
+         Buffer = fast;
+         ASSERT_EQ(ComposeChangedFrame(), -1);
+         Buffer = plain;
+         ComposeFrame();
+         ASSERT_TRUE(SameBuffers()) << "the next frame";
+         ASSERT_TRUE(ComposedAlike()) << "the fast drawing";
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ChangedPictures, ::testing::Values(16, 15));
+
+// ---------------------------------------------------------------------------
 // A frame whose state repeats the last one composed is not drawn again; any
 // change to what it shows is, and the picture is then the plain drawing's.
 

@@ -247,7 +247,7 @@ static void ShowPreviewFrame(void)
 {
    ComposeChangedFrame();
    if (DrawOverlays())
-      ForgetComposedFrame();
+      ForgetBufferFrame();
    ShowFrame();
 }
 
