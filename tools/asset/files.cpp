@@ -55,6 +55,12 @@ std::string WriteDataFile(const std::string &path, const std::vector<unsigned ch
    return "";
 }
 
+std::string WriteOutputFile(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+   std::string error = MakeParentDirs(path);
+   return error.empty() ? WriteDataFile(path, bytes) : error;
+}
+
 std::string MakeParentDirs(const std::string &path)
 {
    std::filesystem::path parent = std::filesystem::path(path).parent_path();

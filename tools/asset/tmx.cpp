@@ -167,7 +167,7 @@ std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxL
    MapFile map;
    std::string error = ReadTmxMap(tmxpath, names, map);
    if (error.empty())
-      error = WriteDataFile(mappath, EncodeMapFile(map));
+      error = WriteOutputFile(mappath, EncodeMapFile(map));
    return error;
 }
 
