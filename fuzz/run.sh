@@ -45,6 +45,17 @@ seed_after() {
   return 0
 }
 
+# The built-in sources as one input of the preview's target: its map and
+# tilesets, each after the line that names it.
+seed_sources() {
+  local name
+  for name in level1.tmx tiles.tsx collision.tsx; do
+    printf -- '--- %s\n' "$name"
+    cat "$source_dir/assets/$name"
+    printf '\n'
+  done > "$build/fuzz-seeds/preview/built-in-sources"
+}
+
 # Each <data> element's text of the TMX files, with a first byte that sets
 # the unpacking limit, as seeds of the layer-data target.
 seed_layer_data() {
@@ -74,6 +85,7 @@ make_seeds() {
   seed pcx "$data"/levels/*.pcx
   seed tmx "$source_dir"/assets/*.tmx "$peers"/*.tmx
   seed_after tsx 0 "$source_dir"/assets/*.tsx "$peers"/*.tsx
+  seed_sources
   seed png "$source_dir"/assets/*.png "$source_dir"/assets/*/*.png
   local tmp; tmp=$(mktemp -d)
   cp "$source_dir"/assets/*.tmx "$tmp"/ 2>/dev/null || true
