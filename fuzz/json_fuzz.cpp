@@ -1,7 +1,7 @@
 // Tiled's JSON maps: a fuzzed JSON map, beside the tilesets of the built-in
 // level and of the Tiled examples, either becomes a map the game loads
-// (16 x 16 tiles, collision values 0 and 1 only) or is refused with
-// printable lines, each naming the file.
+// (one whole JSON value, 16 x 16 tiles, collision values 0 and 1 only) or is
+// refused with printable lines, each naming the file.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    MapFile map;
    if (!ExpectConversion(path, map))
       return 0;
+   ExpectWholeDocument(data, size, true, path);
    nlohmann::json root = nlohmann::json::parse(data, data + size, nullptr, false);
    ExpectTrue(root.is_object(), "a JSON map that is not a JSON object converts");
    ExpectTrue(root.value("tilewidth", nlohmann::json(16)) == 16 &&

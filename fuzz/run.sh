@@ -33,6 +33,29 @@ seed() {
   return 0
 }
 
+# Copies the files given into a target's seed directory after a first byte,
+# as a target whose first byte chooses the file's kind takes them.
+seed_after() {
+  local target=$1 first=$2; shift 2
+  local file
+  for file in "$@"; do
+    [ -f "$file" ] || continue
+    { printf '%s' "$first"; cat "$file"; } > "$build/fuzz-seeds/$target/$first-$(basename "$file")"
+  done
+  return 0
+}
+
+# The built-in sources as one input of the preview's target: its map and
+# tilesets, each after the line that names it.
+seed_sources() {
+  local name
+  for name in level1.tmx tiles.tsx collision.tsx; do
+    printf -- '--- %s\n' "$name"
+    cat "$source_dir/assets/$name"
+    printf '\n'
+  done > "$build/fuzz-seeds/preview/built-in-sources"
+}
+
 # Each <data> element's text of the TMX files, with a first byte that sets
 # the unpacking limit, as seeds of the layer-data target.
 seed_layer_data() {
@@ -61,7 +84,8 @@ make_seeds() {
   seed spriteset "$data"/entities/*/*.set
   seed pcx "$data"/levels/*.pcx
   seed tmx "$source_dir"/assets/*.tmx "$peers"/*.tmx
-  seed tsx "$source_dir"/assets/*.tsx "$peers"/*.tsx
+  seed_after tsx 0 "$source_dir"/assets/*.tsx "$peers"/*.tsx
+  seed_sources
   seed png "$source_dir"/assets/*.png "$source_dir"/assets/*/*.png
   local tmp; tmp=$(mktemp -d)
   cp "$source_dir"/assets/*.tmx "$tmp"/ 2>/dev/null || true

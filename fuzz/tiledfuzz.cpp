@@ -1,7 +1,11 @@
 #include "tiledfuzz.h"
 
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "asset/tiled.h"
@@ -111,4 +115,35 @@ bool ExpectConversion(const std::string &path, MapFile &map)
    ExpectGoodMap(map);
    ExpectLevelRules(path.c_str());
    return true;
+}
+
+// ---------------------------------------------------------------------------
+// ExpectWholeDocument
+// A file that converted is one document and nothing more: the JSON
+// library's strict parse takes all of it, the XML parser finds one root
+// element and no text beside it; neither holds a NUL, at which both
+// libraries stop reading without a word. Files in UTF-16 or UTF-32 (which
+// hold NUL bytes in their characters) are left to the XML reader's own
+// checks.
+// ---------------------------------------------------------------------------
+void ExpectWholeDocument(const uint8_t *data, size_t size, bool json, const std::string &what)
+{
+   if (json) {
+      ExpectTrue(std::memchr(data, 0, size) == nullptr, what + ": a JSON file holding a NUL byte converts");
+      ExpectTrue(!nlohmann::json::parse(data, data + size, nullptr, false).is_discarded(),
+                 what + ": a file that is not one JSON value converts");
+      return;
+   }
+   pugi::xml_document doc;
+   pugi::xml_parse_result result = doc.load_buffer(data, size, pugi::parse_default | pugi::parse_fragment);
+   ExpectTrue(bool(result), what + ": a file that is not XML converts");
+   if (result.encoding == pugi::encoding_utf8 || result.encoding == pugi::encoding_latin1)
+      ExpectTrue(std::memchr(data, 0, size) == nullptr, what + ": an XML file holding a NUL byte converts");
+   size_t elements = 0;
+   for (pugi::xml_node node : doc.children()) {
+      elements += node.type() == pugi::node_element;
+      ExpectTrue(node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata,
+                 what + ": an XML file with text beside its root element converts");
+   }
+   ExpectTrue(elements == 1, what + ": an XML file of " + std::to_string(elements) + " root elements converts");
 }

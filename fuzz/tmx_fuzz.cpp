@@ -1,7 +1,7 @@
 // Tiled maps: a fuzzed TMX, beside the tilesets of the built-in level and of
-// the Tiled examples, either becomes a map the game loads (16 x 16 tiles,
-// collision values 0 and 1 only) or is refused with printable lines, each
-// naming the file.
+// the Tiled examples, either becomes a map the game loads (one whole XML
+// document, 16 x 16 tiles, collision values 0 and 1 only) or is refused with
+// printable lines, each naming the file.
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    MapFile map;
    if (!ExpectConversion(path, map))
       return 0;
+   ExpectWholeDocument(data, size, false, path);
    pugi::xml_document doc;
    ExpectTrue(bool(doc.load_buffer(data, size)), "a TMX that is not XML converts");
    pugi::xml_node root = doc.child("map");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ledge-preview on a copy of assets/: bad sources at start-up end it with one
-# line and status 1; once it runs, a saved change to a back-layer cell near
+# line a fault and status 1; once it runs, a saved change to a back-layer cell near
 # the player shows within two seconds with the player where it was, a broken
 # save shows its fault over the still running level, a good save clears it,
 # the keys it records play back in ledge-replay, and A shows where the
@@ -73,6 +73,18 @@ head -c 100 "$SOURCES/tiles.png" >"$WORK/broken/tiles.png"
 [ "$(wc -l <"$WORK/broken.err")" = 1 ] || fail "expected one line on stderr, got: $(cat "$WORK/broken.err")"
 grep -q "^ledge-preview: $WORK/broken/tiles.png: " "$WORK/broken.err" ||
    fail "the start-up fault does not name the tile sheet: $(cat "$WORK/broken.err")"
+
+# Start-up with both pictures missing: a line for each, as ledge-asset build gives.
+mkdir "$WORK/bare"
+cp -r "$SOURCES"/. "$WORK/bare/"
+rm "$WORK/bare/tiles.png" "$WORK/bare/background.png"
+"$PREVIEW" "$WORK/bare/level1.tmx" >"$WORK/bare.out" 2>"$WORK/bare.err" && status=0 || status=$?
+[ "$status" = 1 ] || fail "two missing pictures at start-up gave status $status, expected 1"
+[ "$(wc -l <"$WORK/bare.err")" = 2 ] || fail "expected two lines on stderr, got: $(cat "$WORK/bare.err")"
+for picture in tiles.png background.png; do
+   grep -q "^ledge-preview: $WORK/bare/$picture: cannot open" "$WORK/bare.err" ||
+      fail "the start-up faults do not name $picture: $(cat "$WORK/bare.err")"
+done
 
 # The preview runs and the player walks a few steps.
 (cd "$WORK" && exec "$PREVIEW" "$MAP" >"$WORK/game.out" 2>"$WORK/game.err") &

@@ -40,6 +40,12 @@ static void WriteText(const std::string &path, const std::string &text)
    std::ofstream(path, std::ios::binary) << text;
 }
 
+// Whether one line of text starts with start.
+static bool HasLine(const std::string &text, const std::string &start)
+{
+   return ("\n" + text).find("\n" + start) != std::string::npos;
+}
+
 // Moves a file's change time by a second, as a save with the same size would.
 static void Touch(const std::string &path)
 {
@@ -264,6 +270,20 @@ TEST_F(PreviewReload, ABrokenSaveKeepsTheLastGoodLevelUntilAGoodOne)
       EXPECT_TRUE(LoadSources().empty()) << Preview.fault;
       EXPECT_EQ(Preview.fault, "");
    }
+}
+
+// A load names every fault it met, one a line, as ledge-asset build does:
+// start-up prints them all, and a reload's line on the screen counts them.
+TEST_F(PreviewReload, EveryFaultOfALoadIsNamed)
+{
+   fs::remove(dir + "/tiles.png");
+   fs::remove(dir + "/background.png");
+   std::vector<std::string> faults = LoadSources();
+   ASSERT_EQ(faults.size(), 2u) << Preview.fault;
+   EXPECT_TRUE(HasLine(Preview.fault, dir + "/tiles.png: cannot open")) << Preview.fault;
+   EXPECT_TRUE(HasLine(Preview.fault, dir + "/background.png: cannot open")) << Preview.fault;
+   EXPECT_EQ(Preview.fault, FaultLines(faults));
+   EXPECT_EQ(ScreenLine(Preview.fault, dir + "/", 80), "tiles.png: cannot open: No such file or directory (and 1 more on stderr)");
 }
 
 // After a reload, whose new pictures may take the old ones' addresses, the

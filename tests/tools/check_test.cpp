@@ -133,6 +133,19 @@ TEST(BuildData, ReportsEveryBrokenSource)
    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3) << report;
 }
 
+// A data directory that cannot be made fails every file in it alike: one
+// line tells it, naming the directory.
+TEST(BuildData, ADataDirThatCannotBeMadeIsOneFault)
+{
+   StartHeadless();
+   std::string sources = WriteSources("unwritable", MakeLevel(20, 15));
+   std::string file = TempPath("plain-file");
+   WriteText(file, "not a directory");
+   std::vector<std::string> faults = BuildDataDir(sources, file + "/data");
+   ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+   EXPECT_TRUE(HasMatch(faults[0], "^" + file + "/data[^\n]*: cannot create the directory: ")) << faults[0];
+}
+
 // ---------------------------------------------------------------------------
 // Warnings: a level that loads but plays wrong gets "warning:" lines and
 // status 0. Each case spoils one thing of a copy of the built data, which

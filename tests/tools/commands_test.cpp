@@ -8,6 +8,7 @@
 
 #include "asset/commands.h"
 #include "asset/files.h"
+#include "asset/png.h"
 #include "asset/tmx.h"
 #include "level/tiles.h"
 #include "sprites/spriteset.h"
@@ -106,6 +107,33 @@ TEST(AssetTool, MapConversionsTakeTheirOptions)
    EXPECT_EQ(swapped.entity, map.foreground);
    EXPECT_EQ(swapped.slope, map.slope);
    EXPECT_EQ(swapped.foreground, map.entity);
+}
+
+// Every conversion creates the folders above its output that are missing.
+TEST(AssetTool, ConversionsCreateTheOutputsFolders)
+{
+   StartHeadless();
+   std::string dir = MakeDir("folders");
+   ASSERT_EQ(WriteDataFile(dir + "/in.map", EncodeMapFile(MakeLevel(4, 3))), "");
+   ASSERT_EQ(WriteDataFile(dir + "/in.tle", std::vector<unsigned char>(TILE_FILE_BYTES, 5)), "");
+   ASSERT_EQ(WriteDataFile(dir + "/in.set", EncodeSpriteSetFile({0, 3, 4, std::vector<unsigned char>(36, 9)})), "");
+   ASSERT_EQ(WritePngFile((dir + "/sheet.png").c_str(), MakeImage(256, 256, 1)), "");
+   ASSERT_EQ(WritePngFile((dir + "/picture.png").c_str(), MakeImage(640, 240, 2)), "");
+   ASSERT_EQ(RunTool({"map2tmx", dir + "/in.map", dir + "/in.tmx", "--tiles", dir + "/in.tle"}).status, 0);
+   const std::vector<std::vector<std::string>> commands = {
+      {"png2tle", dir + "/sheet.png", dir + "/a/b/out.tle"},
+      {"tle2png", dir + "/in.tle", dir + "/c/d/out.png"},
+      {"png2set", dir + "/sheet.png", dir + "/e/f/out.set", "--frames", "4"},
+      {"set2png", dir + "/in.set", dir + "/g/h/out.png"},
+      {"tmx2map", dir + "/in.tmx", dir + "/i/j/out.map"},
+      {"map2tmx", dir + "/in.map", dir + "/k/l/out.tmx", "--tiles", dir + "/in.tle"},
+      {"png2pcx", dir + "/picture.png", dir + "/m/n/out.pcx"},
+   };
+   for (const std::vector<std::string> &words : commands) {
+      ToolRun tool = RunTool(words);
+      EXPECT_EQ(tool.status, 0) << words[0] << ": " << tool.err;
+      EXPECT_FALSE(ReadBytes(words[2]).empty()) << words[0];
+   }
 }
 
 // set2png says how many frames the strip holds, which png2set must be told.

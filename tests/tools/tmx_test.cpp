@@ -386,6 +386,115 @@ TEST(TmxImport, HostileFilesGiveOnePrintableLine)
    EXPECT_EQ(map.entity, (std::vector<unsigned char>{0, 1}));
 }
 
+// ---------------------------------------------------------------------------
+// A map or tileset file is one document: text, a second root or a NUL after
+// it (as a half-overwritten save leaves) is a fault of that file, in XML and
+// in JSON alike; whitespace and XML comments around it are not.
+// ---------------------------------------------------------------------------
+TEST(TiledImport, NothingButWhitespaceFollowsTheDocument)
+{
+   const std::string layers = CsvLayer("L", 2, 1, {1, 256}) + ClearLayer(2, 1);
+   const std::string tmx = TmxMap(2, 1, ExternalTileset(1, "t.tsx") + CollisionTileset(257) + layers);
+   const std::string tmj =
+      "{\"type\":\"map\",\"orientation\":\"orthogonal\",\"width\":2,\"height\":1,\"tilewidth\":16,"
+      "\"tileheight\":16,\"tilesets\":[{\"firstgid\":1,\"source\":\"t.tsj\"},{\"firstgid\":257,"
+      "\"name\":\"collision\",\"tilewidth\":16,\"tileheight\":16,\"image\":\"c.png\"}],\"layers\":["
+      "{\"type\":\"tilelayer\",\"name\":\"L\",\"width\":2,\"height\":1,\"data\":[1,256]},"
+      "{\"type\":\"tilelayer\",\"name\":\"C\",\"width\":2,\"height\":1,\"data\":[0,0]}]}";
+   const std::string tsx = TsxText("t", 256);
+   const std::string tsj = "{\"type\":\"tileset\",\"name\":\"t\",\"tilewidth\":16,\"tileheight\":16,"
+                           "\"tilecount\":256,\"columns\":16,\"image\":\"t.png\",\"imagewidth\":256}";
+   const std::string nul("\0<x>junk</x>", 12);
+   enum Where { MAP, TILESET };
+   struct Case {
+      const char *name;
+      bool json;
+      Where where;
+      std::string after;     // appended to that file
+      std::string pattern;   // the fault after the map's path, "" when it converts; @ stands for the byte of the junk
+   };
+   const std::vector<Case> cases = {
+      {"XML: whitespace", false, MAP, "\n \t\r\n", ""},
+      {"XML: a comment", false, MAP, "<!-- saved -->\n", ""},
+      {"XML: text", false, MAP, "junk\n", "malformed XML at byte @: text outside the root element$"},
+      {"XML: a second map", false, MAP, "<map width=\"9\"/>", "malformed XML at byte @: a second root element <map>$"},
+      {"XML: character data", false, MAP, "<![CDATA[x]]>", "malformed XML at byte @: text outside the root element$"},
+      {"XML: a NUL and more", false, MAP, nul, "malformed XML at byte @: a NUL character$"},
+      {"TSX: text", false, TILESET, "junk", "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte @: text outside"},
+      {"TSX: a second tileset", false, TILESET, "<tileset/>", "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte @: a second root element <tileset>$"},
+      {"TSX: a NUL and more", false, TILESET, nul, "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte @: a NUL character$"},
+      {"JSON: whitespace", true, MAP, "\n \t\r\n", ""},
+      {"JSON: text", true, MAP, "junk", "malformed JSON at byte @: syntax error"},
+      {"JSON: a second map", true, MAP, "{}", "malformed JSON at byte @: syntax error"},
+      {"JSON: a NUL and more", true, MAP, nul, "malformed JSON at byte @: a NUL byte$"},
+      {"JSON tileset: a NUL and more", true, TILESET, nul, "tileset \"t.tsj\" \\(.*t.tsj\\): malformed JSON at byte @: a NUL byte$"},
+   };
+   for (const Case &c : cases) {
+      std::string dir = MakeDir("junk");
+      std::string map = c.json ? tmj : tmx, tileset = c.json ? tsj : tsx;
+      std::string &changed = c.where == MAP ? map : tileset;
+      // A parser that reports a byte counts it from 0, the first byte after the document;
+      // JSON's names the byte it stopped at, one further.
+      std::string at = Text(int64_t(changed.size()) + (c.json && c.after[0] != '\0'));
+      changed += c.after;
+      std::string path = dir + (c.json ? "/level.tmj" : "/level.tmx");
+      WriteText(path, map);
+      WriteText(dir + (c.json ? "/t.tsj" : "/t.tsx"), tileset);
+      MapFile read;
+      std::string error = ReadTmxMap(path.c_str(), PicturesFrom("L"), read);
+      if (c.pattern.empty()) {
+         EXPECT_EQ(error, "") << c.name;
+         EXPECT_EQ(read.entity, (std::vector<unsigned char>{0, 255})) << c.name;
+         continue;
+      }
+      std::string pattern = c.pattern;
+      pattern.replace(pattern.find('@'), 1, at);
+      EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << c.name << ": " << error;
+      EXPECT_TRUE(HasMatch(error, pattern)) << c.name << ": " << error << " (expected " << pattern << ")";
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+   }
+}
+
+// ---------------------------------------------------------------------------
+// A file far larger than any map the converter takes is refused by its size
+// alone, before it is read; sparse files make such sizes cost no disk. A
+// tileset file named by several tilesets of the map is read once.
+// ---------------------------------------------------------------------------
+TEST(TiledImport, AFileLargerThanAnyMapIsRefusedUnread)
+{
+   const std::string most = " \\(at most " + Text(TILED_FILE_LIMIT) + " bytes\\)";
+   struct Case {
+      const char *name;
+      bool tileset;             // the large file is the map's tileset, else the map itself
+      int64_t size;
+      std::string pattern;      // the fault after the map's path
+   };
+   const Case cases[] = {
+      {"a map of 2 GiB", false, int64_t(2) << 30,
+       "^the file is 2147483648 bytes, more than a Tiled file of the largest map the converter takes" + most + "$"},
+      {"a tileset one byte past the bound", true, int64_t(TILED_FILE_LIMIT) + 1,
+       "^tileset \"big.tsx\": .*big.tsx: the file is " + Text(int64_t(TILED_FILE_LIMIT) + 1) + " bytes, more than" +
+          "[^\n]*" + most + "$"},
+   };
+   for (const Case &c : cases) {
+      std::string dir = MakeDir("large");
+      std::string big = dir + (c.tileset ? "/big.tsx" : "/level.tmx");
+      std::string tmx = dir + "/level.tmx";
+      if (c.tileset)
+         WriteText(tmx, Row(ExternalTileset(1, "big.tsx") + ExternalTileset(300, "./big.tsx") +
+                            CsvLayer("L", 2, 1, {0, 0})));
+      WriteText(big, "");
+      std::filesystem::resize_file(big, uintmax_t(c.size));
+      MapFile map;
+      std::vector<std::string> read;
+      std::string error = ReadTmxMap(tmx.c_str(), PicturesFrom("L"), map, &read);
+      ASSERT_EQ(error.rfind(tmx + ": ", 0), 0u) << c.name << ": " << error;
+      std::string first = error.substr(tmx.size() + 2, error.find('\n') - tmx.size() - 2);
+      EXPECT_TRUE(HasMatch(first, c.pattern)) << c.name << ": " << error;
+      EXPECT_EQ(read.size(), c.tileset ? 1u : 0u) << c.name;
+   }
+}
+
 // Printable UTF-8 (a level maker's own language) is kept as it stands;
 // what could break the line or steer the terminal is escaped.
 TEST(TmxImport, PrintableTextIsKeptAsItStands)

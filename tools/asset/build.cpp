@@ -109,8 +109,10 @@ const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath)
 // BuildDataDir
 // in:  the sources' directory (level1.tmx and the art beside it) and the data
 //      directory to write
-// out: the faults of every conversion and write; when there are none, those
-//      of CheckDataDir on the result
+// out: the faults of every conversion and the first write that failed; when
+//      there are none, those of CheckDataDir on the result. A data directory
+//      that cannot be written fails every file alike, so writing stops at
+//      the first file that cannot be written, and one line tells it.
 // ---------------------------------------------------------------------------
 std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir)
 {
@@ -118,12 +120,11 @@ std::vector<std::string> BuildDataDir(const std::string &sources, const std::str
    BuiltData data;
    std::vector<std::string> faults = ConvertSources(from + LevelSource, from, data);
    for (const BuiltFile &file : data.files) {
-      std::string out = DataPathIn(dir, file.gamepath.c_str());
-      std::string error = MakeParentDirs(out);
-      if (error.empty())
-         error = WriteDataFile(out, file.bytes);
-      if (!error.empty())
+      std::string error = WriteOutputFile(DataPathIn(dir, file.gamepath.c_str()), file.bytes);
+      if (!error.empty()) {
          faults.push_back(error);
+         break;
+      }
    }
    if (!faults.empty())
       return faults;

@@ -6,7 +6,38 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/datafile.h"
 #include "runtime/paths.h"
+
+// ---------------------------------------------------------------------------
+// ReadSourceFile
+// A file the file system says is larger than limit is refused before a byte
+// of it is read, so a huge or sparse file costs neither the time nor the
+// memory of reading it; one that grows past limit while it is read is
+// refused all the same.
+// ---------------------------------------------------------------------------
+std::string ReadSourceFile(const char *path, int64_t limit, const std::string &kind,
+                           std::vector<unsigned char> &bytes)
+{
+   bytes.clear();
+   DataFile file;
+   std::string error = OpenDataFile(path, file);
+   if (!error.empty())
+      return error;
+   if (file.size <= limit)
+      error = ReadDataBytes(file, limit + 1, bytes);
+   CloseDataFile(file);
+   if (!error.empty())
+      return error;
+   std::string most = " (at most " + std::to_string(limit) + " bytes)";
+   if (file.size > limit)
+      return std::string(path) + ": the file is " + std::to_string(file.size) + " bytes, more than " + kind + most;
+   if (int64_t(bytes.size()) > limit) {
+      bytes.clear();
+      return std::string(path) + ": the file grew while it was read, to more than " + kind + most;
+   }
+   return "";
+}
 
 std::string WriteDataFile(const std::string &path, const std::vector<unsigned char> &bytes)
 {
@@ -22,6 +53,12 @@ std::string WriteDataFile(const std::string &path, const std::vector<unsigned ch
    if (!written)
       return path + ": cannot write: " + std::strerror(cause);
    return "";
+}
+
+std::string WriteOutputFile(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+   std::string error = MakeParentDirs(path);
+   return error.empty() ? WriteDataFile(path, bytes) : error;
 }
 
 std::string MakeParentDirs(const std::string &path)

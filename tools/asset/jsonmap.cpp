@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -65,9 +66,14 @@ static std::string Text(const Json &object, const char *key)
 
 // Parses the whole text; "" or where and why it is not JSON. A number too
 // large for 64 bits is not a parse error to the library but an exception of
-// its own, and is a fault of the file all the same.
+// its own, and is a fault of the file all the same. The library takes a NUL
+// byte for the end of its input and would leave out whatever follows it;
+// JSON never holds one, so it is a fault wherever it stands.
 static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
 {
+   auto nul = std::find(text.begin(), text.end(), 0);
+   if (nul != text.end())
+      return "malformed JSON at byte " + std::to_string(nul - text.begin()) + ": a NUL byte";
    try {
       root = Json::parse(text.begin(), text.end());
    } catch (const Json::parse_error &error) {

@@ -73,6 +73,6 @@ std::string ConvertPngToPcx(const char *pngpath, const char *pcxpath)
    if (error.empty())
       error = EncodePcx(pngpath, picture, bytes);
    if (error.empty())
-      error = WriteDataFile(pcxpath, bytes);
+      error = WriteOutputFile(pcxpath, bytes);
    return error;
 }

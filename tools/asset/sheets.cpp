@@ -102,7 +102,7 @@ std::string ConvertPngToTileSet(const char *pngpath, const char *tlepath)
    if (error.empty())
       error = SheetToTileSet(pngpath, sheet, rgb);
    if (error.empty())
-      error = WriteDataFile(tlepath, rgb);
+      error = WriteOutputFile(tlepath, rgb);
    return error;
 }
 
@@ -114,7 +114,8 @@ std::string ConvertTileSetToPng(const char *tlepath, const char *pngpath)
       return error;
    RgbaImage sheet;
    TileSetToSheet(rgb, sheet);
-   return WritePngFile(pngpath, sheet);
+   error = MakeParentDirs(pngpath);
+   return error.empty() ? WritePngFile(pngpath, sheet) : error;
 }
 
 std::string ConvertPngToSpriteSet(const char *pngpath, const char *setpath, int frames)
@@ -125,7 +126,7 @@ std::string ConvertPngToSpriteSet(const char *pngpath, const char *setpath, int 
    if (error.empty())
       error = StripToSpriteSet(pngpath, strip, frames, set);
    if (error.empty())
-      error = WriteDataFile(setpath, EncodeSpriteSetFile(set));
+      error = WriteOutputFile(setpath, EncodeSpriteSetFile(set));
    return error;
 }
 
@@ -137,6 +138,8 @@ std::string ConvertSpriteSetToPng(const char *setpath, const char *pngpath, int 
    std::string error = ReadSpriteSetFile(setpath, set);
    if (error.empty())
       error = SpriteSetToStrip(setpath, set, strip);
+   if (error.empty())
+      error = MakeParentDirs(pngpath);
    if (error.empty())
       error = WritePngFile(pngpath, strip);
    if (error.empty())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -15,39 +16,57 @@
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
 
+static const char TiledFileKind[] = "a Tiled file of the largest map the converter takes";
+
+// An external tileset's file, read into tileset; its fault kept there.
+static void ReadTilesetFile(const std::string &file, TiledTileset &tileset)
+{
+   std::string label = "tileset \"" + tileset.source + "\"";
+   std::vector<unsigned char> text;
+   std::string error = ReadSourceFile(file.c_str(), TILED_FILE_LIMIT, TiledFileKind, text);
+   if (!error.empty()) {
+      tileset.fault = label + ": " + error;
+      return;
+   }
+   std::string fault = IsJsonName(file) ? ReadJsonTileset(text, tileset) : ReadXmlTileset(text, tileset);
+   if (!fault.empty())
+      tileset.fault = label + " (" + file + "): " + fault;
+}
+
 // ---------------------------------------------------------------------------
 // ReadTilesetFiles
 // Each external tileset of the map, read from its file, named relative to
 // the map's directory, as TSX or as JSON; a file that cannot be read leaves
-// its fault in the tileset.
+// its fault in the tileset. A file named by several tilesets is read once.
 // ---------------------------------------------------------------------------
 static void ReadTilesetFiles(const char *mappath, TiledMap &tiled, std::vector<std::string> *read)
 {
+   std::map<std::string, TiledTileset> done;   // what each file read gave, by its path
    for (TiledTileset &tileset : tiled.tilesets) {
       if (tileset.source.empty())
          continue;
-      std::string label = "tileset \"" + tileset.source + "\"";
       std::string file =
          (std::filesystem::path(mappath).parent_path() / tileset.source).lexically_normal().string();
-      if (read)
-         read->push_back(file);
-      std::vector<unsigned char> text;
-      std::string error;
-      if (!ReadDataFile(file.c_str(), text, error)) {
-         tileset.fault = label + ": " + error;
+      auto found = done.find(file);
+      if (found != done.end()) {
+         TiledTileset same = found->second;
+         same.firstgid = tileset.firstgid;
+         same.source = tileset.source;
+         tileset = same;
          continue;
       }
-      std::string fault = IsJsonName(file) ? ReadJsonTileset(text, tileset) : ReadXmlTileset(text, tileset);
-      if (!fault.empty())
-         tileset.fault = label + " (" + file + "): " + fault;
+      if (read)
+         read->push_back(file);
+      ReadTilesetFile(file, tileset);
+      done[file] = tileset;
    }
 }
 
 std::string ReadTiledMap(const char *path, TiledMap &tiled, std::vector<std::string> *read)
 {
    std::vector<unsigned char> text;
-   std::string error;
-   if (!ReadDataFile(path, text, error))
+   std::string error = ReadSourceFile(path, TILED_FILE_LIMIT, TiledFileKind, text);
+   if (!error.empty())
       return EscapeText(error);
    std::string fault = IsJsonName(path) ? ReadJsonMap(text, tiled) : ReadXmlMap(text, tiled);
    if (!fault.empty())
@@ -148,7 +167,7 @@ std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxL
    MapFile map;
    std::string error = ReadTmxMap(tmxpath, names, map);
    if (error.empty())
-      error = WriteDataFile(mappath, EncodeMapFile(map));
+      error = WriteOutputFile(mappath, EncodeMapFile(map));
    return error;
 }
 

@@ -2,10 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
 #include "asset/layerdata.h"
+
+enum { CDATA_OPENING = 9 };   // bytes of "<![CDATA[" before the text of a CDATA section
 
 // A pugixml parse result as the fault of the file, or "" when it parsed.
 static std::string DescribeParse(const pugi::xml_parse_result &result)
@@ -14,6 +17,63 @@ static std::string DescribeParse(const pugi::xml_parse_result &result)
       return "";
    return std::string("malformed XML at byte ") + std::to_string(result.offset) + ": " +
           result.description();
+}
+
+// The byte at which the text holds a NUL character, in the encoding the
+// parser took it for; npos when it holds none.
+static size_t FindNulCharacter(const std::vector<unsigned char> &text, pugi::xml_encoding encoding)
+{
+   size_t unit = 1;
+   if (encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be)
+      unit = 2;
+   else if (encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be)
+      unit = 4;
+   for (size_t at = 0; at + unit <= text.size(); at += unit) {
+      if (std::all_of(text.begin() + at, text.begin() + at + unit, [](unsigned char c) { return c == 0; }))
+         return at;
+   }
+   return std::string::npos;
+}
+
+// ---------------------------------------------------------------------------
+// ParseWholeXml
+// in:  a file's text
+// out: "" and doc holding its one root element, or the fault. The parser
+//      stops quietly at a NUL character and takes a document of several
+//      root elements, and text beside them, as a fragment; Tiled writes a
+//      document of one root element, so anything else beside it (text, a
+//      second root, a NUL and whatever follows) is a fault of the file,
+//      not something to leave out. Whitespace, comments and processing
+//      instructions around the root are fine.
+// ---------------------------------------------------------------------------
+static std::string ParseWholeXml(const std::vector<unsigned char> &text, pugi::xml_document &doc)
+{
+   pugi::xml_parse_result result =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
+   std::string fault = DescribeParse(result);
+   if (!fault.empty())
+      return fault;
+   size_t nul = FindNulCharacter(text, result.encoding);
+   if (nul != std::string::npos)
+      return "malformed XML at byte " + std::to_string(nul) + ": a NUL character";
+   pugi::xml_node root = doc.find_child([](pugi::xml_node node) { return node.type() == pugi::node_element; });
+   if (!root)
+      return "malformed XML at byte " + std::to_string(text.size()) + ": No document element found";
+   for (pugi::xml_node node : doc.children()) {
+      // The parser places an element at its name, character data at its
+      // text and other text at the whitespace before it; the fault names
+      // the byte where each begins: its "<", or its first printed character.
+      ptrdiff_t start = node.offset_debug();
+      std::string at = "malformed XML at byte ";
+      if (node.type() == pugi::node_pcdata)
+         return at + std::to_string(start + ptrdiff_t(std::strspn(node.value(), " \t\r\n"))) +
+                ": text outside the root element";
+      if (node.type() == pugi::node_cdata)
+         return at + std::to_string(start - CDATA_OPENING) + ": text outside the root element";
+      if (node.type() == pugi::node_element && node != root)
+         return at + std::to_string(start - 1) + ": a second root element <" + node.name() + ">";
+   }
+   return "";
 }
 
 static TiledValue Attribute(pugi::xml_node node, const char *name)
@@ -102,7 +162,7 @@ static void ReadLayerTree(pugi::xml_node map, std::vector<TiledLayer> &layers)
 std::string ReadXmlMap(const std::vector<unsigned char> &text, TiledMap &tiled)
 {
    pugi::xml_document doc;
-   std::string fault = DescribeParse(doc.load_buffer(text.data(), text.size()));
+   std::string fault = ParseWholeXml(text, doc);
    if (!fault.empty())
       return fault;
    pugi::xml_node map = doc.child("map");
@@ -130,7 +190,7 @@ std::string ReadXmlMap(const std::vector<unsigned char> &text, TiledMap &tiled)
 std::string ReadXmlTileset(const std::vector<unsigned char> &text, TiledTileset &tileset)
 {
    pugi::xml_document doc;
-   std::string fault = DescribeParse(doc.load_buffer(text.data(), text.size()));
+   std::string fault = ParseWholeXml(text, doc);
    if (!fault.empty())
       return fault;
    pugi::xml_node element = doc.child("tileset");

@@ -254,7 +254,8 @@ static void ShowPreviewFrame(void)
 // ---------------------------------------------------------------------------
 // main
 // The sources are converted before the screen is set, so bad data at start-up
-// ends with one line and status 1; afterwards a bad save only shows its fault.
+// ends with one line a fault and status 1; afterwards a bad save only shows
+// its faults.
 // ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
@@ -262,12 +263,12 @@ int main(int argc, char **argv)
    BuiltData data;
    std::vector<std::string> faults = ConvertOpenSources(data);
    if (!faults.empty())
-      Fail(faults[0], 1);
+      Fail(FaultLines(faults), 1);
    StartSystem(FullScreen ? 0 : -1);
    SetupPlayerInfo();
    faults = InstallSources(data, faults);
    if (!faults.empty())
-      Fail(faults[0], 1);
+      Fail(FaultLines(faults), 1);
    SetCharacter(0, 0);
    set_close_button_callback(AskToClose);
    Say("started: " + DescribeState());

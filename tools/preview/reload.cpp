@@ -68,7 +68,7 @@ std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::
          faults = {NoMemoryFault()};
       }
    }
-   Preview.fault = faults.empty() ? "" : faults[0];
+   Preview.fault = FaultLines(faults);
    return faults;
 }
 
@@ -77,6 +77,14 @@ std::vector<std::string> LoadSources(void)
    BuiltData data;
    std::vector<std::string> faults = ConvertOpenSources(data);
    return InstallSources(data, faults);
+}
+
+std::string FaultLines(const std::vector<std::string> &faults)
+{
+   std::string lines;
+   for (const std::string &fault : faults)
+      lines += (lines.empty() ? "" : "\n") + fault;
+   return lines;
 }
 
 bool ReloadIfSaved(void)

@@ -12,7 +12,7 @@ struct PreviewState {
    std::string map;      // the map file
    std::string artdir;   // the directory of the art: the map's own
    WatchList watch;      // every file the last load read
-   std::string fault;    // the first fault of the last load; "" when it loaded
+   std::string fault;    // every fault of the last load, one a line; "" when it loaded
 };
 
 extern PreviewState Preview;   // the level shown; written by OpenSources, ConvertOpenSources and InstallSources
@@ -21,6 +21,7 @@ void OpenSources(const std::string &map);       // Take map and the art beside i
 std::vector<std::string> ConvertOpenSources(BuiltData &data);  // Convert the sources into data and watch what it read; every fault
 std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults);  // Install data when faults is empty; every fault, the engine unchanged on any
 std::vector<std::string> LoadSources(void);     // Convert the sources and install them; every fault, the engine unchanged on any
+std::string FaultLines(const std::vector<std::string> &faults);  // Every fault, one a line, as Preview.fault holds them
 bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
 std::string DescribeState(void);                // Slot 0's position and action and the camera, as "x=... y=... action=... camera=X,Y"
 std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns);  // The fault as one line of at most columns, paths in dir shortened
