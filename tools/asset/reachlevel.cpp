@@ -165,28 +165,48 @@ static bool XmlNumber(pugi::xml_node object, const char *name, double &value)
    return end != text && *end == 0 && std::isfinite(value);
 }
 
-// Every object of the object layers below parent, groups included.
-static void XmlObjects(pugi::xml_node parent, std::vector<TiledObject> &objects)
+// One TMX <object> as a TiledObject.
+static TiledObject XmlObject(pugi::xml_node element)
 {
-   for (pugi::xml_node child : parent.children()) {
-      if (std::strcmp(child.name(), "group") == 0)
-         XmlObjects(child, objects);
-      if (std::strcmp(child.name(), "objectgroup") != 0)
+   TiledObject object;
+   object.id = element.attribute("id").as_string("?");
+   object.name = element.attribute("name").as_string();
+   object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
+   object.section = element.child("properties")
+                       .find_child_by_attribute("property", "name", SectionName)
+                       .attribute("value").as_string();
+   object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
+                    XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
+                    XmlNumber(element, "rotation", object.rotation);
+   object.plain = !element.child("polygon") && !element.child("polyline") && !element.child("point") &&
+                  !element.child("ellipse") && !element.child("text");
+   return object;
+}
+
+// ---------------------------------------------------------------------------
+// XmlObjects
+// Every object of the object layers below the map, those inside <group>s
+// too, in the file's order. Like the layer reader's, the walk keeps its own
+// stack of the groups it is inside, so no depth of nesting can exhaust the
+// program's stack.
+// ---------------------------------------------------------------------------
+static void XmlObjects(pugi::xml_node map, std::vector<TiledObject> &objects)
+{
+   std::vector<pugi::xml_node> resume;   // where to go on in each enclosing group
+   pugi::xml_node node = map.first_child();
+   while (node) {
+      if (std::strcmp(node.name(), "objectgroup") == 0) {
+         for (pugi::xml_node element : node.children("object"))
+            objects.push_back(XmlObject(element));
+      } else if (std::strcmp(node.name(), "group") == 0 && node.first_child()) {
+         resume.push_back(node.next_sibling());
+         node = node.first_child();
          continue;
-      for (pugi::xml_node element : child.children("object")) {
-         TiledObject object;
-         object.id = element.attribute("id").as_string("?");
-         object.name = element.attribute("name").as_string();
-         object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
-         object.section = element.child("properties")
-                             .find_child_by_attribute("property", "name", SectionName)
-                             .attribute("value").as_string();
-         object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
-                          XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
-                          XmlNumber(element, "rotation", object.rotation);
-         object.plain = !element.child("polygon") && !element.child("polyline") && !element.child("point") &&
-                        !element.child("ellipse") && !element.child("text");
-         objects.push_back(object);
+      }
+      node = node.next_sibling();
+      while (!node && !resume.empty()) {
+         node = resume.back();
+         resume.pop_back();
       }
    }
 }
@@ -209,39 +229,76 @@ static bool JsonNumber(const Json &object, const char *key, double &value)
    return true;
 }
 
-// Every object of the object layers in a JSON map's layer list, groups included.
+// An object's id as a fault names it: a string or a number as it stands,
+// anything else (an array, an object, of any depth) by a question mark.
+static std::string JsonId(const Json &element)
+{
+   auto found = element.find("id");
+   if (found == element.end() || !found->is_primitive())
+      return "?";
+   return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+// A flag of a JSON object: set when the member is there and is not false.
+static bool JsonFlag(const Json &object, const char *key)
+{
+   auto found = object.find(key);
+   return found != object.end() && *found != Json(false);
+}
+
+// One object of a JSON object layer as a TiledObject.
+static TiledObject JsonObject(const Json &element)
+{
+   TiledObject object;
+   object.id = JsonId(element);
+   object.name = JsonString(element, "name");
+   object.kind = JsonString(element, "class");
+   if (object.kind.empty())
+      object.kind = JsonString(element, "type");
+   auto properties = element.find("properties");
+   if (properties != element.end() && properties->is_array())
+      for (const Json &property : *properties)
+         if (property.is_object() && JsonString(property, "name") == SectionName)
+            object.section = JsonString(property, "value");
+   object.numbers = JsonNumber(element, "x", object.x) && JsonNumber(element, "y", object.y) &&
+                    JsonNumber(element, "width", object.w) && JsonNumber(element, "height", object.h) &&
+                    JsonNumber(element, "rotation", object.rotation);
+   object.plain = !JsonFlag(element, "point") && !JsonFlag(element, "ellipse") && !element.contains("polygon") &&
+                  !element.contains("polyline") && !element.contains("text");
+   return object;
+}
+
+// ---------------------------------------------------------------------------
+// JsonObjects
+// Every object of the object layers in a JSON map's layer list, those
+// inside groups too, in the file's order; the walk keeps its own stack of
+// the groups it is inside, as the XML one does.
+// ---------------------------------------------------------------------------
 static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
 {
-   if (!layers.is_array())
-      return;
-   for (const Json &layer : layers) {
+   struct Place { const Json *list; size_t next; };
+   std::vector<Place> stack;
+   if (layers.is_array())
+      stack.push_back({&layers, 0});
+   while (!stack.empty()) {
+      Place &place = stack.back();
+      if (place.next >= place.list->size()) {
+         stack.pop_back();
+         continue;
+      }
+      const Json &layer = (*place.list)[place.next++];
       if (!layer.is_object())
          continue;
       std::string type = JsonString(layer, "type");
-      if (type == "group" && layer.contains("layers"))
-         JsonObjects(layer["layers"], objects);
-      if (type != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array())
+      auto inside = layer.find(type == "group" ? "layers" : "objects");
+      if (inside == layer.end() || !inside->is_array())
          continue;
-      for (const Json &element : layer["objects"]) {
-         if (!element.is_object())
-            continue;
-         TiledObject object;
-         object.id = element.contains("id") ? element["id"].dump() : "?";
-         object.name = JsonString(element, "name");
-         object.kind = JsonString(element, "class");
-         if (object.kind.empty())
-            object.kind = JsonString(element, "type");
-         if (element.contains("properties") && element["properties"].is_array())
-            for (const Json &property : element["properties"])
-               if (property.is_object() && JsonString(property, "name") == SectionName)
-                  object.section = JsonString(property, "value");
-         object.numbers = JsonNumber(element, "x", object.x) && JsonNumber(element, "y", object.y) &&
-                          JsonNumber(element, "width", object.w) && JsonNumber(element, "height", object.h) &&
-                          JsonNumber(element, "rotation", object.rotation);
-         object.plain = !element.value("point", false) && !element.value("ellipse", false) &&
-                        !element.contains("polygon") && !element.contains("polyline") && !element.contains("text");
-         objects.push_back(object);
-      }
+      if (type == "group")
+         stack.push_back({&*inside, 0});
+      else if (type == "objectgroup")
+         for (const Json &element : *inside)
+            if (element.is_object())
+               objects.push_back(JsonObject(element));
    }
 }
 
@@ -285,10 +342,10 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
 // LoadReachPictures
 // in:  the path of the map; the library installed
 // out: "" with TileBay and background made as the game makes them, or the
-//      fault naming the file. A level map takes the tile set and background
-//      of the game's data beside it (level0.tle, level0.pcx); a Tiled map
-//      the sources of the content build beside it (tiles.png, background.png),
-//      converted as the build converts them.
+//      fault naming the file, escaped. A level map takes the tile set and
+//      background of the game's data beside it (level0.tle, level0.pcx); a
+//      Tiled map the sources of the content build beside it (tiles.png,
+//      background.png), converted as the build converts them.
 // ---------------------------------------------------------------------------
 std::string LoadReachPictures(const char *mappath)
 {
