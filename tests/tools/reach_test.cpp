@@ -4,6 +4,7 @@
 // walled-off goal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -519,6 +520,38 @@ TEST(ReachCommand, OddJsonGoalObjectsAreNamed)
       ToolRun run = RunTool({"reach", map});
       EXPECT_EQ(run.status, EXIT_FAULT) << c.fault;
       EXPECT_TRUE(HasMatch(run.err, "level\\.tmj: " + std::string(c.fault))) << run.err;
+   }
+}
+
+// A fault quotes the object and the file as every fault of the converter
+// does, escaped: a line break and an escape sequence in either reach the
+// terminal as text, on the fault's one line.
+TEST(ReachCommand, FaultsAreOnePrintableLine)
+{
+   struct Case {
+      const char *what;
+      std::string map;
+      const char *fault;
+   };
+   const Case cases[] = {
+      {"a TMX object's id",
+       WriteStepLevel("reach-escape-tmx", "<object id=\"7&#10;\x1b[31m\" name=\"goal\" x=\"0\" y=\"0\" width=\"0\" "
+                                          "height=\"16\"/>\n"),
+       "level\\.tmx: object 7\\\\x0A\\\\x1B\\[31m \\(\"goal\"\\): a rectangle without width or height\n$"},
+      {"a JSON object's id",
+       WriteStepLevelJson("reach-escape-json", "{\"type\":\"objectgroup\",\"objects\":[{\"id\":\"7\\n\\u001b[31m\","
+                                               "\"name\":\"goal\",\"x\":0,\"y\":0,\"width\":0,\"height\":16}]}"),
+       "level\\.tmj: object 7\\\\x0A\\\\x1B\\[31m \\(\"goal\"\\): a rectangle without width or height\n$"},
+      {"the map's name", TempPath("no\nsuch\x1b[31m.map"), "no\\\\x0Asuch\\\\x1B\\[31m\\.map: cannot open"},
+      {"a map of another kind", TempPath("no\nsuch\x1b[31m.txt"), "no\\\\x0Asuch\\\\x1B\\[31m\\.txt: not a Tiled map"},
+   };
+   for (const Case &c : cases) {
+      ToolRun run = RunTool({"reach", c.map});
+      EXPECT_EQ(run.status, EXIT_FAULT) << c.what;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+      EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - 1, [](char k) { return (unsigned char)k < 0x20; }))
+         << c.what << ": " << run.err;
+      EXPECT_TRUE(HasMatch(run.err, c.fault)) << c.what << ": " << run.err;
    }
 }
 

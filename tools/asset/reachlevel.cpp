@@ -63,7 +63,7 @@ static void InstallLayers(const MapFile &map)
 // in:  a Tiled map (.tmx, or JSON as .tmj or .json; layers back, collision
 //      and front) or a level map
 // out: "" with the game's layers and sizes replaced and the marks of a TMX
-//      read, or the fault naming the file
+//      read, or the fault naming the file, escaped as ListFaults escapes it
 // ---------------------------------------------------------------------------
 std::string InstallReachMap(const char *path, ReachMarks &marks)
 {
@@ -76,9 +76,9 @@ std::string InstallReachMap(const char *path, ReachMarks &marks)
       if (error.empty())
          error = ReadTiledMarks(path, marks);
    } else if (ext == ".map") {
-      error = ReadMapFile(path, map);
+      error = EscapeText(ReadMapFile(path, map));
    } else {
-      return std::string(path) + ": not a Tiled map (.tmx, .tmj, .json) or a level map (.map)";
+      return ListFaults(path, {"not a Tiled map (.tmx, .tmj, .json) or a level map (.map)"});
    }
    if (!error.empty())
       return error;
@@ -306,7 +306,7 @@ static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
 // ReadTiledMarks
 // in:  a TMX or JSON map that its reader has accepted
 // out: "" and the goal and sections of its object layers, or the fault
-//      naming the file and the object
+//      naming the file and the object as one printable line
 // ---------------------------------------------------------------------------
 std::string ReadTiledMarks(const char *path, ReachMarks &marks)
 {
@@ -318,7 +318,7 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
    if (IsJsonName(path)) {
       Json map = Json::parse(text, nullptr, false);
       if (map.is_discarded() || !map.is_object())
-         return std::string(path) + ": cannot read it as JSON";
+         return ListFaults(path, {"cannot read it as JSON"});
       JsonNumber(map, "tilewidth", tw);
       JsonNumber(map, "tileheight", th);
       if (map.contains("layers"))
@@ -326,16 +326,16 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
    } else {
       pugi::xml_document doc;
       if (!doc.load_buffer(text.data(), text.size()))
-         return std::string(path) + ": cannot read it as XML";
+         return ListFaults(path, {"cannot read it as XML"});
       pugi::xml_node map = doc.child("map");
       tw = map.attribute("tilewidth").as_double(0);
       th = map.attribute("tileheight").as_double(0);
       XmlObjects(map, objects);
    }
    if (!(tw > 0) || !(th > 0))
-      return std::string(path) + ": the map's tilewidth and tileheight must be above 0";
+      return ListFaults(path, {"the map's tilewidth and tileheight must be above 0"});
    std::string fault = MarksFromObjects(objects, TILE_SIZE / tw, TILE_SIZE / th, marks);
-   return fault.empty() ? "" : std::string(path) + ": " + fault;
+   return fault.empty() ? "" : ListFaults(path, {fault});
 }
 
 // ---------------------------------------------------------------------------
@@ -376,7 +376,7 @@ std::string LoadReachPictures(const char *mappath)
    if (error.empty())
       error = MakeBackground(back.c_str(), pcx, made);
    if (!error.empty())
-      return error;
+      return EscapeText(error);
    ClassifyTiles();
    background = made;
    return "";

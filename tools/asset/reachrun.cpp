@@ -9,6 +9,7 @@
 #include "asset/commands.h"
 #include "asset/reachlevel.h"
 #include "asset/reachpicture.h"
+#include "asset/tiled.h"
 #include "players/player.h"
 #include "replay_file.h"
 
@@ -113,7 +114,7 @@ static std::string PrepareLevel(const ReachRequest &request, ReachMarks &marks, 
    hasgoal = request.hasgoal || marks.hasgoal;
    goal = request.hasgoal ? request.goal : marks.goal;
    if (error.empty() && !request.replay.empty() && !hasgoal)
-      error = request.map + ": no goal to write a replay to: give --goal or mark an object goal";
+      error = ListFaults(request.map, {"no goal to write a replay to: give --goal or mark an object goal"});
    return error;
 }
 
@@ -123,7 +124,7 @@ static std::string WriteReplay(const ReachRequest &request, const ReachSearch &s
    Replay replay;
    replay.ticks = ReachPathKeys(search, path.back());
    replay.sections = SectionsOnPath(search, path, marks.sections);
-   return WriteReplayFile(request.replay.c_str(), replay);
+   return EscapeText(WriteReplayFile(request.replay.c_str(), replay));
 }
 
 // ---------------------------------------------------------------------------
@@ -155,7 +156,7 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
    int status = EXIT_OK;
    std::vector<size_t> path;
    if (!search.error.empty()) {
-      err << request.map << ": " << search.error << "\n";
+      err << ListFaults(request.map, {search.error}) << "\n";
       status = EXIT_FAULT;
    } else if (hasgoal && search.reached == REACH_NO_STATE) {
       err << NotReached(search) << "\n";
@@ -170,7 +171,7 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
          error = WriteReplay(request, search, path, marks);
    }
    if (error.empty() && !request.picture.empty())
-      error = WriteReachPicture(request.picture.c_str(), search, path);
+      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path));
    if (!error.empty()) {
       err << error << "\n";
       status = EXIT_FAULT;
