@@ -57,6 +57,11 @@ TEST(AssetTool, BadUsageGivesUsageOnStandardErrorWithStatusTwo)
       {{"tmx2map", "a.tmx", "b.map", "--layer", "x"}, "unknown option --layer"},
       {{"tmx2map", "a.tmx", "b.map", "--back"}, "--back needs a value"},
       {{"map2tmx", "a.map", "b.tmx", "--frames", "2"}, "unknown option --frames"},
+      {{"reach", "a.map", "--max-states", "0"}, "--max-states 0: the most states is a whole number from 1 to 40000000"},
+      {{"reach", "a.map", "--max-states", "40000001"}, "--max-states 40000001: the most states"},
+      {{"reach", "a.map", "--max-states", "99999999999"}, "--max-states 99999999999: the most states"},
+      {{"reach", "a.map", "--max-states", "1e3"}, "--max-states 1e3: the most states"},
+      {{"reach", "a.map", "--max-states", ""}, "--max-states : the most states"},
       {{"help", "png2xyz"}, "help: unknown command \"png2xyz\""},
       {{"help", "check", "build"}, "help: takes one command, not 2"},
    };

@@ -323,6 +323,47 @@ TEST(ReachCommand, WalledOffGoalNamesTheNearestPointAndStillDrawsThePicture)
    EXPECT_LT(PicturePixel(image, 800, 40)[0], 20) << "solid rock is not";
 }
 
+// A search that stops at its limit has no answer: status 3, apart from both
+// "not reachable" and a fault, and stdout and stderr say it gave up; the
+// picture shows what it found. Searched to the end, the same map says what
+// it found there.
+TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
+{
+   std::string map = WriteWalledOffLevel();
+   std::string picture = TempPath("reach-gave-up.png");
+   struct Case {
+      std::vector<std::string> words;
+      int status;
+      const char *out, *err;
+   };
+   const Case cases[] = {
+      {{"--max-states", "100"}, EXIT_GAVE_UP,
+       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: more may be reachable\n$",
+       "^reach: the search gave up at its limit of 100 states before it explored every reachable state\n$"},
+      {{"--max-states", "100", "--goal", "672,192,32,64", "--picture", picture}, EXIT_GAVE_UP,
+       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
+       "reached nor ruled out\n$",
+       "^reach: the search gave up at its limit of 100 states before it reached the goal \\(672, 192, 32 x 64\\); "
+       "nearest point found \\([0-9]+, [0-9]+\\) is [0-9]+\\.[0-9] pixels from it\n$"},
+      {{}, EXIT_OK, "\nreach: no goal given; every reachable state explored\n$", "^$"},
+      {{"--goal", "672,192,32,64"}, EXIT_FAULT, "\nreach: every reachable state explored; the goal is not among them\n$",
+       "^reach: goal not reachable"},
+   };
+   for (const Case &c : cases) {
+      std::vector<std::string> words = {"reach", map};
+      words.insert(words.end(), c.words.begin(), c.words.end());
+      ToolRun run = RunTool(words);
+      EXPECT_EQ(run.status, c.status) << c.out;
+      EXPECT_TRUE(HasMatch(run.out, "^reach: [0-9]+ states explored \\([0-9]+ found\\)")) << run.out;
+      EXPECT_TRUE(HasMatch(run.out, c.out)) << run.out;
+      EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
+      if (c.status == EXIT_GAVE_UP)
+         EXPECT_FALSE(HasMatch(run.out, "every reachable state explored")) << run.out;
+   }
+   RgbaImage image;
+   EXPECT_EQ(ReadPngFile(picture.c_str(), image), "");
+}
+
 // 20 x 10 cells: a floor and a step of two cells to jump onto.
 std::vector<std::string> StepRows(void)
 {

@@ -138,18 +138,36 @@ static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostr
       ParseReachRect(args.options.at("--goal"), request.goal);
    request.replay = OptionOr(args, "--replay", "");
    request.picture = OptionOr(args, "--picture", "");
+   request.limit = size_t(std::atol(OptionOr(args, "--max-states", "0").c_str()));
    return RunReach(request, out, err);
 }
 
-// A goal for reach: four whole numbers X,Y,W,H, the width and height above 0.
-static bool CheckGoalOption(const CommandArgs &args, std::string &why)
+// ---------------------------------------------------------------------------
+// CheckReachOptions
+// A goal for reach is four whole numbers X,Y,W,H, the width and height
+// above 0; the most states a whole number from 1 to the search's own limit,
+// which no command line raises (it is what the tables fit in).
+// ---------------------------------------------------------------------------
+static bool CheckReachOptions(const CommandArgs &args, std::string &why)
 {
-   auto found = args.options.find("--goal");
+   auto goal = args.options.find("--goal");
    ReachRect rect;
-   if (found == args.options.end() || ParseReachRect(found->second, rect))
+   if (goal != args.options.end() && !ParseReachRect(goal->second, rect)) {
+      why = "--goal " + goal->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+      return false;
+   }
+   auto most = args.options.find("--max-states");
+   if (most == args.options.end())
       return true;
-   why = "--goal " + found->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
-   return false;
+   const std::string &text = most->second;
+   long states = std::atol(text.c_str());
+   if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos ||
+       states < 1 || states > REACH_DEFAULT_LIMIT) {
+      why = "--max-states " + text + ": the most states is a whole number from 1 to " +
+            std::to_string(REACH_DEFAULT_LIMIT);
+      return false;
+   }
+   return true;
 }
 
 // A frame count for png2set: a whole number from 1 to 20.
@@ -174,7 +192,7 @@ static const char *const NoOptions[] = {nullptr};
 static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
-static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", nullptr};
+static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "--max-states", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -211,13 +229,16 @@ static const AssetCommand Commands[] = {
    {"build", 2, NoOptions, "build ASSETS DATA\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
     "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
-   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE]\n"
+   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
     "  .map), breadth first, tick by tick, over every combination of keys. The\n"
     "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
     "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
-    "  --picture the level as a PNG with every reachable position tinted. Exits 1\n"
-    "  when the goal cannot be reached, naming the nearest point.\n", CheckGoalOption, RunReachCommand},
+    "  --picture the level as a PNG with every reachable position tinted. The\n"
+    "  search gives up once it has found N states (at most and by default\n"
+    "  40000000). Exits 0 when the goal is reached (or none is given), 1 when it\n"
+    "  cannot be reached (naming the nearest point) or a file is at fault, 2 for\n"
+    "  a wrong command line, 3 when the search gives up first.\n", CheckReachOptions, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.
