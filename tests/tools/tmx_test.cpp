@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/layerdata.h"
 #include "asset/sheets.h"
@@ -15,6 +17,7 @@
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
+#include "runtime/paths.h"
 #include "support/headless.h"
 
 static std::string Text(int64_t value)
@@ -312,7 +315,7 @@ TEST(TmxImport, EachFaultNamesTheFileAndWhere)
 // ---------------------------------------------------------------------------
 // The level maker's mistakes that would convert into a wrong level: tiles
 // of another size, a tile sheet laid out otherwise than the game's, tiles
-// of the wrong tileset in a layer, collision values the game does not use.
+// of the wrong tileset in a layer.
 // ---------------------------------------------------------------------------
 TEST(TmxImport, LevelMakersMistakesAreFaults)
 {
@@ -341,10 +344,8 @@ TEST(TmxImport, LevelMakersMistakesAreFaults)
        "layer \"C\" cell \\(1, 0\\): GID 5 is a picture tile of tileset \"tiles\": the collision layer takes"},
       {"collision tile in a picture layer", TilesetRow(pictures + solid, 258, 258),
        "layer \"L\" cell \\(0, 0\\): GID 258 is a collision tile of tileset \"collision\": picture layers take picture tiles"},
-      {"collision value 2", TilesetRow(pictures + solid, 1, 259),
-       "layer \"C\" cell \\(1, 0\\): collision value 2 \\(GID 259\\): only 0 \\(passable\\) and 1 \\(solid\\)$"},
-      {"every cell wrong, first named", TmxMap(3, 1, pictures + solid + CsvLayer("L", 3, 1, {1, 0, 0}) + CsvLayer("C", 3, 1, {0, 300, 400})),
-       "layer \"C\" cell \\(1, 0\\): collision value 43 \\(GID 300\\).* \\(and 1 more cells\\)$"},
+      {"every cell wrong, first named", TmxMap(3, 1, pictures + solid + CsvLayer("L", 3, 1, {1, 0, 0}) + CsvLayer("C", 3, 1, {0, 5, 6})),
+       "layer \"C\" cell \\(1, 0\\): GID 5 is a picture tile of tileset \"tiles\".* \\(and 1 more cells\\)$"},
    };
    ExpectEachFault(cases);
 }
@@ -563,6 +564,25 @@ TEST(TmxExport, TiledSavesTheExportAsItWasWritten)
       ASSERT_EQ(tiled.tilesets.size(), 2u) << format;
       EXPECT_EQ(tiled.tilesets[1].firstgid.text, "257") << format;
    }
+}
+
+// The game takes every collision value, 1 solid and the others passable, and
+// so do check, map2tmx and tmx2map: a map whose planes hold every byte value
+// comes back from Tiled's form byte for byte.
+TEST(TmxExport, EveryCollisionValueMakesTheRoundTrip)
+{
+   std::string data = WriteGoodDataDir("round-trip"), dir = MakeDir("round-trip-tmx");
+   std::string map = DataPathIn(data, LevelMapPath);
+   ToolRun check = RunTool({"check", data});
+   ASSERT_EQ(check.status, EXIT_OK) << check.err;
+   ToolRun exported = RunTool({"map2tmx", map, dir + "/level.tmx"});
+   ASSERT_EQ(exported.status, EXIT_OK) << exported.err;
+   ToolRun imported = RunTool({"tmx2map", dir + "/level.tmx", dir + "/back.map"});
+   ASSERT_EQ(imported.status, EXIT_OK) << imported.err;
+   std::vector<unsigned char> before = ReadBytes(map);
+   EXPECT_EQ(std::set<unsigned char>(before.begin() + 8 + 300, before.begin() + 8 + 600).size(), 256u)
+      << "the collision plane holds every value";
+   EXPECT_EQ(ReadBytes(dir + "/back.map"), before);
 }
 
 TEST(TmxExport, RefusesABrokenMapFile)

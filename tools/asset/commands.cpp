@@ -211,8 +211,8 @@ static const AssetCommand Commands[] = {
     "  three tile layers of the given names (back, collision, front) become its\n"
     "  three planes; a cell is its GID less the first GID of its tileset, 0 for\n"
     "  an empty cell. Tiles are 16x16; picture tiles come from one tileset whose\n"
-    "  image is 16 tiles wide, collision values (0 or 1) from the tileset named\n"
-    "  \"collision\". Every fault is reported, one a line.\n", nullptr, RunTmx2Map},
+    "  image is 16 tiles wide, collision values (1 solid, any other passable)\n"
+    "  from the tileset named \"collision\". Every fault is reported, one a line.\n", nullptr, RunTmx2Map},
    {"map2tmx", 2, TilesetOptions, "map2tmx IN.map OUT.tmx [--tileset tiles.tsx] [--collision-tileset collision.tsx] [--tiles IN.tle]\n"
     "  A level map to a Tiled map with CSV layers back, collision and front;\n"
     "  picture tiles from GID 1 of the tileset, collision values from GID 257.\n"
