@@ -62,6 +62,10 @@ TEST(AssetTool, BadUsageGivesUsageOnStandardErrorWithStatusTwo)
       {{"reach", "a.map", "--max-states", "99999999999"}, "--max-states 99999999999: the most states"},
       {{"reach", "a.map", "--max-states", "1e3"}, "--max-states 1e3: the most states"},
       {{"reach", "a.map", "--max-states", ""}, "--max-states : the most states"},
+      {{"map2tmx", "a.map", "b.tmx", "--tileset", "art/../t.tsx", "--collision-tileset", "t.tsx"},
+       "--tileset art/../t.tsx and --collision-tileset t.tsx name one file"},
+      {{"map2tmx", "a.map", "b.tmx", "--collision-tileset", "tiles.tsx"}, "and --collision-tileset tiles.tsx name one"},
+      {{"reach", "a.map", "--goal", "1\n\x1b[31m"}, "reach: --goal 1\\\\x0A\\\\x1B\\[31m: the goal is X,Y,W,H in world"},
       {{"help", "png2xyz"}, "help: unknown command \"png2xyz\""},
       {{"help", "check", "build"}, "help: takes one command, not 2"},
    };

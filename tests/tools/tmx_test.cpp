@@ -17,6 +17,7 @@
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
+#include "runtime/datafile.h"
 #include "runtime/paths.h"
 #include "support/headless.h"
 
@@ -592,4 +593,36 @@ TEST(TmxExport, RefusesABrokenMapFile)
    std::string error = ConvertMapToTmx(in.c_str(), out.c_str(), "tiles.tsx", "collision.tsx");
    EXPECT_EQ(error.rfind(in + ": ", 0), 0u) << error;
    EXPECT_TRUE(HasMatch(error, "needs 26")) << error;
+}
+
+// What map2tmx cannot export as a TMX that tmx2map takes back is refused on
+// one printable line naming the file, and nothing is written: a map of more
+// cells than tmx2map reads (its planes are never read: the file is sparse),
+// and a file whose name would break the line.
+TEST(TmxExport, RefusesWhatTmx2mapWouldNotTakeOnOneLine)
+{
+   std::string dir = MakeDir("export-refused");
+   std::vector<unsigned char> header;
+   AppendInt32LE(header, 8193);
+   AppendInt32LE(header, 8193);
+   std::string large = dir + "/large.map";
+   ASSERT_EQ(WriteDataFile(large, header), "");
+   std::filesystem::resize_file(large, 8 + 3 * uint64_t(8193) * 8193);
+   struct Case {
+      std::string map;
+      std::string fault;
+   };
+   const Case cases[] = {
+      {large, large + ": map size 8193x8193 is too large for Tiled: 67125249 cells, tmx2map takes at most 67108864\n"},
+      {dir + "/no\nsuch\x1b[31m.map", dir + "/no\\x0Asuch\\x1B[31m.map: cannot open: No such file or directory\n"},
+   };
+   for (const Case &c : cases) {
+      ToolRun run = RunTool({"map2tmx", c.map, dir + "/out.tmx"});
+      EXPECT_EQ(run.status, EXIT_FAULT) << c.fault;
+      EXPECT_EQ(run.err, c.fault);
+   }
+   std::vector<std::string> files;
+   for (const auto &entry : std::filesystem::directory_iterator(dir))
+      files.push_back(entry.path().filename().string());
+   EXPECT_EQ(files, std::vector<std::string>{"large.map"});
 }

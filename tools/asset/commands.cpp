@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "asset/reachlevel.h"
 #include "asset/reachrun.h"
 #include "asset/sheets.h"
+#include "asset/tiled.h"
 #include "asset/tmx.h"
 
 // A subcommand's arguments: its positional ones and its "--name value" options.
@@ -170,6 +172,20 @@ static bool CheckReachOptions(const CommandArgs &args, std::string &why)
    return true;
 }
 
+// Tileset names for map2tmx: two files, or the export would name one
+// tileset for both the pictures and the collision values, which tmx2map
+// refuses.
+static bool CheckTilesetOptions(const CommandArgs &args, std::string &why)
+{
+   std::string tiles = OptionOr(args, "--tileset", "tiles.tsx");
+   std::string collision = OptionOr(args, "--collision-tileset", "collision.tsx");
+   if (std::filesystem::path(tiles).lexically_normal() != std::filesystem::path(collision).lexically_normal())
+      return true;
+   why = "--tileset " + tiles + " and --collision-tileset " + collision +
+         " name one file: the pictures and the collision values are two tilesets";
+   return false;
+}
+
 // A frame count for png2set: a whole number from 1 to 20.
 static bool CheckFramesOption(const CommandArgs &args, std::string &why)
 {
@@ -218,7 +234,8 @@ static const AssetCommand Commands[] = {
     "  picture tiles from GID 1 of the tileset, collision values from GID 257.\n"
     "  The tilesets are named relative to OUT.tmx; each one missing is written\n"
     "  there with its picture: the tiles of IN.tle (by default level0.tle beside\n"
-    "  IN.map), and a drawing of the collision values.\n", nullptr, RunMap2Tmx},
+    "  IN.map), and a drawing of the collision values. A map of more cells than\n"
+    "  tmx2map reads (67108864) is refused.\n", CheckTilesetOptions, RunMap2Tmx},
    {"png2pcx", 2, NoOptions, "png2pcx PICTURE.png OUT.pcx\n"
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
    {"check", 1, NoOptions, "check DIR\n"
@@ -283,7 +300,7 @@ static int RunHelp(int argc, char **argv, std::ostream &out, std::ostream &err)
       return EXIT_OK;
    }
    if (argc == 1)
-      err << "ledge-asset help: unknown command \"" << argv[0] << "\"\n";
+      err << "ledge-asset help: unknown command \"" << EscapeText(argv[0]) << "\"\n";
    else
       err << "ledge-asset help: takes one command, not " << argc << "\n";
    PrintToolUsage(err);
@@ -363,14 +380,14 @@ int RunAssetTool(int argc, char **argv, std::ostream &out, std::ostream &err)
       if (good && command.check)
          good = command.check(args, why);
       if (!good) {
-         err << "ledge-asset " << command.name << ": " << why << "\n";
+         err << "ledge-asset " << command.name << ": " << EscapeText(why) << "\n";
          PrintCommandUsage(command, err);
          return EXIT_USAGE;
       }
       return command.run(args, out, err);
    }
    if (!name.empty())
-      err << "ledge-asset: unknown command \"" << name << "\"\n";
+      err << "ledge-asset: unknown command \"" << EscapeText(name) << "\"\n";
    PrintToolUsage(err);
    return EXIT_USAGE;
 }
