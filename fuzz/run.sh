@@ -61,6 +61,7 @@ make_seeds() {
   seed spriteset "$data"/entities/*/*.set
   seed pcx "$data"/levels/*.pcx
   seed tmx "$source_dir"/assets/*.tmx "$peers"/*.tmx
+  seed marks "$source_dir"/assets/*.tmx "$peers"/*.tmx "$source_dir"/fuzz/regressions/json/*
   seed tsx "$source_dir"/assets/*.tsx "$peers"/*.tsx
   seed png "$source_dir"/assets/*.png "$source_dir"/assets/*/*.png
   local tmp; tmp=$(mktemp -d)
