@@ -156,17 +156,20 @@ std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxL
 // CheckExportSize
 // A map of more cells than the converter reads would be written as a TMX
 // that tmx2map refuses; its header alone tells, before its planes are read.
-// A header the game would refuse is left to ReadMapFile to name.
+// A header the game refuses is named as the game names it; a file too short
+// for a header is left to ReadMapFile.
 // ---------------------------------------------------------------------------
 static std::string CheckExportSize(const char *mappath)
 {
    std::vector<unsigned char> header;
    std::string error;
+   int64_t needed = 0;
    if (!ReadDataFile(mappath, header, error, 8) || header.size() < 8)
       return "";
+   error = CheckMapHeader(mappath, header.data(), needed);
    int64_t width = ReadInt32LE(&header[0]), height = ReadInt32LE(&header[4]);
-   if (width <= 0 || height <= 0 || width * height <= TMX_CELL_LIMIT)
-      return "";
+   if (!error.empty() || width * height <= TMX_CELL_LIMIT)
+      return error;
    return std::string(mappath) + ": map size " + std::to_string(width) + "x" + std::to_string(height) +
           " is too large for Tiled: " + std::to_string(width * height) + " cells, tmx2map takes at most " +
           std::to_string(TMX_CELL_LIMIT);
