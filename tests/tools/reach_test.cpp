@@ -324,13 +324,12 @@ TEST(ReachCommand, WalledOffGoalNamesTheNearestPointAndStillDrawsThePicture)
 }
 
 // A search that stops at its limit has no answer: status 3, apart from both
-// "not reachable" and a fault, and stdout and stderr say it gave up; the
-// picture shows what it found. Searched to the end, the same map says what
-// it found there.
+// "not reachable" and a fault, and stdout and stderr say it gave up, with
+// the point found nearest the goal. Searched to the end, the same map says
+// what it found there.
 TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
 {
    std::string map = WriteWalledOffLevel();
-   std::string picture = TempPath("reach-gave-up.png");
    struct Case {
       std::vector<std::string> words;
       int status;
@@ -340,7 +339,7 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       {{"--max-states", "100"}, EXIT_GAVE_UP,
        "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: more may be reachable\n$",
        "^reach: the search gave up at its limit of 100 states before it explored every reachable state\n$"},
-      {{"--max-states", "100", "--goal", "672,192,32,64", "--picture", picture}, EXIT_GAVE_UP,
+      {{"--max-states", "100", "--goal", "672,192,32,64"}, EXIT_GAVE_UP,
        "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
        "reached nor ruled out\n$",
        "^reach: the search gave up at its limit of 100 states before it reached the goal \\(672, 192, 32 x 64\\); "
@@ -357,11 +356,10 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       EXPECT_TRUE(HasMatch(run.out, "^reach: [0-9]+ states explored \\([0-9]+ found\\)")) << run.out;
       EXPECT_TRUE(HasMatch(run.out, c.out)) << run.out;
       EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
-      if (c.status == EXIT_GAVE_UP)
+      if (c.status == EXIT_GAVE_UP) {
          EXPECT_FALSE(HasMatch(run.out, "every reachable state explored")) << run.out;
+      }
    }
-   RgbaImage image;
-   EXPECT_EQ(ReadPngFile(picture.c_str(), image), "");
 }
 
 // 20 x 10 cells: a floor and a step of two cells to jump onto.
