@@ -1,7 +1,7 @@
 // Tiled's JSON maps: a fuzzed JSON map, beside the tilesets of the built-in
 // level and of the Tiled examples, either becomes a map the game loads
-// (one whole JSON value, 16 x 16 tiles, collision values 0 and 1 only) or is
-// refused with printable lines, each naming the file.
+// (one whole JSON value, 16 x 16 tiles, each cell the number of its tile in
+// its tileset) or is refused with printable lines, each naming the file.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>

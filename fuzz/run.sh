@@ -84,6 +84,7 @@ make_seeds() {
   seed spriteset "$data"/entities/*/*.set
   seed pcx "$data"/levels/*.pcx
   seed tmx "$source_dir"/assets/*.tmx "$peers"/*.tmx
+  seed marks "$source_dir"/assets/*.tmx "$peers"/*.tmx "$source_dir"/fuzz/regressions/json/*
   seed_after tsx 0 "$source_dir"/assets/*.tsx "$peers"/*.tsx
   seed_sources
   seed png "$source_dir"/assets/*.png "$source_dir"/assets/*/*.png

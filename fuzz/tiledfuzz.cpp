@@ -32,15 +32,13 @@ void CopyTilesets(void)
    CopyFrom(std::filesystem::path(LEDGE_SOURCE_DIR) / ".." / "shared" / "peers" / "tiled");
 }
 
-// A map the game loads: planes of its cells, collision values 0 and 1.
+// A map the game loads: planes of its cells.
 static void ExpectGoodMap(const MapFile &map)
 {
    std::vector<unsigned char> bytes = EncodeMapFile(map);
    MapFile again;
    std::string error = ParseMapFile("converted.map", bytes, again);
    ExpectTrue(error.empty(), "a converted map does not load: " + error);
-   for (unsigned char value : map.slope)
-      ExpectTrue(value <= 1, "a collision value of " + std::to_string(value) + " converts");
 }
 
 // Printable lines, at most MOST_FAULT_LINES, each starting "path: ".
@@ -74,13 +72,14 @@ static const TiledTileset *GidOwner(const TiledMap &tiled, uint32_t gid)
 
 // ---------------------------------------------------------------------------
 // ExpectLevelRules
-// in:  a Tiled map that converted
+// in:  a Tiled map that converted, and what it converted into
 // The map as its reader models it, checked against the level's rules apart
 // from the converter's own checks: 16 x 16 tiles, at most one picture and
-// one collision tileset, and the collision layer's cells from the collision
-// tileset, the picture layers' from the other.
+// one collision tileset, the collision layer's cells from the collision
+// tileset, the picture layers' from the other, and each cell of a plane
+// its GID less the first GID of its tileset (0 for the empty GID).
 // ---------------------------------------------------------------------------
-static void ExpectLevelRules(const char *path)
+static void ExpectLevelRules(const char *path, const MapFile &map)
 {
    TiledMap tiled;
    std::string error = ReadTiledMap(path, tiled);
@@ -96,11 +95,19 @@ static void ExpectLevelRules(const char *path)
       bool collision = layer.name == names.collision;
       if (!collision && layer.name != names.back && layer.name != names.front)
          continue;
-      for (uint32_t gid : layer.gids) {
+      const std::vector<unsigned char> &plane = collision ? map.slope
+                                              : layer.name == names.back ? map.entity : map.foreground;
+      ExpectTrue(layer.gids.size() == plane.size(), "layer \"" + layer.name + "\" converts to a plane of " +
+                                                        std::to_string(plane.size()) + " cells");
+      for (size_t i = 0; i < layer.gids.size(); i++) {
+         uint32_t gid = layer.gids[i];
          const TiledTileset *owner = gid ? GidOwner(tiled, gid) : nullptr;
          ExpectTrue(!gid || (owner && (owner->name == CollisionTilesetName) == collision),
                     "layer \"" + layer.name + "\" converts with GID " + std::to_string(gid) +
                        " of the wrong tileset");
+         uint32_t value = gid ? gid - uint32_t(std::strtoul(owner->firstgid.text.c_str(), nullptr, 10)) : 0;
+         ExpectTrue(plane[i] == value, "layer \"" + layer.name + "\" GID " + std::to_string(gid) +
+                                           " converts to " + std::to_string(plane[i]));
       }
    }
 }
@@ -113,7 +120,7 @@ bool ExpectConversion(const std::string &path, MapFile &map)
       return false;
    }
    ExpectGoodMap(map);
-   ExpectLevelRules(path.c_str());
+   ExpectLevelRules(path.c_str(), map);
    return true;
 }
 

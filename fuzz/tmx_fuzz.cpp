@@ -1,7 +1,7 @@
 // Tiled maps: a fuzzed TMX, beside the tilesets of the built-in level and of
 // the Tiled examples, either becomes a map the game loads (one whole XML
-// document, 16 x 16 tiles, collision values 0 and 1 only) or is refused with
-// printable lines, each naming the file.
+// document, 16 x 16 tiles, each cell the number of its tile in its tileset)
+// or is refused with printable lines, each naming the file.
 #include <pugixml.hpp>
 
 #include <cstdint>

@@ -24,7 +24,7 @@ unsigned char *ForegroundLayer = nullptr;
 //      keeps has a pixel extent (cells x 32) and a flat cell index that fit
 //      in an int, as the camera, the movement and the layers compute them.
 // ---------------------------------------------------------------------------
-static std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t &needed)
+std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t &needed)
 {
    int width = ReadInt32LE(&header[0]);
    int height = ReadInt32LE(&header[4]);

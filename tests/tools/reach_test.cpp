@@ -4,6 +4,7 @@
 // walled-off goal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -322,20 +323,71 @@ TEST(ReachCommand, WalledOffGoalNamesTheNearestPointAndStillDrawsThePicture)
    EXPECT_LT(PicturePixel(image, 800, 40)[0], 20) << "solid rock is not";
 }
 
-// A Tiled map of 20 x 10 cells: a floor, a step of two cells to jump onto,
-// the goal beyond it and two sections, with objects in Tiled's pixels (half
-// the game's).
-std::string WriteStepLevel(const std::string &name, const std::string &objects)
+// A search that stops at its limit has no answer: status 3, apart from both
+// "not reachable" and a fault, and stdout and stderr say it gave up, with
+// the point found nearest the goal. Searched to the end, the same map says
+// what it found there.
+TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
+{
+   std::string map = WriteWalledOffLevel();
+   struct Case {
+      std::vector<std::string> words;
+      int status;
+      const char *out, *err;
+   };
+   const Case cases[] = {
+      {{"--max-states", "100"}, EXIT_GAVE_UP,
+       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: more may be reachable\n$",
+       "^reach: the search gave up at its limit of 100 states before it explored every reachable state\n$"},
+      {{"--max-states", "100", "--goal", "672,192,32,64"}, EXIT_GAVE_UP,
+       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
+       "reached nor ruled out\n$",
+       "^reach: the search gave up at its limit of 100 states before it reached the goal \\(672, 192, 32 x 64\\); "
+       "nearest point found \\([0-9]+, [0-9]+\\) is [0-9]+\\.[0-9] pixels from it\n$"},
+      {{}, EXIT_OK, "\nreach: no goal given; every reachable state explored\n$", "^$"},
+      {{"--goal", "672,192,32,64"}, EXIT_FAULT, "\nreach: every reachable state explored; the goal is not among them\n$",
+       "^reach: goal not reachable"},
+   };
+   for (const Case &c : cases) {
+      std::vector<std::string> words = {"reach", map};
+      words.insert(words.end(), c.words.begin(), c.words.end());
+      ToolRun run = RunTool(words);
+      EXPECT_EQ(run.status, c.status) << c.out;
+      EXPECT_TRUE(HasMatch(run.out, "^reach: [0-9]+ states explored \\([0-9]+ found\\)")) << run.out;
+      EXPECT_TRUE(HasMatch(run.out, c.out)) << run.out;
+      EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
+      if (c.status == EXIT_GAVE_UP) {
+         EXPECT_FALSE(HasMatch(run.out, "every reachable state explored")) << run.out;
+      }
+   }
+}
+
+// 20 x 10 cells: a floor and a step of two cells to jump onto.
+std::vector<std::string> StepRows(void)
 {
    std::vector<std::string> rows(10, std::string(20, '.'));
    rows[8] = rows[9] = std::string(20, '#');
    rows[6][13] = rows[6][14] = rows[7][13] = rows[7][14] = '#';
+   return rows;
+}
+
+// The step level as a TMX written as level.tmx in a fresh directory, with
+// more layers (the marks) after its three tile layers; its path.
+std::string WriteStepLevelLayers(const std::string &name, const std::string &layers)
+{
    std::string dir = MakeDir(name);
    WriteGameTilesets(dir);
-   std::string text = EncodeTmxMap(RowsMap(rows), "tiles.tsx", "collision.tsx");
-   text.insert(text.rfind("</map>"), " <objectgroup id=\"9\" name=\"marks\">\n" + objects + " </objectgroup>\n");
+   std::string text = EncodeTmxMap(RowsMap(StepRows()), "tiles.tsx", "collision.tsx");
+   text.insert(text.rfind("</map>"), layers);
    WriteText(dir + "/level.tmx", text);
    return dir + "/level.tmx";
+}
+
+// The step level with the goal beyond the step and two sections, objects
+// in Tiled's pixels (half the game's), in one object layer.
+std::string WriteStepLevel(const std::string &name, const std::string &objects)
+{
+   return WriteStepLevelLayers(name, " <objectgroup id=\"9\" name=\"marks\">\n" + objects + " </objectgroup>\n");
 }
 
 const char StepObjects[] =
@@ -380,15 +432,13 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
 }
 
-// The same level as a JSON map, its marks inside a group layer: the goal and
-// the sections read as from the TMX.
-TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
+// The step level as a Tiled JSON map, written as level.tmj in a fresh
+// directory, with more layers (the marks) after its three tile layers; its
+// path.
+std::string WriteStepLevelJson(const std::string &name, const std::string &layers)
 {
-   std::vector<std::string> rows(10, std::string(20, '.'));
-   rows[8] = rows[9] = std::string(20, '#');
-   rows[6][13] = rows[6][14] = rows[7][13] = rows[7][14] = '#';
    std::string empty, collision;
-   for (const std::string &row : rows)
+   for (const std::string &row : StepRows())
       for (char c : row) {
          empty += std::string(empty.empty() ? "" : ",") + "0";
          collision += std::string(collision.empty() ? "" : ",") + (c == '#' ? "258" : "0");
@@ -401,24 +451,66 @@ TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
       "\"tilewidth\":16,\"tileheight\":16,\"tilesets\":[{\"firstgid\":1,\"name\":\"tiles\"" + tileset +
       ",{\"firstgid\":257,\"name\":\"collision\"" + tileset + "],\"layers\":[" +
       layer + "\"back\",\"data\":[" + empty + "]}," + layer + "\"collision\",\"data\":[" + collision + "]}," +
-      layer + "\"front\",\"data\":[" + empty + "]},"
-      "{\"type\":\"group\",\"name\":\"g\",\"layers\":[{\"type\":\"objectgroup\",\"name\":\"marks\",\"objects\":["
-      "{\"id\":1,\"name\":\"section\",\"class\":\"start\",\"x\":0,\"y\":0,\"width\":208,\"height\":160},"
-      "{\"id\":2,\"name\":\"section\",\"x\":208,\"y\":0,\"width\":112,\"height\":160,"
-      "\"properties\":[{\"name\":\"section\",\"type\":\"string\",\"value\":\"step\"}]},"
-      "{\"id\":3,\"name\":\"goal\",\"x\":272,\"y\":112,\"width\":32,\"height\":16}]}]}]}";
-   std::string dir = MakeDir("reach-json");
+      layer + "\"front\",\"data\":[" + empty + "]}," + layers + "]}";
+   std::string dir = MakeDir(name);
    WriteText(dir + "/level.tmj", text);
+   return dir + "/level.tmj";
+}
+
+// The objects of StepObjects in a JSON object layer.
+const char StepObjectsJson[] =
+   "{\"type\":\"objectgroup\",\"name\":\"marks\",\"objects\":["
+   "{\"id\":1,\"name\":\"section\",\"class\":\"start\",\"x\":0,\"y\":0,\"width\":208,\"height\":160},"
+   "{\"id\":2,\"name\":\"section\",\"x\":208,\"y\":0,\"width\":112,\"height\":160,"
+   "\"properties\":[{\"name\":\"section\",\"type\":\"string\",\"value\":\"step\"}]},"
+   "{\"id\":3,\"name\":\"goal\",\"x\":272,\"y\":112,\"width\":32,\"height\":16}]}";
+
+// The marks of StepObjects, as InstallReachMap reads them.
+void ExpectStepMarks(const ReachMarks &marks, const std::string &what)
+{
+   ASSERT_TRUE(marks.hasgoal) << what;
+   EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)") << what;
+   ASSERT_EQ(marks.sections.size(), 2u) << what;
+   EXPECT_EQ(marks.sections[0].label, "start") << what;
+   EXPECT_EQ(marks.sections[1].label, "step") << what;
+   EXPECT_EQ(FormatReachRect(marks.sections[1].rect), "(416, 0, 224 x 320)") << what;
+}
+
+// The same level as a JSON map, its marks inside a group layer: the goal and
+// the sections read as from the TMX.
+TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
+{
+   std::string map = WriteStepLevelJson("reach-json", "{\"type\":\"group\",\"name\":\"g\",\"layers\":[" +
+                                                         std::string(StepObjectsJson) + "]}");
    ReachMarks marks;
-   ASSERT_EQ(InstallReachMap((dir + "/level.tmj").c_str(), marks), "");
-   ASSERT_TRUE(marks.hasgoal);
-   EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)");
-   ASSERT_EQ(marks.sections.size(), 2u);
-   EXPECT_EQ(marks.sections[0].label, "start");
-   EXPECT_EQ(marks.sections[1].label, "step");
-   EXPECT_EQ(FormatReachRect(marks.sections[1].rect), "(416, 0, 224 x 320)");
-   ToolRun run = RunTool({"reach", dir + "/level.tmj"});
+   ASSERT_EQ(InstallReachMap(map.c_str(), marks), "");
+   ExpectStepMarks(marks, "json");
+   ToolRun run = RunTool({"reach", map});
    EXPECT_EQ(run.status, EXIT_OK) << run.err;
+}
+
+// Marks inside groups nested deeper than any stack of calls could follow
+// are read as the converter reads layers that deep, in either syntax.
+TEST(ReachCommand, MarksInsideGroupsOfAnyDepthAreRead)
+{
+   enum { DEPTH = 100000 };
+   std::string tmxopen, tmxclose, jsonopen, jsonclose;
+   for (int i = 0; i < DEPTH; i++) {
+      tmxopen += "<group>";
+      tmxclose += "</group>";
+      jsonopen += "{\"type\":\"group\",\"layers\":[";
+      jsonclose += "]}";
+   }
+   std::string tmx = WriteStepLevelLayers("reach-deep-tmx", tmxopen + "<objectgroup>\n" + StepObjects +
+                                                              "</objectgroup>" + tmxclose + "\n");
+   std::string json = WriteStepLevelJson("reach-deep-json", jsonopen + StepObjectsJson + jsonclose);
+   for (const std::string &map : {tmx, json}) {
+      MapFile converted;
+      ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), converted), "") << map;
+      ReachMarks marks;
+      ASSERT_EQ(InstallReachMap(map.c_str(), marks), "") << map;
+      ExpectStepMarks(marks, map);
+   }
 }
 
 // Objects that cannot mark the goal are named with their fault.
@@ -443,6 +535,62 @@ TEST(ReachCommand, FaultyGoalObjectsAreNamed)
       ToolRun run = RunTool({"reach", map});
       EXPECT_EQ(run.status, EXIT_FAULT) << c.fault;
       EXPECT_TRUE(HasMatch(run.err, "level\\.tmx: object 7 \\(\"goal\"\\): " + std::string(c.fault))) << run.err;
+   }
+}
+
+// JSON objects of shapes Tiled does not write are named with their fault
+// too: an id of any depth, a flag that is not true or false.
+TEST(ReachCommand, OddJsonGoalObjectsAreNamed)
+{
+   std::string deep = std::string(100000, '[') + std::string(100000, ']');
+   struct Case {
+      std::string object;
+      const char *fault;
+   };
+   const Case cases[] = {
+      {"\"id\":" + deep + ",\"width\":0,\"height\":16", "object \\? \\(\"goal\"\\): a rectangle without width"},
+      {"\"id\":7,\"width\":16,\"height\":16,\"point\":1", "object 7 \\(\"goal\"\\): not a rectangle"},
+      {"\"id\":7,\"width\":16,\"height\":16,\"ellipse\":\"yes\"", "object 7 \\(\"goal\"\\): not a rectangle"},
+      {"\"id\":7.5,\"width\":16,\"height\":16,\"x\":\"1\"", "object 7.5 \\(\"goal\"\\): a position or size that"},
+   };
+   for (const Case &c : cases) {
+      std::string map = WriteStepLevelJson("reach-odd-json", "{\"type\":\"objectgroup\",\"objects\":[{\"name\":\"goal\"," +
+                                                                c.object + "}]}");
+      ToolRun run = RunTool({"reach", map});
+      EXPECT_EQ(run.status, EXIT_FAULT) << c.fault;
+      EXPECT_TRUE(HasMatch(run.err, "level\\.tmj: " + std::string(c.fault))) << run.err;
+   }
+}
+
+// A fault quotes the object and the file as every fault of the converter
+// does, escaped: a line break and an escape sequence in either reach the
+// terminal as text, on the fault's one line.
+TEST(ReachCommand, FaultsAreOnePrintableLine)
+{
+   struct Case {
+      const char *what;
+      std::string map;
+      const char *fault;
+   };
+   const Case cases[] = {
+      {"a TMX object's id",
+       WriteStepLevel("reach-escape-tmx", "<object id=\"7&#10;\x1b[31m\" name=\"goal\" x=\"0\" y=\"0\" width=\"0\" "
+                                          "height=\"16\"/>\n"),
+       "level\\.tmx: object 7\\\\x0A\\\\x1B\\[31m \\(\"goal\"\\): a rectangle without width or height\n$"},
+      {"a JSON object's id",
+       WriteStepLevelJson("reach-escape-json", "{\"type\":\"objectgroup\",\"objects\":[{\"id\":\"7\\n\\u001b[31m\","
+                                               "\"name\":\"goal\",\"x\":0,\"y\":0,\"width\":0,\"height\":16}]}"),
+       "level\\.tmj: object 7\\\\x0A\\\\x1B\\[31m \\(\"goal\"\\): a rectangle without width or height\n$"},
+      {"the map's name", TempPath("no\nsuch\x1b[31m.map"), "no\\\\x0Asuch\\\\x1B\\[31m\\.map: cannot open"},
+      {"a map of another kind", TempPath("no\nsuch\x1b[31m.txt"), "no\\\\x0Asuch\\\\x1B\\[31m\\.txt: not a Tiled map"},
+   };
+   for (const Case &c : cases) {
+      ToolRun run = RunTool({"reach", c.map});
+      EXPECT_EQ(run.status, EXIT_FAULT) << c.what;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+      EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - 1, [](char k) { return (unsigned char)k < 0x20; }))
+         << c.what << ": " << run.err;
+      EXPECT_TRUE(HasMatch(run.err, c.fault)) << c.what << ": " << run.err;
    }
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/layerdata.h"
 #include "asset/sheets.h"
@@ -15,6 +17,8 @@
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
+#include "runtime/datafile.h"
+#include "runtime/paths.h"
 #include "support/headless.h"
 
 static std::string Text(int64_t value)
@@ -312,7 +316,7 @@ TEST(TmxImport, EachFaultNamesTheFileAndWhere)
 // ---------------------------------------------------------------------------
 // The level maker's mistakes that would convert into a wrong level: tiles
 // of another size, a tile sheet laid out otherwise than the game's, tiles
-// of the wrong tileset in a layer, collision values the game does not use.
+// of the wrong tileset in a layer.
 // ---------------------------------------------------------------------------
 TEST(TmxImport, LevelMakersMistakesAreFaults)
 {
@@ -341,10 +345,8 @@ TEST(TmxImport, LevelMakersMistakesAreFaults)
        "layer \"C\" cell \\(1, 0\\): GID 5 is a picture tile of tileset \"tiles\": the collision layer takes"},
       {"collision tile in a picture layer", TilesetRow(pictures + solid, 258, 258),
        "layer \"L\" cell \\(0, 0\\): GID 258 is a collision tile of tileset \"collision\": picture layers take picture tiles"},
-      {"collision value 2", TilesetRow(pictures + solid, 1, 259),
-       "layer \"C\" cell \\(1, 0\\): collision value 2 \\(GID 259\\): only 0 \\(passable\\) and 1 \\(solid\\)$"},
-      {"every cell wrong, first named", TmxMap(3, 1, pictures + solid + CsvLayer("L", 3, 1, {1, 0, 0}) + CsvLayer("C", 3, 1, {0, 300, 400})),
-       "layer \"C\" cell \\(1, 0\\): collision value 43 \\(GID 300\\).* \\(and 1 more cells\\)$"},
+      {"every cell wrong, first named", TmxMap(3, 1, pictures + solid + CsvLayer("L", 3, 1, {1, 0, 0}) + CsvLayer("C", 3, 1, {0, 5, 6})),
+       "layer \"C\" cell \\(1, 0\\): GID 5 is a picture tile of tileset \"tiles\".* \\(and 1 more cells\\)$"},
    };
    ExpectEachFault(cases);
 }
@@ -674,6 +676,25 @@ TEST(TmxExport, TiledSavesTheExportAsItWasWritten)
    }
 }
 
+// The game takes every collision value, 1 solid and the others passable, and
+// so do check, map2tmx and tmx2map: a map whose planes hold every byte value
+// comes back from Tiled's form byte for byte.
+TEST(TmxExport, EveryCollisionValueMakesTheRoundTrip)
+{
+   std::string data = WriteGoodDataDir("round-trip"), dir = MakeDir("round-trip-tmx");
+   std::string map = DataPathIn(data, LevelMapPath);
+   ToolRun check = RunTool({"check", data});
+   ASSERT_EQ(check.status, EXIT_OK) << check.err;
+   ToolRun exported = RunTool({"map2tmx", map, dir + "/level.tmx"});
+   ASSERT_EQ(exported.status, EXIT_OK) << exported.err;
+   ToolRun imported = RunTool({"tmx2map", dir + "/level.tmx", dir + "/back.map"});
+   ASSERT_EQ(imported.status, EXIT_OK) << imported.err;
+   std::vector<unsigned char> before = ReadBytes(map);
+   EXPECT_EQ(std::set<unsigned char>(before.begin() + 8 + 300, before.begin() + 8 + 600).size(), 256u)
+      << "the collision plane holds every value";
+   EXPECT_EQ(ReadBytes(dir + "/back.map"), before);
+}
+
 TEST(TmxExport, RefusesABrokenMapFile)
 {
    std::string in = WriteTempFile("cut.map", {3, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3});
@@ -681,4 +702,36 @@ TEST(TmxExport, RefusesABrokenMapFile)
    std::string error = ConvertMapToTmx(in.c_str(), out.c_str(), "tiles.tsx", "collision.tsx");
    EXPECT_EQ(error.rfind(in + ": ", 0), 0u) << error;
    EXPECT_TRUE(HasMatch(error, "needs 26")) << error;
+}
+
+// What map2tmx cannot export as a TMX that tmx2map takes back is refused on
+// one printable line naming the file, and nothing is written: a map of more
+// cells than tmx2map reads (its planes are never read: the file is sparse),
+// and a file whose name would break the line.
+TEST(TmxExport, RefusesWhatTmx2mapWouldNotTakeOnOneLine)
+{
+   std::string dir = MakeDir("export-refused");
+   std::vector<unsigned char> header;
+   AppendInt32LE(header, 8193);
+   AppendInt32LE(header, 8193);
+   std::string large = dir + "/large.map";
+   ASSERT_EQ(WriteDataFile(large, header), "");
+   std::filesystem::resize_file(large, 8 + 3 * uint64_t(8193) * 8193);
+   struct Case {
+      std::string map;
+      std::string fault;
+   };
+   const Case cases[] = {
+      {large, large + ": map size 8193x8193 is too large for Tiled: 67125249 cells, tmx2map takes at most 67108864\n"},
+      {dir + "/no\nsuch\x1b[31m.map", dir + "/no\\x0Asuch\\x1B[31m.map: cannot open: No such file or directory\n"},
+   };
+   for (const Case &c : cases) {
+      ToolRun run = RunTool({"map2tmx", c.map, dir + "/out.tmx"});
+      EXPECT_EQ(run.status, EXIT_FAULT) << c.fault;
+      EXPECT_EQ(run.err, c.fault);
+   }
+   std::vector<std::string> files;
+   for (const auto &entry : std::filesystem::directory_iterator(dir))
+      files.push_back(entry.path().filename().string());
+   EXPECT_EQ(files, std::vector<std::string>{"large.map"});
 }

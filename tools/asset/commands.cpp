@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "asset/reachlevel.h"
 #include "asset/reachrun.h"
 #include "asset/sheets.h"
+#include "asset/tiled.h"
 #include "asset/tmx.h"
 
 // A subcommand's arguments: its positional ones and its "--name value" options.
@@ -138,17 +140,49 @@ static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostr
       ParseReachRect(args.options.at("--goal"), request.goal);
    request.replay = OptionOr(args, "--replay", "");
    request.picture = OptionOr(args, "--picture", "");
+   request.limit = size_t(std::atol(OptionOr(args, "--max-states", "0").c_str()));
    return RunReach(request, out, err);
 }
 
-// A goal for reach: four whole numbers X,Y,W,H, the width and height above 0.
-static bool CheckGoalOption(const CommandArgs &args, std::string &why)
+// ---------------------------------------------------------------------------
+// CheckReachOptions
+// A goal for reach is four whole numbers X,Y,W,H, the width and height
+// above 0; the most states a whole number from 1 to the search's own limit,
+// which no command line raises (it is what the tables fit in).
+// ---------------------------------------------------------------------------
+static bool CheckReachOptions(const CommandArgs &args, std::string &why)
 {
-   auto found = args.options.find("--goal");
+   auto goal = args.options.find("--goal");
    ReachRect rect;
-   if (found == args.options.end() || ParseReachRect(found->second, rect))
+   if (goal != args.options.end() && !ParseReachRect(goal->second, rect)) {
+      why = "--goal " + goal->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+      return false;
+   }
+   auto most = args.options.find("--max-states");
+   if (most == args.options.end())
       return true;
-   why = "--goal " + found->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+   const std::string &text = most->second;
+   long states = std::atol(text.c_str());
+   if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos ||
+       states < 1 || states > REACH_DEFAULT_LIMIT) {
+      why = "--max-states " + text + ": the most states is a whole number from 1 to " +
+            std::to_string(REACH_DEFAULT_LIMIT);
+      return false;
+   }
+   return true;
+}
+
+// Tileset names for map2tmx: two files, or the export would name one
+// tileset for both the pictures and the collision values, which tmx2map
+// refuses.
+static bool CheckTilesetOptions(const CommandArgs &args, std::string &why)
+{
+   std::string tiles = OptionOr(args, "--tileset", "tiles.tsx");
+   std::string collision = OptionOr(args, "--collision-tileset", "collision.tsx");
+   if (std::filesystem::path(tiles).lexically_normal() != std::filesystem::path(collision).lexically_normal())
+      return true;
+   why = "--tileset " + tiles + " and --collision-tileset " + collision +
+         " name one file: the pictures and the collision values are two tilesets";
    return false;
 }
 
@@ -174,7 +208,7 @@ static const char *const NoOptions[] = {nullptr};
 static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
-static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", nullptr};
+static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "--max-states", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -193,14 +227,15 @@ static const AssetCommand Commands[] = {
     "  three tile layers of the given names (back, collision, front) become its\n"
     "  three planes; a cell is its GID less the first GID of its tileset, 0 for\n"
     "  an empty cell. Tiles are 16x16; picture tiles come from one tileset whose\n"
-    "  image is 16 tiles wide, collision values (0 or 1) from the tileset named\n"
-    "  \"collision\". Every fault is reported, one a line.\n", nullptr, RunTmx2Map},
+    "  image is 16 tiles wide, collision values (1 solid, any other passable)\n"
+    "  from the tileset named \"collision\". Every fault is reported, one a line.\n", nullptr, RunTmx2Map},
    {"map2tmx", 2, TilesetOptions, "map2tmx IN.map OUT.tmx [--tileset tiles.tsx] [--collision-tileset collision.tsx] [--tiles IN.tle]\n"
     "  A level map to a Tiled map with CSV layers back, collision and front;\n"
     "  picture tiles from GID 1 of the tileset, collision values from GID 257.\n"
     "  The tilesets are named relative to OUT.tmx; each one missing is written\n"
     "  there with its picture: the tiles of IN.tle (by default level0.tle beside\n"
-    "  IN.map), and a drawing of the collision values.\n", nullptr, RunMap2Tmx},
+    "  IN.map), and a drawing of the collision values. A map of more cells than\n"
+    "  tmx2map reads (67108864) is refused.\n", CheckTilesetOptions, RunMap2Tmx},
    {"png2pcx", 2, NoOptions, "png2pcx PICTURE.png OUT.pcx\n"
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
    {"check", 1, NoOptions, "check DIR\n"
@@ -211,13 +246,16 @@ static const AssetCommand Commands[] = {
    {"build", 2, NoOptions, "build ASSETS DATA\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
     "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
-   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE]\n"
+   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
     "  .map), breadth first, tick by tick, over every combination of keys. The\n"
     "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
     "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
-    "  --picture the level as a PNG with every reachable position tinted. Exits 1\n"
-    "  when the goal cannot be reached, naming the nearest point.\n", CheckGoalOption, RunReachCommand},
+    "  --picture the level as a PNG with every reachable position tinted. The\n"
+    "  search gives up once it has found N states (at most and by default\n"
+    "  40000000). Exits 0 when the goal is reached (or none is given), 1 when it\n"
+    "  cannot be reached (naming the nearest point) or a file is at fault, 2 for\n"
+    "  a wrong command line, 3 when the search gives up first.\n", CheckReachOptions, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.
@@ -262,7 +300,7 @@ static int RunHelp(int argc, char **argv, std::ostream &out, std::ostream &err)
       return EXIT_OK;
    }
    if (argc == 1)
-      err << "ledge-asset help: unknown command \"" << argv[0] << "\"\n";
+      err << "ledge-asset help: unknown command \"" << EscapeText(argv[0]) << "\"\n";
    else
       err << "ledge-asset help: takes one command, not " << argc << "\n";
    PrintToolUsage(err);
@@ -342,14 +380,14 @@ int RunAssetTool(int argc, char **argv, std::ostream &out, std::ostream &err)
       if (good && command.check)
          good = command.check(args, why);
       if (!good) {
-         err << "ledge-asset " << command.name << ": " << why << "\n";
+         err << "ledge-asset " << command.name << ": " << EscapeText(why) << "\n";
          PrintCommandUsage(command, err);
          return EXIT_USAGE;
       }
       return command.run(args, out, err);
    }
    if (!name.empty())
-      err << "ledge-asset: unknown command \"" << name << "\"\n";
+      err << "ledge-asset: unknown command \"" << EscapeText(name) << "\"\n";
    PrintToolUsage(err);
    return EXIT_USAGE;
 }

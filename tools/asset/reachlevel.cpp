@@ -63,7 +63,7 @@ static void InstallLayers(const MapFile &map)
 // in:  a Tiled map (.tmx, or JSON as .tmj or .json; layers back, collision
 //      and front) or a level map
 // out: "" with the game's layers and sizes replaced and the marks of a TMX
-//      read, or the fault naming the file
+//      read, or the fault naming the file, escaped as ListFaults escapes it
 // ---------------------------------------------------------------------------
 std::string InstallReachMap(const char *path, ReachMarks &marks)
 {
@@ -76,9 +76,9 @@ std::string InstallReachMap(const char *path, ReachMarks &marks)
       if (error.empty())
          error = ReadTiledMarks(path, marks);
    } else if (ext == ".map") {
-      error = ReadMapFile(path, map);
+      error = EscapeText(ReadMapFile(path, map));
    } else {
-      return std::string(path) + ": not a Tiled map (.tmx, .tmj, .json) or a level map (.map)";
+      return ListFaults(path, {"not a Tiled map (.tmx, .tmj, .json) or a level map (.map)"});
    }
    if (!error.empty())
       return error;
@@ -165,28 +165,48 @@ static bool XmlNumber(pugi::xml_node object, const char *name, double &value)
    return end != text && *end == 0 && std::isfinite(value);
 }
 
-// Every object of the object layers below parent, groups included.
-static void XmlObjects(pugi::xml_node parent, std::vector<TiledObject> &objects)
+// One TMX <object> as a TiledObject.
+static TiledObject XmlObject(pugi::xml_node element)
 {
-   for (pugi::xml_node child : parent.children()) {
-      if (std::strcmp(child.name(), "group") == 0)
-         XmlObjects(child, objects);
-      if (std::strcmp(child.name(), "objectgroup") != 0)
+   TiledObject object;
+   object.id = element.attribute("id").as_string("?");
+   object.name = element.attribute("name").as_string();
+   object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
+   object.section = element.child("properties")
+                       .find_child_by_attribute("property", "name", SectionName)
+                       .attribute("value").as_string();
+   object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
+                    XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
+                    XmlNumber(element, "rotation", object.rotation);
+   object.plain = !element.child("polygon") && !element.child("polyline") && !element.child("point") &&
+                  !element.child("ellipse") && !element.child("text");
+   return object;
+}
+
+// ---------------------------------------------------------------------------
+// XmlObjects
+// Every object of the object layers below the map, those inside <group>s
+// too, in the file's order. Like the layer reader's, the walk keeps its own
+// stack of the groups it is inside, so no depth of nesting can exhaust the
+// program's stack.
+// ---------------------------------------------------------------------------
+static void XmlObjects(pugi::xml_node map, std::vector<TiledObject> &objects)
+{
+   std::vector<pugi::xml_node> resume;   // where to go on in each enclosing group
+   pugi::xml_node node = map.first_child();
+   while (node) {
+      if (std::strcmp(node.name(), "objectgroup") == 0) {
+         for (pugi::xml_node element : node.children("object"))
+            objects.push_back(XmlObject(element));
+      } else if (std::strcmp(node.name(), "group") == 0 && node.first_child()) {
+         resume.push_back(node.next_sibling());
+         node = node.first_child();
          continue;
-      for (pugi::xml_node element : child.children("object")) {
-         TiledObject object;
-         object.id = element.attribute("id").as_string("?");
-         object.name = element.attribute("name").as_string();
-         object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
-         object.section = element.child("properties")
-                             .find_child_by_attribute("property", "name", SectionName)
-                             .attribute("value").as_string();
-         object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
-                          XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
-                          XmlNumber(element, "rotation", object.rotation);
-         object.plain = !element.child("polygon") && !element.child("polyline") && !element.child("point") &&
-                        !element.child("ellipse") && !element.child("text");
-         objects.push_back(object);
+      }
+      node = node.next_sibling();
+      while (!node && !resume.empty()) {
+         node = resume.back();
+         resume.pop_back();
       }
    }
 }
@@ -209,39 +229,76 @@ static bool JsonNumber(const Json &object, const char *key, double &value)
    return true;
 }
 
-// Every object of the object layers in a JSON map's layer list, groups included.
+// An object's id as a fault names it: a string or a number as it stands,
+// anything else (an array, an object, of any depth) by a question mark.
+static std::string JsonId(const Json &element)
+{
+   auto found = element.find("id");
+   if (found == element.end() || !found->is_primitive())
+      return "?";
+   return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+// A flag of a JSON object: set when the member is there and is not false.
+static bool JsonFlag(const Json &object, const char *key)
+{
+   auto found = object.find(key);
+   return found != object.end() && *found != Json(false);
+}
+
+// One object of a JSON object layer as a TiledObject.
+static TiledObject JsonObject(const Json &element)
+{
+   TiledObject object;
+   object.id = JsonId(element);
+   object.name = JsonString(element, "name");
+   object.kind = JsonString(element, "class");
+   if (object.kind.empty())
+      object.kind = JsonString(element, "type");
+   auto properties = element.find("properties");
+   if (properties != element.end() && properties->is_array())
+      for (const Json &property : *properties)
+         if (property.is_object() && JsonString(property, "name") == SectionName)
+            object.section = JsonString(property, "value");
+   object.numbers = JsonNumber(element, "x", object.x) && JsonNumber(element, "y", object.y) &&
+                    JsonNumber(element, "width", object.w) && JsonNumber(element, "height", object.h) &&
+                    JsonNumber(element, "rotation", object.rotation);
+   object.plain = !JsonFlag(element, "point") && !JsonFlag(element, "ellipse") && !element.contains("polygon") &&
+                  !element.contains("polyline") && !element.contains("text");
+   return object;
+}
+
+// ---------------------------------------------------------------------------
+// JsonObjects
+// Every object of the object layers in a JSON map's layer list, those
+// inside groups too, in the file's order; the walk keeps its own stack of
+// the groups it is inside, as the XML one does.
+// ---------------------------------------------------------------------------
 static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
 {
-   if (!layers.is_array())
-      return;
-   for (const Json &layer : layers) {
+   struct Place { const Json *list; size_t next; };
+   std::vector<Place> stack;
+   if (layers.is_array())
+      stack.push_back({&layers, 0});
+   while (!stack.empty()) {
+      Place &place = stack.back();
+      if (place.next >= place.list->size()) {
+         stack.pop_back();
+         continue;
+      }
+      const Json &layer = (*place.list)[place.next++];
       if (!layer.is_object())
          continue;
       std::string type = JsonString(layer, "type");
-      if (type == "group" && layer.contains("layers"))
-         JsonObjects(layer["layers"], objects);
-      if (type != "objectgroup" || !layer.contains("objects") || !layer["objects"].is_array())
+      auto inside = layer.find(type == "group" ? "layers" : "objects");
+      if (inside == layer.end() || !inside->is_array())
          continue;
-      for (const Json &element : layer["objects"]) {
-         if (!element.is_object())
-            continue;
-         TiledObject object;
-         object.id = element.contains("id") ? element["id"].dump() : "?";
-         object.name = JsonString(element, "name");
-         object.kind = JsonString(element, "class");
-         if (object.kind.empty())
-            object.kind = JsonString(element, "type");
-         if (element.contains("properties") && element["properties"].is_array())
-            for (const Json &property : element["properties"])
-               if (property.is_object() && JsonString(property, "name") == SectionName)
-                  object.section = JsonString(property, "value");
-         object.numbers = JsonNumber(element, "x", object.x) && JsonNumber(element, "y", object.y) &&
-                          JsonNumber(element, "width", object.w) && JsonNumber(element, "height", object.h) &&
-                          JsonNumber(element, "rotation", object.rotation);
-         object.plain = !element.value("point", false) && !element.value("ellipse", false) &&
-                        !element.contains("polygon") && !element.contains("polyline") && !element.contains("text");
-         objects.push_back(object);
-      }
+      if (type == "group")
+         stack.push_back({&*inside, 0});
+      else if (type == "objectgroup")
+         for (const Json &element : *inside)
+            if (element.is_object())
+               objects.push_back(JsonObject(element));
    }
 }
 
@@ -249,7 +306,7 @@ static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
 // ReadTiledMarks
 // in:  a TMX or JSON map that its reader has accepted
 // out: "" and the goal and sections of its object layers, or the fault
-//      naming the file and the object
+//      naming the file and the object as one printable line
 // ---------------------------------------------------------------------------
 std::string ReadTiledMarks(const char *path, ReachMarks &marks)
 {
@@ -261,7 +318,7 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
    if (IsJsonName(path)) {
       Json map = Json::parse(text, nullptr, false);
       if (map.is_discarded() || !map.is_object())
-         return std::string(path) + ": cannot read it as JSON";
+         return ListFaults(path, {"cannot read it as JSON"});
       JsonNumber(map, "tilewidth", tw);
       JsonNumber(map, "tileheight", th);
       if (map.contains("layers"))
@@ -269,26 +326,26 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
    } else {
       pugi::xml_document doc;
       if (!doc.load_buffer(text.data(), text.size()))
-         return std::string(path) + ": cannot read it as XML";
+         return ListFaults(path, {"cannot read it as XML"});
       pugi::xml_node map = doc.child("map");
       tw = map.attribute("tilewidth").as_double(0);
       th = map.attribute("tileheight").as_double(0);
       XmlObjects(map, objects);
    }
    if (!(tw > 0) || !(th > 0))
-      return std::string(path) + ": the map's tilewidth and tileheight must be above 0";
+      return ListFaults(path, {"the map's tilewidth and tileheight must be above 0"});
    std::string fault = MarksFromObjects(objects, TILE_SIZE / tw, TILE_SIZE / th, marks);
-   return fault.empty() ? "" : std::string(path) + ": " + fault;
+   return fault.empty() ? "" : ListFaults(path, {fault});
 }
 
 // ---------------------------------------------------------------------------
 // LoadReachPictures
 // in:  the path of the map; the library installed
 // out: "" with TileBay and background made as the game makes them, or the
-//      fault naming the file. A level map takes the tile set and background
-//      of the game's data beside it (level0.tle, level0.pcx); a Tiled map
-//      the sources of the content build beside it (tiles.png, background.png),
-//      converted as the build converts them.
+//      fault naming the file, escaped. A level map takes the tile set and
+//      background of the game's data beside it (level0.tle, level0.pcx); a
+//      Tiled map the sources of the content build beside it (tiles.png,
+//      background.png), converted as the build converts them.
 // ---------------------------------------------------------------------------
 std::string LoadReachPictures(const char *mappath)
 {
@@ -319,7 +376,7 @@ std::string LoadReachPictures(const char *mappath)
    if (error.empty())
       error = MakeBackground(back.c_str(), pcx, made);
    if (!error.empty())
-      return error;
+      return EscapeText(error);
    ClassifyTiles();
    background = made;
    return "";

@@ -21,7 +21,7 @@ struct ReachMarks {
    std::vector<ReachMark> sections;   // objects named section
 };
 
-std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path
-std::string ReadTiledMarks(const char *path, ReachMarks &marks);    // The goal and sections of a TMX or JSON map's object layers; "" or the fault
-std::string LoadReachPictures(const char *mappath);                  // Fill TileBay and background from the pictures beside the map; "" or the fault
+std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path, printable
+std::string ReadTiledMarks(const char *path, ReachMarks &marks);    // The goal and sections of a TMX or JSON map's object layers; "" or the fault, one printable line
+std::string LoadReachPictures(const char *mappath);                  // Fill TileBay and background from the pictures beside the map; "" or the fault, printable
 bool ParseReachRect(const std::string &text, ReachRect &rect);      // "X,Y,W,H" in world pixels, W and H above 0

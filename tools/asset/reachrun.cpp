@@ -9,6 +9,7 @@
 #include "asset/commands.h"
 #include "asset/reachlevel.h"
 #include "asset/reachpicture.h"
+#include "asset/tiled.h"
 #include "players/player.h"
 #include "replay_file.h"
 
@@ -72,29 +73,44 @@ static std::vector<ReplaySection> SectionsOnPath(const ReachSearch &search, cons
    return found;
 }
 
+// ---------------------------------------------------------------------------
+// PrintSummary
+// What the search found, and how it ended: at the goal, with every
+// reachable state explored, or given up at its limit, when what it did not
+// explore may hold more (the goal among it). A search broken by a state it
+// cannot hold claims none of these; its fault goes to stderr.
+// ---------------------------------------------------------------------------
 static void PrintSummary(const ReachSearch &search, double seconds, std::ostream &out)
 {
    out << "reach: " << search.next << " states explored (" << search.states.size() << " found) in "
        << int(seconds * 10) / 10.0 << " s, " << search.positions.count << " distinct body positions\n";
-   if (!search.hasgoal)
-      out << "reach: no goal given; every reachable state explored\n";
-   else if (search.reached != REACH_NO_STATE)
+   if (!search.error.empty())
+      return;
+   if (search.reached != REACH_NO_STATE)
       out << "reach: goal " << FormatReachRect(search.goal) << " reached in "
           << ReachPath(search, size_t(search.reached)).size() - 1 << " ticks\n";
+   else if (search.full)
+      out << "reach: gave up at the limit of " << search.limit << " states with "
+          << search.states.size() - search.next << " found states not explored: "
+          << (search.hasgoal ? "the goal is neither reached nor ruled out\n" : "more may be reachable\n");
+   else if (!search.hasgoal)
+      out << "reach: no goal given; every reachable state explored\n";
+   else
+      out << "reach: every reachable state explored; the goal is not among them\n";
 }
 
 // The line for a goal that was not reached, naming the nearest point found.
 static std::string NotReached(const ReachSearch &search)
 {
-   std::string why = search.full ? "the search stopped at its limit of " + std::to_string(search.limit) +
+   std::string why = search.full ? "the search gave up at its limit of " + std::to_string(search.limit) +
                                       " states before it reached the goal "
                                  : "goal not reachable ";
    ReachPoint near = ReachStatePoint(search, size_t(search.nearest));
    char distance[32];
    std::snprintf(distance, sizeof distance, "%.1f", std::sqrt(double(search.nearestsquare)));
-   return "reach: " + why + FormatReachRect(search.goal) + "; nearest reachable point (" +
-          std::to_string(near.x) + ", " + std::to_string(near.y) + ") is " + distance +
-          " pixels from it";
+   std::string nearest = search.full ? "nearest point found (" : "nearest reachable point (";
+   return "reach: " + why + FormatReachRect(search.goal) + "; " + nearest + std::to_string(near.x) + ", " +
+          std::to_string(near.y) + ") is " + distance + " pixels from it";
 }
 
 // ---------------------------------------------------------------------------
@@ -113,7 +129,7 @@ static std::string PrepareLevel(const ReachRequest &request, ReachMarks &marks, 
    hasgoal = request.hasgoal || marks.hasgoal;
    goal = request.hasgoal ? request.goal : marks.goal;
    if (error.empty() && !request.replay.empty() && !hasgoal)
-      error = request.map + ": no goal to write a replay to: give --goal or mark an object goal";
+      error = ListFaults(request.map, {"no goal to write a replay to: give --goal or mark an object goal"});
    return error;
 }
 
@@ -123,7 +139,7 @@ static std::string WriteReplay(const ReachRequest &request, const ReachSearch &s
    Replay replay;
    replay.ticks = ReachPathKeys(search, path.back());
    replay.sections = SectionsOnPath(search, path, marks.sections);
-   return WriteReplayFile(request.replay.c_str(), replay);
+   return EscapeText(WriteReplayFile(request.replay.c_str(), replay));
 }
 
 // ---------------------------------------------------------------------------
@@ -131,6 +147,8 @@ static std::string WriteReplay(const ReachRequest &request, const ReachSearch &s
 // Start as the game starts (SetCharacter(0, 0) on the map), search, report;
 // then the replay when the goal was reached, and the picture in every case,
 // with the path to the goal or, when it was not reached, to the nearest point.
+// A search given up at its limit has no answer: it reports what it found and
+// exits with its own status, apart from both "not reachable" and a fault.
 // ---------------------------------------------------------------------------
 int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
 {
@@ -155,22 +173,23 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
    int status = EXIT_OK;
    std::vector<size_t> path;
    if (!search.error.empty()) {
-      err << request.map << ": " << search.error << "\n";
+      err << ListFaults(request.map, {search.error}) << "\n";
       status = EXIT_FAULT;
    } else if (hasgoal && search.reached == REACH_NO_STATE) {
       err << NotReached(search) << "\n";
       path = ReachPath(search, size_t(search.nearest));
-      status = EXIT_FAULT;
+      status = search.full ? EXIT_GAVE_UP : EXIT_FAULT;
    } else if (search.full) {
-      err << "reach: the search stopped at its limit of " << search.limit << " states\n";
-      status = EXIT_FAULT;
+      err << "reach: the search gave up at its limit of " << search.limit
+          << " states before it explored every reachable state\n";
+      status = EXIT_GAVE_UP;
    } else if (hasgoal) {
       path = ReachPath(search, size_t(search.reached));
       if (!request.replay.empty())
          error = WriteReplay(request, search, path, marks);
    }
    if (error.empty() && !request.picture.empty())
-      error = WriteReachPicture(request.picture.c_str(), search, path);
+      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path));
    if (!error.empty()) {
       err << error << "\n";
       status = EXIT_FAULT;

@@ -14,8 +14,8 @@ struct ReachRequest {
    ReachRect goal = {};         // its rectangle, world pixels
    std::string replay;          // --replay FILE, or empty
    std::string picture;         // --picture FILE, or empty
-   size_t limit = 0;            // most states kept; 0 the default
+   size_t limit = 0;            // --max-states, the most states kept; 0 the default
 };
 
-int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err);  // Search and report; 0 goal reached (or none asked), 1 not reached or a fault
+int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err);  // Search and report; 0 goal reached (or none asked), 1 not reachable or a fault, 3 gave up at the limit
 std::string FormatReachRect(const ReachRect &rect);                              // "(x, y, w x h)" for messages

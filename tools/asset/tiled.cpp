@@ -27,7 +27,6 @@ enum CellFault {
    CELL_PAST_TILESET,         // past the tiles of its tileset
    CELL_WRONG_TILESET,        // a collision tile in a picture layer, or the other way round
    CELL_PAST_255,             // a tile number the map file cannot hold
-   CELL_NOT_COLLISION_VALUE,  // a collision value other than 0 and 1
    CELL_FAULTS
 };
 
@@ -213,7 +212,10 @@ static const TilesetUse *FindOwner(uint32_t gid, const std::vector<TilesetUse> &
 // in:  a cell's GID, the tilesets in order of first GID, whether the cell
 //      is in the collision plane
 // out: the cell's fault, or CELL_FAULTS and its value: GID minus the first
-//      GID of its tileset, 0 for the empty GID 0
+//      GID of its tileset, 0 for the empty GID 0. A collision value may be
+//      any the map file holds, as the game reads the grid: 1 is solid and
+//      every other value passable, so a map with values past 1 makes the
+//      round trip through map2tmx unchanged.
 // ---------------------------------------------------------------------------
 static int ClassifyCell(uint32_t gid, const std::vector<TilesetUse> &uses, bool collision,
                         unsigned char &value)
@@ -235,8 +237,6 @@ static int ClassifyCell(uint32_t gid, const std::vector<TilesetUse> &uses, bool 
       return CELL_WRONG_TILESET;
    if (index > 255)
       return CELL_PAST_255;
-   if (collision && index > 1)
-      return CELL_NOT_COLLISION_VALUE;
    value = (unsigned char)index;
    return CELL_FAULTS;
 }
@@ -261,10 +261,8 @@ static std::string DescribeCell(int fault, uint32_t gid, const std::vector<Tiles
          return id + " is a collision tile of " + owner->label + ": picture layers take picture tiles";
       return id + " is a picture tile of " + owner->label +
              ": the collision layer takes tiles of the tileset named \"collision\"";
-   case CELL_PAST_255:
+   default:   // CELL_PAST_255
       return "value " + std::to_string(index) + " (" + id + ") is past 255";
-   default:
-      return "collision value " + std::to_string(index) + " (" + id + "): only 0 (passable) and 1 (solid)";
    }
 }
 

@@ -172,16 +172,43 @@ std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxL
 }
 
 // ---------------------------------------------------------------------------
+// CheckExportSize
+// A map of more cells than the converter reads would be written as a TMX
+// that tmx2map refuses; its header alone tells, before its planes are read.
+// A header the game refuses is named as the game names it; a file too short
+// for a header is left to ReadMapFile.
+// ---------------------------------------------------------------------------
+static std::string CheckExportSize(const char *mappath)
+{
+   std::vector<unsigned char> header;
+   std::string error;
+   int64_t needed = 0;
+   if (!ReadDataFile(mappath, header, error, 8) || header.size() < 8)
+      return "";
+   error = CheckMapHeader(mappath, header.data(), needed);
+   int64_t width = ReadInt32LE(&header[0]), height = ReadInt32LE(&header[4]);
+   if (!error.empty() || width * height <= TMX_CELL_LIMIT)
+      return error;
+   return std::string(mappath) + ": map size " + std::to_string(width) + "x" + std::to_string(height) +
+          " is too large for Tiled: " + std::to_string(width * height) + " cells, tmx2map takes at most " +
+          std::to_string(TMX_CELL_LIMIT);
+}
+
+// ---------------------------------------------------------------------------
 // ConvertMapToTmx
 // The map, and each of its tilesets that is not there yet beside it; the
 // picture tileset's picture comes from tilespath, by default the game's tile
-// set beside the map file as the game's data directory keeps it.
+// set beside the map file as the game's data directory keeps it. Nothing is
+// written for a map tmx2map could not take back; memory that runs out on a
+// large map is a fault of that map; the fault is escaped, one printable line.
 // ---------------------------------------------------------------------------
-std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std::string &tileset,
-                            const std::string &collisionset, const std::string &tilespath)
+static std::string ExportMap(const char *mappath, const char *tmxpath, const std::string &tileset,
+                             const std::string &collisionset, const std::string &tilespath)
 {
    MapFile map;
-   std::string error = ReadMapFile(mappath, map);
+   std::string error = CheckExportSize(mappath);
+   if (error.empty())
+      error = ReadMapFile(mappath, map);
    if (!error.empty())
       return error;
    std::string tiles = tilespath;
@@ -192,4 +219,16 @@ std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std:
       return error;
    std::string text = EncodeTmxMap(map, tileset, collisionset);
    return WriteDataFile(tmxpath, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std::string &tileset,
+                            const std::string &collisionset, const std::string &tilespath)
+{
+   try {
+      return EscapeText(ExportMap(mappath, tmxpath, tileset, collisionset, tilespath));
+   } catch (const std::bad_alloc &) {
+      return ListFaults(mappath, {"not enough memory to export the map"});
+   } catch (const std::length_error &) {
+      return ListFaults(mappath, {"not enough memory to export the map"});
+   }
 }
