@@ -380,6 +380,31 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
 }
 
+// A section's name that holds line breaks, a carriage return and what would
+// pass for tick lines stays one mark: the replay holds exactly the ticks the
+// search reports, and its names read back as the map gives them.
+TEST(ReachCommand, SectionNamesWithLineBreaksStayOneMark)
+{
+   StartHeadless();
+   std::string objects = StepObjects;
+   objects.replace(objects.find("type=\"start\""), 12, "type=\"start&#10;r&#10;r&#13;\"");
+   objects.replace(objects.find("value=\"step\""), 12, "value=\"step&#10;# shot&#10;x\\\"");
+   std::string map = WriteStepLevel("reach-broken-names", objects);
+   std::string path = TempPath("reach-broken-names.replay");
+   ToolRun run = RunTool({"reach", map, "--replay", path});
+   ASSERT_EQ(run.status, EXIT_OK) << run.err;
+   std::smatch ticks;
+   ASSERT_TRUE(std::regex_search(run.out, ticks, std::regex("reached in ([0-9]+) ticks"))) << run.out;
+
+   Replay replay;
+   ASSERT_EQ(ReadReplayFile(path.c_str(), replay), "");
+   EXPECT_EQ(replay.ticks.size(), std::stoul(ticks[1]));
+   ASSERT_EQ(replay.sections.size(), 2u);
+   EXPECT_EQ(replay.sections[0].name, "start\nr\nr\r");
+   EXPECT_EQ(replay.sections[1].name, "step\n# shot\nx\\");
+   EXPECT_TRUE(replay.shots.empty());
+}
+
 // The same level as a JSON map, its marks inside a group layer: the goal and
 // the sections read as from the TMX.
 TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
