@@ -4,6 +4,9 @@
 // walled-off goal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <deque>
 #include <map>
@@ -403,6 +406,29 @@ TEST(ReachCommand, SectionNamesWithLineBreaksStayOneMark)
    EXPECT_EQ(replay.sections[0].name, "start\nr\nr\r");
    EXPECT_EQ(replay.sections[1].name, "step\n# shot\nx\\");
    EXPECT_TRUE(replay.shots.empty());
+}
+
+// The pictures beside a map are read as the game reads its data: a FIFO in
+// place of tiles.png is refused unread, and so is a level0.pcx far longer
+// than its picture can use, each with one line naming it and status 1.
+TEST(ReachCommandDeathTest, PicturesBesideTheMapAreReadAsDataFiles)
+{
+   StartHeadless();
+   std::string tiled = WriteStepLevel("reach-fifo", StepObjects);
+   std::string tiles = tiled.substr(0, tiled.rfind('/')) + "/tiles.png";
+   ASSERT_EQ(mkfifo(tiles.c_str(), 0600), 0);
+   std::string map = WriteWalledOffLevel();
+   std::string pcx = map.substr(0, map.rfind('/')) + "/level0.pcx";
+   ASSERT_EQ(truncate(pcx.c_str(), off_t(256) << 20), 0);
+   struct { std::string map, err; } cases[] = {
+      {tiled, tiles + ": cannot read: it is a FIFO, not a regular file\n"},
+      {map, pcx + ": file is 268435456 bytes, more than a 640x240 PCX picture can use \\([0-9]+\\)\n"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.map);
+      EXPECT_EXIT(RunToolGuarded({"reach", c.map, "--picture", TempPath("never.png")}),
+                  ::testing::ExitedWithCode(1), "^" + c.err + "$");
+   }
 }
 
 // The same level as a JSON map, its marks inside a group layer: the goal and
