@@ -19,6 +19,8 @@
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
+#include "game/screen.h"
+#include "level/map.h"
 #include "level/tiles.h"
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
@@ -277,5 +279,47 @@ TEST(BuildDataDeathTest, APngThatIsNoRegularFileIsRefusedUnread)
          EXPECT_EXIT(RunToolGuarded(c.words), ::testing::ExitedWithCode(1), "^" + c.err + "$");
       }
       EXPECT_FALSE(std::filesystem::exists(out));
+   }
+}
+
+// ---------------------------------------------------------------------------
+// A data file of 3 GiB, mostly a hole after what its format uses: the game
+// stops with one line naming both sizes, and check reports the very line.
+// ---------------------------------------------------------------------------
+static std::string RegexQuoted(const std::string &text)
+{
+   std::string quoted;
+   for (char c : text) {
+      if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos)
+         quoted += '\\';
+      quoted += c;
+   }
+   return quoted;
+}
+
+static void LoadSet(const char *path)
+{
+   LoadSpriteSet(path);
+}
+
+TEST(CheckDataDeathTest, FilesFarLongerThanTheirFormatAreTheGamesFaultsInCheck)
+{
+   StartHeadless();
+   struct { const char *file; void (*load)(const char *); const char *what; } cases[] = {
+      {LevelMapPath, LoadMap, "its [0-9]+x[0-9]+ map"},
+      {TileSetPath, LoadTLE, "a tile set"},
+      {TovarickFiles[0].path, LoadSet, "its 11 frames of [0-9]+x[0-9]+"},
+      {BackgroundPath, LoadBackground, "more than a 640x240 PCX picture can use"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.file);
+      std::string dir = WriteGoodDataDir("far-longer");
+      std::string path = DataPathIn(dir, c.file);
+      ASSERT_EQ(truncate(path.c_str(), off_t(3) << 30), 0);
+      std::vector<std::string> faults = CheckDataDir(dir);
+      ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+      EXPECT_TRUE(HasMatch(faults[0], "^" + path + ": file is 3221225472 bytes, [^\n]*" + c.what)) << faults[0];
+      EXPECT_EXIT((alarm(5), c.load(path.c_str())), ::testing::ExitedWithCode(1),
+                  "^ledge: " + RegexQuoted(faults[0]) + "\n$");
    }
 }
