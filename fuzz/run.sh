@@ -63,6 +63,7 @@ make_seeds() {
   seed tmx "$source_dir"/assets/*.tmx "$peers"/*.tmx
   seed tsx "$source_dir"/assets/*.tsx "$peers"/*.tsx
   seed png "$source_dir"/assets/*.png "$source_dir"/assets/*/*.png
+  seed replay "$source_dir"/tests/level/*.replay
   local tmp; tmp=$(mktemp -d)
   cp "$source_dir"/assets/*.tmx "$tmp"/ 2>/dev/null || true
   cp "$peers"/*.tmx "$tmp"/ 2>/dev/null || true
