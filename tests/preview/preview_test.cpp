@@ -291,7 +291,8 @@ TEST_F(PreviewReloadDeathTest, APictureThatIsAFifoIsAFaultAndAGoodSaveRecovers)
          fs::remove(picture);
          fs::copy_file(dir + "/saved", picture);
          std::fprintf(stderr, "saved again: %s\n", LoadSources().empty() ? "loaded" : Preview.fault.c_str());
-         std::exit(reload.empty() || start.empty() ? 0 : 1);
+         std::fflush(stderr);
+         std::_Exit(reload.empty() || start.empty() ? 0 : 1);   // the fixture's frames are left unreleased
       };
       std::string fault = picture + ": cannot read: it is a FIFO, not a regular file\n";
       EXPECT_EXIT(load(), ::testing::ExitedWithCode(1),

@@ -83,6 +83,11 @@ std::string SparseFile(const std::string &name, const Bytes &head, off_t size)
    return path;
 }
 
+void LoadAndDropSet(const char *path)
+{
+   DestroySpriteSet(LoadSpriteSet(path));
+}
+
 // Bytes after what the format uses are ignored and never read, up to
 // DATA_TRAILER_LIMIT of them; one byte more, and a file of 3 GiB that is
 // mostly a hole, are refused by their size, unread, naming both sizes. A
@@ -101,7 +106,7 @@ TEST(DataFileDeathTest, FilesFarLongerThanTheirFormatAreRefused)
    map.insert(map.end(), {1, 2, 3, 4, 5, 6});
    struct { const char *name; Bytes head; void (*load)(const char *); const char *uses; } cases[] = {
       {"long.tle", Bytes(TILE_FILE_BYTES, 0x40), LoadTLE, "196608 bytes of a tile set"},
-      {"long.set", set, LoadSet, "18 bytes of its 1 frames of 2x1"},
+      {"long.set", set, LoadAndDropSet, "18 bytes of its 1 frames of 2x1"},
       {"long.map", map, LoadMap, "14 bytes of its 2x1 map"},
    };
    for (const auto &c : cases) {
