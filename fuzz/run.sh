@@ -88,6 +88,7 @@ make_seeds() {
   seed_after tsx 0 "$source_dir"/assets/*.tsx "$peers"/*.tsx
   seed_sources
   seed png "$source_dir"/assets/*.png "$source_dir"/assets/*/*.png
+  seed replay "$source_dir"/tests/level/*.replay
   local tmp; tmp=$(mktemp -d)
   cp "$source_dir"/assets/*.tmx "$tmp"/ 2>/dev/null || true
   cp "$peers"/*.tmx "$tmp"/ 2>/dev/null || true

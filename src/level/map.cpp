@@ -19,12 +19,14 @@ unsigned char *ForegroundLayer = nullptr;
 
 // ---------------------------------------------------------------------------
 // CheckMapHeader
-// in:  a map file's path and its 8-byte header: width, height
+// in:  a map file's path, its 8-byte header (width, height) and its size
 // out: "" and the file's length in needed, or the fault. Every map the game
 //      keeps has a pixel extent (cells x 32) and a flat cell index that fit
-//      in an int, as the camera, the movement and the layers compute them.
+//      in an int, as the camera, the movement and the layers compute them;
+//      a file far longer than its planes is refused.
 // ---------------------------------------------------------------------------
-std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t &needed)
+std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t filesize,
+                           int64_t &needed)
 {
    int width = ReadInt32LE(&header[0]);
    int height = ReadInt32LE(&header[4]);
@@ -39,14 +41,15 @@ std::string CheckMapHeader(const char *path, const unsigned char *header, int64_
       return std::string(path) + ": map size " + size + " is too large: " +
              std::to_string(cells) + " cells, at most " + std::to_string(INT_MAX);
    needed = MAP_HEADER_BYTES + 3 * cells;
-   return "";
+   return CheckDataLength(path, filesize, needed, "its " + size + " map");
 }
 
 // ---------------------------------------------------------------------------
 // ParseMapFile
 // in:  the bytes of a map file: width, height, then the back, collision and
 //      front planes of width x height bytes each
-// out: "" and map filled, or the fault; bytes after the third plane are ignored
+// out: "" and map filled, or the fault; bytes after the third plane are
+//      ignored, up to DATA_TRAILER_LIMIT of them
 // ---------------------------------------------------------------------------
 std::string ParseMapFile(const char *path, const std::vector<unsigned char> &bytes, MapFile &map)
 {
@@ -55,7 +58,7 @@ std::string ParseMapFile(const char *path, const std::vector<unsigned char> &byt
       return name + ": file is " + std::to_string(bytes.size()) +
              " bytes, shorter than the 8-byte map header";
    int64_t needed = 0;
-   std::string error = CheckMapHeader(path, bytes.data(), needed);
+   std::string error = CheckMapHeader(path, bytes.data(), int64_t(bytes.size()), needed);
    if (!error.empty())
       return error;
    int width = ReadInt32LE(&bytes[0]);

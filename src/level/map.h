@@ -24,7 +24,7 @@ struct MapFile {
    std::vector<unsigned char> foreground;  // plane 3
 };
 
-std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t &needed);  // The fault of a map file's 8-byte header, naming path; or "" and the file's length in needed
+std::string CheckMapHeader(const char *path, const unsigned char *header, int64_t filesize, int64_t &needed);  // The fault of a map file's 8-byte header (or of a file of filesize bytes far longer than it declares), naming path; or "" and the file's length in needed
 std::string ParseMapFile(const char *path, const std::vector<unsigned char> &bytes, MapFile &map);  // Check and split a map file's bytes; "" or the fault, naming path
 std::string ReadMapFile(const char *path, MapFile &map);       // Read and check a map file; "" or the fault
 std::vector<unsigned char> EncodeMapFile(const MapFile &map);  // The bytes of a map file for map

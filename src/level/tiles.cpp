@@ -15,12 +15,25 @@ BITMAP *TileBay[TILE_COUNT];
 PixelRuns TileRuns[TILE_COUNT];
 unsigned TileSerial = 0;
 
+// A tile set is 196,608 bytes, no more and no less: it has no header to
+// declare its length, so its size alone is judged.
+static std::string CheckTileSetSize(const char *path, const unsigned char *, int64_t filesize,
+                                    int64_t &needed)
+{
+   needed = TILE_FILE_BYTES;
+   if (filesize < TILE_FILE_BYTES)
+      return std::string(path) + ": file is " + std::to_string(filesize) +
+             " bytes, a tile set needs 196608 (256 tiles of 16x16 pixels)";
+   return CheckDataLength(path, filesize, TILE_FILE_BYTES, "a tile set");
+}
+
 std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> &bytes,
                              std::vector<unsigned char> &rgb)
 {
-   if (bytes.size() < TILE_FILE_BYTES)
-      return std::string(path) + ": file is " + std::to_string(bytes.size()) +
-             " bytes, a tile set needs 196608 (256 tiles of 16x16 pixels)";
+   int64_t needed = 0;
+   std::string error = CheckTileSetSize(path, bytes.data(), int64_t(bytes.size()), needed);
+   if (!error.empty())
+      return error;
    try {
       rgb.assign(bytes.begin(), bytes.begin() + TILE_FILE_BYTES);
    } catch (const std::bad_alloc &) {
@@ -33,8 +46,8 @@ std::string ParseTileSetFile(const char *path, const std::vector<unsigned char> 
 std::string ReadTileSetFile(const char *path, std::vector<unsigned char> &rgb)
 {
    std::vector<unsigned char> bytes;
-   std::string error;
-   if (!ReadDataFile(path, bytes, error, TILE_FILE_BYTES))
+   std::string error = ReadDeclaredFile(path, 0, CheckTileSetSize, bytes);
+   if (!error.empty())
       return error;
    return ParseTileSetFile(path, bytes, rgb);
 }

@@ -71,14 +71,15 @@ void CloseDataFile(DataFile &file)
 
 // ---------------------------------------------------------------------------
 // ReadDeclaredFile
-// A format whose header says how long the file is: the header is read, and
-// then only as much more as it declares, so a file far longer than what it
-// holds is never taken into memory. A header too short, or one the check
-// faults, is left to the format's own parsing to name.
+// A format whose header says how long the file is (a format of one fixed
+// length has a header of no bytes): the header is read, the check judges it
+// and the file's size, and then only as much more is read as it declares,
+// so a file far longer than what it holds is never taken into memory. A
+// header too short is left to the format's own parsing to name.
 // ---------------------------------------------------------------------------
 std::string ReadDeclaredFile(const char *path, int64_t headerbytes,
                              std::string (*check)(const char *path, const unsigned char *header,
-                                                  int64_t &length),
+                                                  int64_t size, int64_t &length),
                              std::vector<unsigned char> &bytes)
 {
    bytes.clear();
@@ -87,11 +88,24 @@ std::string ReadDeclaredFile(const char *path, int64_t headerbytes,
    if (error.empty())
       error = ReadDataBytes(file, headerbytes, bytes);
    int64_t length = 0;
-   if (error.empty() && int64_t(bytes.size()) == headerbytes &&
-       check(path, bytes.data(), length).empty())
-      error = ReadDataBytes(file, length - headerbytes, bytes);
+   if (error.empty() && int64_t(bytes.size()) == headerbytes) {
+      error = check(path, bytes.data(), std::max(file.size, headerbytes), length);
+      if (error.empty())
+         error = ReadDataBytes(file, length - headerbytes, bytes);
+   }
    CloseDataFile(file);
    return error;
+}
+
+// Bytes after the data are ignored, as the formats allow, up to a limit: a
+// file far longer than what it holds is some other file, or a broken copy.
+std::string CheckDataLength(const char *path, int64_t size, int64_t uses, const std::string &what)
+{
+   if (size - uses <= DATA_TRAILER_LIMIT)
+      return "";
+   return std::string(path) + ": file is " + std::to_string(size) + " bytes, far longer than the " +
+          std::to_string(uses) + " bytes of " + what + " (a file may hold at most " +
+          std::to_string(DATA_TRAILER_LIMIT) + " bytes more)";
 }
 
 bool ReadDataFile(const char *path, std::vector<unsigned char> &bytes, std::string &error,

@@ -2,27 +2,58 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "runtime/platform.h"
 
-// Control characters (a line break in a path, an escape sequence in an
-// environment variable) are written as \xNN, so the fault stays one line
-// and reaches the terminal as text.
-static std::string PrintableLine(const std::string &message)
+// The length of the UTF-8 sequence at text[i] when it is whole and stands
+// for a printable character, else 0. C1 controls, line and paragraph
+// separators and the direction overrides count as unprintable: each can
+// break a line or change how a terminal shows what follows.
+static size_t PrintableLength(const std::string &text, size_t i)
 {
-   std::string line;
-   for (unsigned char c : message) {
-      if (c < 0x20 || c == 0x7F) {
-         char code[5];
-         std::snprintf(code, sizeof code, "\\x%02X", c);
-         line += code;
+   unsigned char c = text[i];
+   if (c >= 0x20 && c < 0x7F)
+      return 1;
+   size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+   if (length == 0 || i + length > text.size())
+      return 0;
+   uint32_t code = c & (0x7F >> length);
+   for (size_t k = 1; k < length; k++) {
+      unsigned char next = text[i + k];
+      if ((next & 0xC0) != 0x80)
+         return 0;
+      code = code << 6 | (next & 0x3F);
+   }
+   static const uint32_t lowest[5] = {0, 0, 0x80, 0x800, 0x10000};
+   if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return 0;   // overlong, past Unicode, or a surrogate
+   if (code <= 0x9F || (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+      return 0;
+   return length;
+}
+
+std::string EscapeText(const std::string &text)
+{
+   std::string out;
+   for (size_t i = 0; i < text.size();) {
+      size_t length = PrintableLength(text, i);
+      if (text[i] == '\\') {
+         out += "\\\\";
+         i++;
+      } else if (length > 0) {
+         out.append(text, i, length);
+         i += length;
       } else {
-         line += char(c);
+         char hex[8];
+         std::snprintf(hex, sizeof hex, "\\x%02X", (unsigned char)text[i]);
+         out += hex;
+         i++;
       }
    }
-   return line;
+   return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -34,7 +65,7 @@ static std::string PrintableLine(const std::string &message)
 void FatalError(const std::string &message)
 {
    allegro_exit();
-   std::string line = "ledge: " + PrintableLine(message);
+   std::string line = "ledge: " + EscapeText(message);
    std::fprintf(stderr, "%s\n", line.c_str());
    std::fflush(stderr);
    ShowFaultLine(line);

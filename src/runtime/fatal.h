@@ -1,6 +1,9 @@
-// Fatal errors: the one way the program reports bad data or a failed start-up.
+// Fatal errors: the one way the program reports bad data or a failed start-up,
+// and the escaping that keeps every fault line of the game and its tools one
+// printable line.
 #pragma once
 
 #include <string>
 
 [[noreturn]] void FatalError(const std::string &message);  // Leave the graphics mode, print "ledge: message" on stderr as one printable line, exit 1
+std::string EscapeText(const std::string &text);            // text with control characters, broken UTF-8 and backslashes as \xNN or \\, so it prints as one line

@@ -19,11 +19,13 @@ static const int64_t MaxFramePixels = INT_MAX / 4;
 
 // ---------------------------------------------------------------------------
 // CheckSpriteSetHeader
-// in:  a .set file's path and its 12-byte header: lastframe, width, height
-// out: "" and the file's length in needed, or the fault
+// in:  a .set file's path, its 12-byte header (lastframe, width, height)
+//      and its size
+// out: "" and the file's length in needed, or the fault; a file far longer
+//      than its frames is refused
 // ---------------------------------------------------------------------------
 static std::string CheckSpriteSetHeader(const char *path, const unsigned char *header,
-                                        int64_t &needed)
+                                        int64_t filesize, int64_t &needed)
 {
    int lastframe = ReadInt32LE(&header[0]);
    int width = ReadInt32LE(&header[4]);
@@ -40,13 +42,15 @@ static std::string CheckSpriteSetHeader(const char *path, const unsigned char *h
       return name + ": frame size " + size + " is too large for a bitmap (at most " +
              std::to_string(MaxFramePixels) + " pixels)";
    needed = SET_HEADER_BYTES + 3 * (lastframe + 1) * pixels;
-   return "";
+   return CheckDataLength(path, filesize, needed,
+                          "its " + std::to_string(lastframe + 1) + " frames of " + size);
 }
 
 // ---------------------------------------------------------------------------
 // ParseSpriteSetFile
 // in:  the bytes of a .set file: lastframe, width, height, then the frames
-// out: "" and set filled, or the fault; bytes after the last frame are ignored
+// out: "" and set filled, or the fault; bytes after the last frame are
+//      ignored, up to DATA_TRAILER_LIMIT of them
 // ---------------------------------------------------------------------------
 std::string ParseSpriteSetFile(const char *path, const std::vector<unsigned char> &bytes,
                                SpriteSetFile &set)
@@ -56,7 +60,7 @@ std::string ParseSpriteSetFile(const char *path, const std::vector<unsigned char
       return name + ": file is " + std::to_string(bytes.size()) +
              " bytes, shorter than the 12-byte sprite-set header";
    int64_t needed = 0;
-   std::string error = CheckSpriteSetHeader(path, bytes.data(), needed);
+   std::string error = CheckSpriteSetHeader(path, bytes.data(), int64_t(bytes.size()), needed);
    if (!error.empty())
       return error;
    int lastframe = ReadInt32LE(&bytes[0]);

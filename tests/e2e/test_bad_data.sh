@@ -23,13 +23,17 @@ cases=(
    "entities/tovarick/jumping.set directory"
    "levels/level0.pcx header-only"
    "levels/level1.map huge-size"
+   "levels/level0.tle far-longer"
+   "levels/level1.map far-longer"
+   "entities/tovarick/dashing.set far-longer"
 )
 
 # damage FILE HOW: remove the file; keep only its first 20 bytes, which cuts
 # every format short of its content (and a PCX short of its header); make a
 # sprite set's header declare one frame, fewer than its animation shows; put
 # a FIFO with no writer, a link to /dev/zero or a directory in its place;
-# keep only a PCX's header; or give a map the largest size its header holds.
+# keep only a PCX's header; give a map the largest size its header holds; or
+# make the file 3 GiB long, a hole after its own bytes.
 damage() {
    case "$2" in
       missing) rm "$1" ;;
@@ -40,6 +44,7 @@ damage() {
       directory) rm "$1" && mkdir "$1" ;;
       header-only) head -c 128 "$1" >"$1.part" && mv "$1.part" "$1" ;;
       huge-size) printf '\377\377\377\177\377\377\377\177' | dd of="$1" bs=1 count=8 conv=notrunc status=none ;;
+      far-longer) truncate -s 3G "$1" ;;
    esac
 }
 

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -284,6 +285,39 @@ TEST_F(PreviewReload, EveryFaultOfALoadIsNamed)
    EXPECT_TRUE(HasLine(Preview.fault, dir + "/background.png: cannot open")) << Preview.fault;
    EXPECT_EQ(Preview.fault, FaultLines(faults));
    EXPECT_EQ(ScreenLine(Preview.fault, dir + "/", 80), "tiles.png: cannot open: No such file or directory (and 1 more on stderr)");
+}
+
+// A FIFO saved in place of a picture would block its open for good: at
+// start-up and on a reload alike it is a fault like any other, and the next
+// good save loads again. A load that hangs is ended by the alarm, and the
+// test fails on how the child died.
+class PreviewReloadDeathTest : public PreviewReload {};
+
+TEST_F(PreviewReloadDeathTest, APictureThatIsAFifoIsAFaultAndAGoodSaveRecovers)
+{
+   for (const char *file : {"tiles.png", "background.png", "tovarick/walking.png"}) {
+      SCOPED_TRACE(file);
+      std::string picture = dir + "/" + file;
+      auto load = [&]() {
+         alarm(10);
+         fs::copy_file(picture, dir + "/saved", fs::copy_options::overwrite_existing);
+         fs::remove(picture);
+         mkfifo(picture.c_str(), 0600);
+         std::vector<std::string> reload = LoadSources();
+         std::fprintf(stderr, "reload: %s\n", Preview.fault.c_str());
+         OpenSources(map);
+         std::vector<std::string> start = LoadSources();
+         std::fprintf(stderr, "start-up: %s\n", Preview.fault.c_str());
+         fs::remove(picture);
+         fs::copy_file(dir + "/saved", picture);
+         std::fprintf(stderr, "saved again: %s\n", LoadSources().empty() ? "loaded" : Preview.fault.c_str());
+         std::fflush(stderr);
+         std::_Exit(reload.empty() || start.empty() ? 0 : 1);   // the fixture's frames are left unreleased
+      };
+      std::string fault = picture + ": cannot read: it is a FIFO, not a regular file\n";
+      EXPECT_EXIT(load(), ::testing::ExitedWithCode(1),
+                  "^reload: " + fault + "start-up: " + fault + "saved again: loaded\n$");
+   }
 }
 
 // After a reload, whose new pictures may take the old ones' addresses, the

@@ -83,30 +83,46 @@ std::string SparseFile(const std::string &name, const Bytes &head, off_t size)
    return path;
 }
 
-// Only what the format uses is read: a 3 GiB tile set or sprite set loads
-// as its first bytes; a background picture far longer than its coding is
-// refused by its size, unread.
-TEST(DataFile, FilesFarLongerThanTheirFormatReadOnlyWhatItUses)
+void LoadAndDropSet(const char *path)
+{
+   DestroySpriteSet(LoadSpriteSet(path));
+}
+
+// Bytes after what the format uses are ignored and never read, up to
+// DATA_TRAILER_LIMIT of them; one byte more, and a file of 3 GiB that is
+// mostly a hole, are refused by their size, unread, naming both sizes. A
+// background picture far longer than its coding is refused by its size too.
+TEST(DataFileDeathTest, FilesFarLongerThanTheirFormatAreRefused)
 {
    StartHeadless();
-   const off_t huge = off_t(3) << 30;
-   LoadTLE(SparseFile("huge.tle", Bytes(TILE_FILE_BYTES, 0x40), huge).c_str());
-   EXPECT_EQ(getpixel(TileBay[255], 31, 31), makecol(0x40, 0x40, 0x40));
-
    Bytes set;
    AppendInt32LE(set, 0);
    AppendInt32LE(set, 2);
    AppendInt32LE(set, 1);
    set.insert(set.end(), 6, 0x80);
-   SpriteSet loaded = LoadSpriteSet(SparseFile("huge.set", set, huge).c_str());
-   EXPECT_EQ(getpixel(loaded.frames[0], 1, 0), makecol(0x80, 0x80, 0x80));
-   DestroySpriteSet(loaded);
-
    Bytes map;
    AppendInt32LE(map, 2);
    AppendInt32LE(map, 1);
    map.insert(map.end(), {1, 2, 3, 4, 5, 6});
-   LoadMap(SparseFile("huge.map", map, huge).c_str());
+   struct { const char *name; Bytes head; void (*load)(const char *); const char *uses; } cases[] = {
+      {"long.tle", Bytes(TILE_FILE_BYTES, 0x40), LoadTLE, "196608 bytes of a tile set"},
+      {"long.set", set, LoadAndDropSet, "18 bytes of its 1 frames of 2x1"},
+      {"long.map", map, LoadMap, "14 bytes of its 2x1 map"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      off_t most = off_t(c.head.size()) + DATA_TRAILER_LIMIT;
+      std::string path = SparseFile(c.name, c.head, most);
+      c.load(path.c_str());
+      for (off_t size : {most + 1, off_t(3) << 30}) {
+         path = SparseFile(c.name, c.head, size);
+         EXPECT_EXIT((alarm(5), c.load(path.c_str())), ::testing::ExitedWithCode(1),
+                     "^ledge: " + path + ": file is " + std::to_string(size) +
+                        " bytes, far longer than the " + c.uses +
+                        " \\(a file may hold at most 1048576 bytes more\\)\n$");
+      }
+   }
+   EXPECT_EQ(getpixel(TileBay[255], 31, 31), makecol(0x40, 0x40, 0x40));
    EXPECT_EQ(ForegroundLayer[1], 6);
 
    std::string error;
@@ -114,7 +130,7 @@ TEST(DataFile, FilesFarLongerThanTheirFormatReadOnlyWhatItUses)
    Bytes header(128, 0);
    header[0] = 0x0A, header[2] = 1, header[3] = 8, header[65] = 3;
    header[8] = 0x7F, header[9] = 0x02, header[10] = 0xEF, header[66] = 0x80, header[67] = 0x02;
-   error = ReadBackgroundFile(SparseFile("huge.pcx", header, huge).c_str(), bytes);
+   error = ReadBackgroundFile(SparseFile("huge.pcx", header, off_t(3) << 30).c_str(), bytes);
    EXPECT_NE(error.find("file is 3221225472 bytes, more than a 640x240 PCX picture can use"),
              std::string::npos) << error;
    EXPECT_LE(bytes.size(), 128u);

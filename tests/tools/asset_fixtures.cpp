@@ -7,6 +7,8 @@
 #include <zstd.h>
 #endif
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -240,4 +242,14 @@ ToolRun RunTool(std::vector<std::string> words)
    std::ostringstream out, err;
    int status = RunAssetTool(int(words.size()), argv.data(), out, err);
    return {status, out.str(), err.str()};
+}
+
+// The alarm ends a run that hangs; the death test then fails on the signal.
+void RunToolGuarded(const std::vector<std::string> &words)
+{
+   alarm(10);
+   ToolRun run = RunTool(words);
+   std::fprintf(stderr, "%s", run.err.c_str());
+   std::fflush(stderr);
+   std::_Exit(run.status);
 }

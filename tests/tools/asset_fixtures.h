@@ -46,3 +46,4 @@ struct ToolRun {
 };
 
 ToolRun RunTool(std::vector<std::string> words);   // Run ledge-asset in this process with the words after its name
+[[noreturn]] void RunToolGuarded(const std::vector<std::string> &words);  // In a death test's child: RunTool, its standard error printed, its status the exit status; ended by SIGALRM after 10 s

@@ -1,6 +1,9 @@
 // Checking a data directory as the game loads it, and the content build.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -16,6 +19,8 @@
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
+#include "game/screen.h"
+#include "level/map.h"
 #include "level/tiles.h"
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
@@ -249,5 +254,85 @@ TEST(CheckData, OverflowingMapSizesAreFaultsInCheckAndMap2tmx)
       EXPECT_EQ(RunAssetTool(4, argv, out, err), 1);
       EXPECT_TRUE(HasMatch(err.str(), "^[^\n]*" + map + ": " + c.fault + "[^\n]*\n$")) << err.str();
       EXPECT_FALSE(std::filesystem::exists(tmx));
+   }
+}
+
+// ---------------------------------------------------------------------------
+// A FIFO in place of a PNG would block its open for good, and a link to
+// /dev/zero would never end: every command that reads a PNG refuses them
+// unread, with one line naming the file and status 1. A command that hangs
+// is ended by the alarm, and the test fails on how the child died.
+// ---------------------------------------------------------------------------
+
+TEST(BuildDataDeathTest, APngThatIsNoRegularFileIsRefusedUnread)
+{
+   StartHeadless();
+   struct { const char *kind, *fault; } kinds[] = {
+      {"fifo", "cannot read: it is a FIFO, not a regular file"},
+      {"zero", "cannot read: it is a character device, not a regular file"},
+   };
+   for (const auto &kind : kinds) {
+      std::string sources = WriteSources(std::string("png-") + kind.kind, MakeLevel(20, 15));
+      std::string pictures[] = {sources + "/" + TileSheetSource, sources + "/" + BackgroundSource,
+                                sources + "/" + StripDirSource + "walking.png"};
+      for (const std::string &picture : pictures) {
+         std::filesystem::remove(picture);
+         ASSERT_EQ(kind.kind[0] == 'f' ? mkfifo(picture.c_str(), 0600) : symlink("/dev/zero", picture.c_str()), 0);
+      }
+      std::string out = TempPath("never-written");
+      auto line = [&](const std::string &file) { return file + ": " + kind.fault + "\n"; };
+      struct { std::vector<std::string> words; std::string err; } cases[] = {
+         {{"png2tle", pictures[0], out}, line(pictures[0])},
+         {{"png2pcx", pictures[1], out}, line(pictures[1])},
+         {{"png2set", pictures[2], out, "--frames", "11"}, line(pictures[2])},
+         {{"build", sources, TempPath("png-data")}, line(pictures[0]) + line(pictures[1]) + line(pictures[2])},
+      };
+      for (const auto &c : cases) {
+         SCOPED_TRACE(kind.kind + (" " + c.words[0]));
+         EXPECT_EXIT(RunToolGuarded(c.words), ::testing::ExitedWithCode(1), "^" + c.err + "$");
+      }
+      EXPECT_FALSE(std::filesystem::exists(out));
+   }
+}
+
+// ---------------------------------------------------------------------------
+// A data file of 3 GiB, mostly a hole after what its format uses: the game
+// stops with one line naming both sizes, and check reports the very line.
+// ---------------------------------------------------------------------------
+static std::string RegexQuoted(const std::string &text)
+{
+   std::string quoted;
+   for (char c : text) {
+      if (std::string(".[]{}()\\*+?^$|").find(c) != std::string::npos)
+         quoted += '\\';
+      quoted += c;
+   }
+   return quoted;
+}
+
+static void LoadSet(const char *path)
+{
+   LoadSpriteSet(path);
+}
+
+TEST(CheckDataDeathTest, FilesFarLongerThanTheirFormatAreTheGamesFaultsInCheck)
+{
+   StartHeadless();
+   struct { const char *file; void (*load)(const char *); const char *what; } cases[] = {
+      {LevelMapPath, LoadMap, "its [0-9]+x[0-9]+ map"},
+      {TileSetPath, LoadTLE, "a tile set"},
+      {TovarickFiles[0].path, LoadSet, "its 11 frames of [0-9]+x[0-9]+"},
+      {BackgroundPath, LoadBackground, "more than a 640x240 PCX picture can use"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.file);
+      std::string dir = WriteGoodDataDir("far-longer");
+      std::string path = DataPathIn(dir, c.file);
+      ASSERT_EQ(truncate(path.c_str(), off_t(3) << 30), 0);
+      std::vector<std::string> faults = CheckDataDir(dir);
+      ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+      EXPECT_TRUE(HasMatch(faults[0], "^" + path + ": file is 3221225472 bytes, [^\n]*" + c.what)) << faults[0];
+      EXPECT_EXIT((alarm(5), c.load(path.c_str())), ::testing::ExitedWithCode(1),
+                  "^ledge: " + RegexQuoted(faults[0]) + "\n$");
    }
 }

@@ -4,6 +4,9 @@
 // walled-off goal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <deque>
@@ -430,6 +433,54 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
       }
    }
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
+}
+
+// A section's name that holds line breaks, a carriage return and what would
+// pass for tick lines stays one mark: the replay holds exactly the ticks the
+// search reports, and its names read back as the map gives them.
+TEST(ReachCommand, SectionNamesWithLineBreaksStayOneMark)
+{
+   StartHeadless();
+   std::string objects = StepObjects;
+   objects.replace(objects.find("type=\"start\""), 12, "type=\"start&#10;r&#10;r&#13;\"");
+   objects.replace(objects.find("value=\"step\""), 12, "value=\"step&#10;# shot&#10;x\\\"");
+   std::string map = WriteStepLevel("reach-broken-names", objects);
+   std::string path = TempPath("reach-broken-names.replay");
+   ToolRun run = RunTool({"reach", map, "--replay", path});
+   ASSERT_EQ(run.status, EXIT_OK) << run.err;
+   std::smatch ticks;
+   ASSERT_TRUE(std::regex_search(run.out, ticks, std::regex("reached in ([0-9]+) ticks"))) << run.out;
+
+   Replay replay;
+   ASSERT_EQ(ReadReplayFile(path.c_str(), replay), "");
+   EXPECT_EQ(replay.ticks.size(), std::stoul(ticks[1]));
+   ASSERT_EQ(replay.sections.size(), 2u);
+   EXPECT_EQ(replay.sections[0].name, "start\nr\nr\r");
+   EXPECT_EQ(replay.sections[1].name, "step\n# shot\nx\\");
+   EXPECT_TRUE(replay.shots.empty());
+}
+
+// The pictures beside a map are read as the game reads its data: a FIFO in
+// place of tiles.png is refused unread, and so is a level0.pcx far longer
+// than its picture can use, each with one line naming it and status 1.
+TEST(ReachCommandDeathTest, PicturesBesideTheMapAreReadAsDataFiles)
+{
+   StartHeadless();
+   std::string tiled = WriteStepLevel("reach-fifo", StepObjects);
+   std::string tiles = tiled.substr(0, tiled.rfind('/')) + "/tiles.png";
+   ASSERT_EQ(mkfifo(tiles.c_str(), 0600), 0);
+   std::string map = WriteWalledOffLevel();
+   std::string pcx = map.substr(0, map.rfind('/')) + "/level0.pcx";
+   ASSERT_EQ(truncate(pcx.c_str(), off_t(256) << 20), 0);
+   struct { std::string map, err; } cases[] = {
+      {tiled, tiles + ": cannot read: it is a FIFO, not a regular file\n"},
+      {map, pcx + ": file is 268435456 bytes, more than a 640x240 PCX picture can use \\([0-9]+\\)\n"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.map);
+      EXPECT_EXIT(RunToolGuarded({"reach", c.map, "--picture", TempPath("never.png")}),
+                  ::testing::ExitedWithCode(1), "^" + c.err + "$");
+   }
 }
 
 // The step level as a Tiled JSON map, written as level.tmj in a fresh

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/datafile.h"
+
+enum { PNG_SIGNATURE_BYTES = 8 };   // the bytes every PNG starts with
+
 // Where libpng's error callback leaves its message before jumping back.
 struct PngFailure {
    char message[256];   // libpng's text
@@ -51,6 +55,27 @@ static void AskForRgba(png_structp png, png_infop info)
    png_set_interlace_handling(png);
 }
 
+// The file libpng reads from: a data file, opened and read as the game's
+// own are (a regular file only, so a FIFO or a device never blocks or runs
+// on), and the fault of a read that failed, named as theirs are.
+struct PngSource {
+   DataFile file;                       // the open PNG
+   std::vector<unsigned char> bytes;    // what one read brought, handed on to libpng
+   std::string fault;                   // why the file could not be read; "" while it could
+};
+
+static void ReadPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+   PngSource *source = (PngSource *)png_get_io_ptr(png);
+   source->bytes.clear();
+   source->fault = ReadDataBytes(source->file, int64_t(length), source->bytes);
+   if (!source->fault.empty())
+      png_error(png, "read error");
+   if (source->bytes.size() < length)
+      png_error(png, "the file ends inside the picture");
+   std::memcpy(data, source->bytes.data(), length);
+}
+
 // ---------------------------------------------------------------------------
 // ReadPngFile
 // in:  path of a PNG of any colour type, depth and interlacing
@@ -58,14 +83,16 @@ static void AskForRgba(png_structp png, png_infop info)
 // ---------------------------------------------------------------------------
 std::string ReadPngFile(const char *path, RgbaImage &image)
 {
-   FILE *file = std::fopen(path, "rb");
-   if (!file)
-      return std::string(path) + ": cannot open: " + std::strerror(errno);
-   unsigned char signature[8];
-   if (std::fread(signature, 1, sizeof signature, file) != sizeof signature ||
-       png_sig_cmp(signature, 0, sizeof signature) != 0) {
-      std::fclose(file);
-      return std::string(path) + ": not a PNG picture";
+   PngSource source;
+   std::string error = OpenDataFile(path, source.file);
+   if (error.empty())
+      error = ReadDataBytes(source.file, PNG_SIGNATURE_BYTES, source.bytes);
+   if (error.empty() && (source.bytes.size() != PNG_SIGNATURE_BYTES ||
+                         png_sig_cmp(source.bytes.data(), 0, PNG_SIGNATURE_BYTES) != 0))
+      error = std::string(path) + ": not a PNG picture";
+   if (!error.empty()) {
+      CloseDataFile(source.file);
+      return error;
    }
    PngFailure failure;
    std::vector<png_bytep> rows;
@@ -74,16 +101,16 @@ std::string ReadPngFile(const char *path, RgbaImage &image)
    png_infop info = png ? png_create_info_struct(png) : nullptr;
    if (!info) {
       png_destroy_read_struct(&png, nullptr, nullptr);
-      std::fclose(file);
+      CloseDataFile(source.file);
       return std::string(path) + ": out of memory for the PNG reader";
    }
    if (setjmp(failure.jump)) {
       png_destroy_read_struct(&png, &info, nullptr);
-      std::fclose(file);
-      return std::string(path) + ": bad PNG: " + failure.message;
+      CloseDataFile(source.file);
+      return source.fault.empty() ? std::string(path) + ": bad PNG: " + failure.message : source.fault;
    }
-   png_init_io(png, file);
-   png_set_sig_bytes(png, sizeof signature);
+   png_set_read_fn(png, &source, ReadPngBytes);
+   png_set_sig_bytes(png, PNG_SIGNATURE_BYTES);
    png_set_user_limits(png, PNG_SIDE_LIMIT, PNG_SIDE_LIMIT);
    png_read_info(png, info);
    AskForRgba(png, info);
@@ -99,7 +126,7 @@ std::string ReadPngFile(const char *path, RgbaImage &image)
    png_read_image(png, rows.data());
    png_read_end(png, nullptr);
    png_destroy_read_struct(&png, &info, nullptr);
-   std::fclose(file);
+   CloseDataFile(source.file);
    return "";
 }
 

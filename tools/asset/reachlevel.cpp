@@ -368,7 +368,7 @@ std::string LoadReachPictures(const char *mappath)
    } else {
       error = ReadTileSetFile(tiles.c_str(), rgb);
       if (error.empty())
-         ReadDataFile(back.c_str(), pcx, error);
+         error = ReadBackgroundFile(back.c_str(), pcx);
    }
    if (error.empty())
       error = MakeTileBay(tiles.c_str(), rgb, TileBay);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/map.h"
+#include "runtime/fatal.h"
 
 enum {
    TMX_TILE_PIXELS = 16,        // tile width and height in Tiled: one game cell
@@ -69,5 +70,4 @@ struct TiledMap {
 bool ParseWholeNumber(const std::string &text, int64_t &value);   // A strict decimal of at most 12 digits, an optional leading minus
 int64_t CountLayerCells(const TiledLayer &layer);     // width x height of a layer of a readable size, else 0
 std::vector<std::string> CheckTiledMap(const TiledMap &tiled, const TmxLayerNames &names, MapFile &map);  // The map's three planes; every fault found, none when map is good
-std::string EscapeText(const std::string &text);  // text with control characters, broken UTF-8 and backslashes as \xNN or \\, so it prints as one line
 std::string ListFaults(const std::string &path, const std::vector<std::string> &faults);  // "path: fault", one printable line each, at most 20 then "and N more"

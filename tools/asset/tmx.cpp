@@ -185,7 +185,7 @@ static std::string CheckExportSize(const char *mappath)
    int64_t needed = 0;
    if (!ReadDataFile(mappath, header, error, 8) || header.size() < 8)
       return "";
-   error = CheckMapHeader(mappath, header.data(), needed);
+   error = CheckMapHeader(mappath, header.data(), 0, needed);   // its length is the map reader's to check
    int64_t width = ReadInt32LE(&header[0]), height = ReadInt32LE(&header[4]);
    if (!error.empty() || width * height <= TMX_CELL_LIMIT)
       return error;

@@ -22,6 +22,7 @@
 #include "players/player.h"
 #include "replay_file.h"
 #include "runtime/buffer.h"
+#include "runtime/fatal.h"
 #include "runtime/input.h"
 
 enum { SHOT_DELAY = 30 };   // ticks into a section without a shot mark before its picture
@@ -37,17 +38,18 @@ static std::filesystem::path Absolute(const char *path)
    std::error_code error;
    std::filesystem::path full = std::filesystem::canonical(path, error);
    if (error)
-      Fail(std::string(path) + ": no such file or directory");
+      Fail(EscapeText(path) + ": no such file or directory");
    return full;
 }
 
-// "wall-jump shaft" -> "wall-jump-shaft": a name that is safe in a file name.
+// "wall-jump shaft" -> "wall-jump-shaft": a name that is safe in a file name,
+// and printable on the line that names the picture.
 static std::string FileName(int index, const std::string &name)
 {
    char number[16];
    std::snprintf(number, sizeof number, "%02d-", index + 1);
    std::string file = number;
-   for (char c : name)
+   for (char c : EscapeText(name))
       file += (c == ' ' || c == '/') ? '-' : c;
    return file + ".bmp";
 }
@@ -81,8 +83,8 @@ static void SaveScreen(const std::string &path)
    PALETTE palette;
    get_palette(palette);
    if (save_bitmap(path.c_str(), Buffer, palette) != 0)
-      Fail(path + ": cannot write the picture");
-   std::printf("%s\n", path.c_str());
+      Fail(EscapeText(path) + ": cannot write the picture");
+   std::printf("%s\n", EscapeText(path).c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -104,11 +106,11 @@ int main(int argc, char **argv)
    if (!error.empty())
       Fail(error);
    if (data.filename() != "data")
-      Fail(data.string() + ": the data directory must be called data");
+      Fail(EscapeText(data.string()) + ": the data directory must be called data");
    std::error_code moved;
    std::filesystem::current_path(data.parent_path(), moved);
    if (moved)
-      Fail(data.string() + ": cannot change to the directory that holds it");
+      Fail(EscapeText(data.string()) + ": cannot change to the directory that holds it");
 
    StartGame();
 

@@ -1,7 +1,11 @@
 #include "replay_file.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+
+#include "runtime/datafile.h"
+#include "runtime/fatal.h"
 
 static const char SectionMark[] = "# section: ";   // a comment line that starts a section
 static const char ShotMark[] = "# shot";           // a comment line after the tick to picture
@@ -50,69 +54,184 @@ bool ParseKeys(const std::string &text, ControlState &keys)
    return true;
 }
 
+// A bad line is quoted by its first bytes, cut where a character starts.
+static std::string Excerpt(const std::string &line)
+{
+   if (line.size() <= REPLAY_EXCERPT_BYTES)
+      return line;
+   size_t cut = REPLAY_EXCERPT_BYTES;
+   while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+      cut--;
+   return line.substr(0, cut) + "...";
+}
+
+static int HexDigit(char c)
+{
+   if (c >= '0' && c <= '9')
+      return c - '0';
+   if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+   if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+   return -1;
+}
+
+// ---------------------------------------------------------------------------
+// UnescapeName
+// A section name is written escaped (EscapeText), so that a line break or a
+// control character in it cannot end its line: \\ and \xNN go back to the
+// bytes they stand for. Any other backslash is kept as it stands.
+// ---------------------------------------------------------------------------
+static std::string UnescapeName(const std::string &text)
+{
+   std::string name;
+   for (size_t i = 0; i < text.size(); i++) {
+      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+         name += '\\';
+         i++;
+      } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+                 HexDigit(text[i + 2]) >= 0 && HexDigit(text[i + 3]) >= 0) {
+         name += char(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+         i += 3;
+      } else {
+         name += text[i];
+      }
+   }
+   return name;
+}
+
+// ---------------------------------------------------------------------------
+// ReadReplayBytes
+// A replay is read as the game reads its data files: a regular file only
+// (a FIFO, a directory or a device is refused unread), and at most
+// REPLAY_FILE_LIMIT bytes of it.
+// ---------------------------------------------------------------------------
+static std::string ReadReplayBytes(const char *path, std::vector<unsigned char> &bytes)
+{
+   std::string limit = std::to_string(REPLAY_FILE_LIMIT);
+   DataFile file;
+   std::string error = OpenDataFile(path, file);
+   if (error.empty() && file.size > REPLAY_FILE_LIMIT)
+      error = std::string(path) + ": file is " + std::to_string(file.size) +
+              " bytes, more than a replay file may hold (" + limit + ")";
+   if (error.empty())
+      error = ReadDataBytes(file, REPLAY_FILE_LIMIT + 1, bytes);
+   if (error.empty() && bytes.size() > size_t(REPLAY_FILE_LIMIT))
+      error = std::string(path) + ": file is more than the " + limit +
+              " bytes a replay file may hold";
+   CloseDataFile(file);
+   return error;
+}
+
+// ---------------------------------------------------------------------------
+// ReadReplayLine
+// in:  one line of a replay, without its line break, and the replay so far
+// out: "" and the line's tick, section or shot added to replay, or the fault
+//      (without the file and line); other comment lines are skipped
+// ---------------------------------------------------------------------------
+static std::string ReadReplayLine(std::string line, Replay &replay)
+{
+   if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+   if (line.compare(0, sizeof SectionMark - 1, SectionMark) == 0) {
+      replay.sections.push_back({UnescapeName(line.substr(sizeof SectionMark - 1)),
+                                 int(replay.ticks.size())});
+      return "";
+   }
+   if (line == ShotMark) {
+      if (replay.ticks.empty())
+         return "a shot before the first tick";
+      replay.shots.push_back(int(replay.ticks.size()) - 1);
+      return "";
+   }
+   if (!line.empty() && line[0] == '#')
+      return "";
+   ControlState keys;
+   if (!ParseKeys(line, keys))
+      return "\"" + Excerpt(line) + "\" is not a tick line (letters of udlrxc, or -)";
+   replay.ticks.push_back(keys);
+   return "";
+}
+
 // ---------------------------------------------------------------------------
 // ReadReplayFile
 // in:  path of a replay file
-// out: "" and replay filled, or the fault naming the file and the line;
-//      comment lines other than section marks are skipped
+// out: "" and replay filled, or the fault naming the file and the line, as
+//      one printable line
 // ---------------------------------------------------------------------------
 std::string ReadReplayFile(const char *path, Replay &replay)
 {
    replay = Replay();
-   std::ifstream file(path);
-   if (!file)
-      return std::string(path) + ": cannot open";
-   std::string line;
+   std::vector<unsigned char> bytes;
+   std::string error = ReadReplayBytes(path, bytes);
+   if (!error.empty())
+      return EscapeText(error);
    int number = 0;
-   while (std::getline(file, line)) {
+   for (size_t start = 0; start < bytes.size();) {
+      size_t end = start;
+      while (end < bytes.size() && bytes[end] != '\n')
+         end++;
       number++;
-      if (!line.empty() && line.back() == '\r')
-         line.pop_back();
-      if (line.compare(0, sizeof SectionMark - 1, SectionMark) == 0) {
-         replay.sections.push_back({line.substr(sizeof SectionMark - 1), int(replay.ticks.size())});
-         continue;
+      error = ReadReplayLine(std::string(bytes.begin() + start, bytes.begin() + end), replay);
+      if (!error.empty()) {
+         replay = Replay();
+         return EscapeText(std::string(path) + ":" + std::to_string(number) + ": " + error);
       }
-      if (line == ShotMark) {
-         if (replay.ticks.empty())
-            return std::string(path) + ":" + std::to_string(number) + ": a shot before the first tick";
-         replay.shots.push_back(int(replay.ticks.size()) - 1);
-         continue;
-      }
-      if (!line.empty() && line[0] == '#')
-         continue;
-      ControlState keys;
-      if (!ParseKeys(line, keys))
-         return std::string(path) + ":" + std::to_string(number) + ": \"" + line +
-                "\" is not a tick line (letters of udlrxc, or -)";
-      replay.ticks.push_back(keys);
+      start = end + 1;
    }
    return "";
+}
+
+// A replay the file can hold: sections in order of their first tick, none
+// past the end, and shots in order on ticks that are there.
+static bool ReplayInOrder(const Replay &replay)
+{
+   int last = 0;
+   for (const ReplaySection &section : replay.sections) {
+      if (section.firsttick < last || section.firsttick > int(replay.ticks.size()))
+         return false;
+      last = section.firsttick;
+   }
+   last = 0;
+   for (int shot : replay.shots) {
+      if (shot < last || shot >= int(replay.ticks.size()))
+         return false;
+      last = shot;
+   }
+   return true;
 }
 
 // ---------------------------------------------------------------------------
 // WriteReplayFile
 // A header that explains the format, then the ticks, each section's mark
-// standing just before its first tick and each shot's just after its tick.
+// standing just before its first tick and each shot's just after its tick;
+// sections that start after the last tick close the file. Section names are
+// escaped, so each mark stays one line and reads back as the name it was.
 // ---------------------------------------------------------------------------
 std::string WriteReplayFile(const char *path, const Replay &replay)
 {
+   if (!ReplayInOrder(replay))
+      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
    FILE *file = std::fopen(path, "w");
    if (!file)
-      return std::string(path) + ": cannot write";
+      return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
    std::fprintf(file, "# ledge replay: the keys held in each logic tick from start-up, one line a tick\n");
    std::fprintf(file, "# u up, d down, l left, r right, x jump, c dash; - nothing held\n");
    std::fprintf(file, "# \"# section: NAME\" starts a section, \"# shot\" marks the tick above it to picture\n");
    size_t next = 0, shot = 0;
-   for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
+   for (size_t tick = 0; tick <= replay.ticks.size(); tick++) {
       while (next < replay.sections.size() && replay.sections[next].firsttick == int(tick))
-         std::fprintf(file, "%s%s\n", SectionMark, replay.sections[next++].name.c_str());
+         std::fprintf(file, "%s%s\n", SectionMark, EscapeText(replay.sections[next++].name).c_str());
+      if (tick == replay.ticks.size())
+         break;
       std::fprintf(file, "%s\n", FormatKeys(replay.ticks[tick]).c_str());
       while (shot < replay.shots.size() && replay.shots[shot] == int(tick)) {
          std::fprintf(file, "%s\n", ShotMark);
          shot++;
       }
    }
-   if (std::fclose(file) != 0)
-      return std::string(path) + ": cannot write";
+   bool failed = std::ferror(file) != 0;
+   if (std::fclose(file) != 0 || failed)
+      return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
    return "";
 }

@@ -8,7 +8,9 @@
 //    -
 //
 // A tick line holds the letters of its held keys in any order (u up, d down,
-// l left, r right, x jump, c dash), or "-" when none is held.
+// l left, r right, x jump, c dash), or "-" when none is held. A section's
+// name is written escaped as a fault line is (\\ and \xNN), so that it stays
+// one line whatever it holds.
 #pragma once
 
 #include <string>
@@ -16,9 +18,14 @@
 
 #include "runtime/input.h"
 
+enum {
+   REPLAY_FILE_LIMIT = 16 << 20,   // bytes a replay file may hold: over ten hours of ticks at 7 bytes a line
+   REPLAY_EXCERPT_BYTES = 40       // bytes of a bad line quoted in its fault
+};
+
 // A named stretch of a replay, from its first tick up to the next section's.
 struct ReplaySection {
-   std::string name;   // as written after "# section: "
+   std::string name;   // as written after "# section: ", its escapes undone
    int firsttick;      // index of the section's first tick
 };
 
@@ -31,5 +38,5 @@ struct Replay {
 
 std::string FormatKeys(const ControlState &keys);                     // The tick line for keys: letters in the order udlrxc, or "-"
 bool ParseKeys(const std::string &text, ControlState &keys);          // Keys of a tick line; false on anything but key letters or "-"
-std::string ReadReplayFile(const char *path, Replay &replay);         // Read a replay; "" or the fault, naming path and line
-std::string WriteReplayFile(const char *path, const Replay &replay);  // Write a replay with its header; "" or the fault
+std::string ReadReplayFile(const char *path, Replay &replay);         // Read a replay (a regular file of at most REPLAY_FILE_LIMIT bytes); "" or the fault, one printable line naming path and line
+std::string WriteReplayFile(const char *path, const Replay &replay);  // Write a replay with its header, which reads back as replay; "" or the fault
