@@ -105,7 +105,7 @@ fetch_orig() {
 ALLEGRO_PREFIX=$WINDOWS/allegro
 build_allegro() {
    local stamp tarball source
-   stamp=$(sha256sum "$ALLEGRO_PATCH" "$TOOLCHAIN" | sha256sum | cut -c1-16)
+   stamp=$(cat "$ALLEGRO_PATCH" "$TOOLCHAIN" | sha256sum | cut -c1-16)
    if [ -f "$ALLEGRO_PREFIX/lib/liballeg.a" ] && [ "$(cat "$ALLEGRO_PREFIX/stamp" 2>/dev/null)" = "$stamp" ]; then
       return 0
    fi
