@@ -3,8 +3,9 @@
 #    tests/windows/test_tools.sh LINUX_BUILD WINDOWS_BUILD
 # LINUX_BUILD is the Linux build tree, with the data/ its converter made;
 # WINDOWS_BUILD the cross-built tree of tools/windows/build.sh
-# (BUILD/windows/cross). Wine runs in a prefix of its own, WINDOWS_BUILD/wine,
-# made on the first run.
+# (BUILD/windows/cross). Wine runs in a prefix of this test's own,
+# WINDOWS_BUILD/wine-tools, made on the first run, so that stopping its
+# server at the end stops no other test's programs.
 #   - ledge-asset.exe build of assets/ writes the Linux build's data/, byte
 #     for byte;
 #   - ledge-asset.exe check of data with a truncated map ends with status 1
@@ -22,7 +23,7 @@ ASSET=$CROSS/tools/asset/ledge-asset.exe
 WATCH=$CROSS/tests/windows/watch-check.exe
 WORK=$CROSS/test-tools
 
-export WINEPREFIX=$CROSS/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$CROSS/wine-tools WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 failures=0
 fail() { echo "test_tools: FAIL: $*" >&2; failures=$((failures + 1)); }
 
