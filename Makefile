@@ -1,5 +1,5 @@
 # The two commands of the README: `make play` and `make test`; `make bench`
-# measures the engine's speed, `make windows` builds the Windows zip.
+# measures the engine's speed, `make windows` builds the Windows zips.
 # Both install what is missing, configure and build; they are quick when
 # everything is already there.
 
@@ -29,10 +29,11 @@ test: build
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory regressions
 
-# The Windows game, cross-built with mingw-w64: dist/ledge-windows-x86_64.zip.
-# The game library is built once into $(BUILD)/windows/ and kept there.
+# The Windows game and the level maker's tools, cross-built with mingw-w64:
+# dist/ledge-windows-x86_64.zip and dist/ledge-tools-windows-x86_64.zip.
+# The libraries are built once into $(BUILD)/windows/ and kept there.
 windows: build
-	@tools/windows/build.sh $(BUILD)
+	@JOBS=$(JOBS) tools/windows/build.sh $(BUILD)
 
 # The headless tests once more, with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils              # screen and end-to-end tests
   clang libclang-rt-14-dev                        # fuzz targets: libFuzzer and the sanitizers
   mingw-w64 patch zip unzip                       # the Windows build, cross-compiled
+  libz-mingw-w64-dev                              # zlib for the Windows converter
   wine wine64                                     # its tests, under Wine
 )
 

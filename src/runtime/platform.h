@@ -1,9 +1,11 @@
-// What differs between the desktops the game runs on: opening a data file,
-// the screen drivers asked for, the words for a missing display, and where a
-// fault is shown. One source file a platform; the rest of the engine is the
-// same everywhere.
+// What differs between the desktops the game and its tools run on: opening a
+// data file, looking at a file for changes, the screen drivers asked for, the
+// words for a missing display, where a fault is shown, and memory for large
+// tables. One source file a platform; the rest of the engine is the same
+// everywhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,5 +13,8 @@ int  OpenRegularFile(const char *path, int64_t &size, std::string &fault);  // O
 void ScreenDrivers(int windowfirst, int drivers[2]);  // The library's full-screen and windowed drivers, in the order to ask for them (the window first when windowfirst is -1)
 std::string NoScreenReason(void);                     // Why no graphics mode could be set when the library names no reason
 int  IsDirectory(const char *path);                   // -1 when path is a directory, else 0
+int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity);  // -1 with the file's last change (nanoseconds since 1970), size (bytes) and identity (inode number; on Windows the file index), or 0 when it cannot be looked at
 std::string WorkingDirectory(void);                   // The working directory, for faults
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
+void *AllocateHugePages(size_t bytes);                // Memory for a large table, in huge pages where the system grants them; throws std::bad_alloc
+void FreeHugePages(void *memory);                     // Give back memory of AllocateHugePages

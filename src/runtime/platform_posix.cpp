@@ -5,12 +5,14 @@
 #include <allegro.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 // What a file that is not a regular file is, in words.
 static const char *FileKind(mode_t mode)
@@ -84,6 +86,19 @@ int IsDirectory(const char *path)
    return stat(path, &status) == 0 && S_ISDIR(status.st_mode) ? -1 : 0;
 }
 
+// A save that puts a new file in place of the old one gives it a new inode
+// number, even when its size and time are the old file's.
+int StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity)
+{
+   struct stat status;
+   if (stat(path, &status) != 0)
+      return 0;
+   mtime = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+   size = int64_t(status.st_size);
+   identity = uint64_t(status.st_ino);
+   return -1;
+}
+
 std::string WorkingDirectory(void)
 {
    char here[PATH_MAX];
@@ -93,5 +108,22 @@ std::string WorkingDirectory(void)
 // A program started from a terminal or a desktop launcher has stderr.
 void ShowFaultLine(const std::string &)
 {
+}
+
+enum { HUGE_PAGE = 2 << 20 };   // bytes of a huge page on the machines we run on
+
+void *AllocateHugePages(size_t bytes)
+{
+   size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+   void *memory = nullptr;
+   if (rounded < bytes || posix_memalign(&memory, HUGE_PAGE, rounded) != 0)
+      throw std::bad_alloc();
+   madvise(memory, rounded, MADV_HUGEPAGE);   // a refusal only costs speed
+   return memory;
+}
+
+void FreeHugePages(void *memory)
+{
+   std::free(memory);
 }
 #endif

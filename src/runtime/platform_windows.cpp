@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <new>
+
 // The system's own words for an error code, without the closing full stop.
 static std::string SystemMessage(DWORD code)
 {
@@ -87,6 +89,34 @@ int IsDirectory(const char *path)
    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? -1 : 0;
 }
 
+// ---------------------------------------------------------------------------
+// StatFile
+// The file is opened for its attributes alone, sharing everything, so that
+// an editor saving it meanwhile is never refused. An editor that saves by
+// writing a new file and moving it over the old one (Tiled does) leaves the
+// size and time as they may have been, but the new file has a file index of
+// its own: NTFS numbers a reused record anew.
+// ---------------------------------------------------------------------------
+int StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity)
+{
+   HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+   if (handle == INVALID_HANDLE_VALUE)
+      return 0;
+   BY_HANDLE_FILE_INFORMATION information;
+   BOOL known = GetFileInformationByHandle(handle, &information);
+   CloseHandle(handle);
+   if (!known)
+      return 0;
+   const int64_t EPOCH = 116444736000000000;   // 1970 in 100-nanosecond steps since 1601
+   int64_t written = int64_t(uint64_t(information.ftLastWriteTime.dwHighDateTime) << 32 |
+                             information.ftLastWriteTime.dwLowDateTime);
+   mtime = (written - EPOCH) * 100;
+   size = int64_t(uint64_t(information.nFileSizeHigh) << 32 | information.nFileSizeLow);
+   identity = uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+   return -1;
+}
+
 std::string WorkingDirectory(void)
 {
    char here[MAX_PATH];
@@ -99,5 +129,21 @@ void ShowFaultLine(const std::string &line)
 {
    if (!GetConsoleWindow())
       MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+// Large pages need a privilege that an ordinary account lacks, so the table
+// takes ordinary ones: page-aligned, zeroed and backed as they are touched.
+void *AllocateHugePages(size_t bytes)
+{
+   void *memory = VirtualAlloc(nullptr, bytes ? bytes : 1, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+   if (!memory)
+      throw std::bad_alloc();
+   return memory;
+}
+
+void FreeHugePages(void *memory)
+{
+   if (memory)
+      VirtualFree(memory, 0, MEM_RELEASE);
 }
 #endif

@@ -264,7 +264,7 @@ static void PrintToolUsage(std::ostream &stream)
    stream << "usage: ledge-asset COMMAND ARGUMENTS... (ledge-asset help COMMAND for more)\n";
    for (const AssetCommand &command : Commands) {
       const char *usage = command.usage;
-      stream << "  ledge-asset " << std::string(usage, std::strchr(usage, '\n') + 1);
+      stream << "  ledge-asset " << std::string(usage, std::strchr(usage, '\n') - usage + 1);
    }
    stream << "  ledge-asset help [COMMAND]\n";
 }

@@ -1,7 +1,5 @@
 #include "asset/reach.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <new>
 
@@ -176,18 +174,6 @@ static uint64_t PositionKey(int x, int y)
 // ---------------------------------------------------------------------------
 // The open-addressing table
 // ---------------------------------------------------------------------------
-
-enum { HUGE_PAGE = 2 << 20 };   // bytes of a huge page on the machines we run on
-
-void *AllocateHugePages(size_t bytes)
-{
-   size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-   void *memory = nullptr;
-   if (rounded < bytes || posix_memalign(&memory, HUGE_PAGE, rounded) != 0)
-      throw std::bad_alloc();
-   madvise(memory, rounded, MADV_HUGEPAGE);   // a refusal only costs speed
-   return memory;
-}
 
 // A 64-bit mix, so that keys differing in few bits land far apart.
 static uint64_t HashKey(uint64_t key)

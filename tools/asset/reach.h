@@ -12,6 +12,7 @@
 
 #include "players/player.h"
 #include "runtime/input.h"
+#include "runtime/platform.h"
 
 enum {
    REACH_KEY_COMBINATIONS = 32,      // combinations of the five keys the controller reads
@@ -42,12 +43,10 @@ template <typename T> struct HugePageAllocator {
    HugePageAllocator() = default;
    template <typename U> HugePageAllocator(const HugePageAllocator<U> &) {}
    T *allocate(size_t n);
-   void deallocate(T *p, size_t) { std::free(p); }
+   void deallocate(T *p, size_t) { FreeHugePages(p); }
    template <typename U> bool operator==(const HugePageAllocator<U> &) const { return true; }
    template <typename U> bool operator!=(const HugePageAllocator<U> &) const { return false; }
 };
-
-void *AllocateHugePages(size_t bytes);   // Memory aligned to a huge page and offered to the system as such; throws std::bad_alloc
 
 template <typename T> T *HugePageAllocator<T>::allocate(size_t n)
 {

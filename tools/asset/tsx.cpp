@@ -68,7 +68,7 @@ static std::string WriteTileset(const std::filesystem::path &tsx, const std::str
    std::filesystem::path picture = tsx.parent_path() / image;
    std::string error = MakeParentDirs(tsx.string());
    if (error.empty() && !std::filesystem::exists(picture)) {
-      error = draw(picture.c_str(), from);
+      error = draw(picture.string().c_str(), from);
       if (!error.empty())
          return tsx.string() + ": not written, its picture cannot be made: " + error;
    }

@@ -1,6 +1,6 @@
 #include "preview/watch.h"
 
-#include <sys/stat.h>
+#include "runtime/platform.h"
 
 bool FileStamp::operator==(const FileStamp &other) const
 {
@@ -10,11 +10,11 @@ bool FileStamp::operator==(const FileStamp &other) const
 
 FileStamp StampFile(const std::string &path)
 {
-   struct stat info;
-   if (stat(path.c_str(), &info) != 0)
+   int64_t mtime, size;
+   uint64_t identity;
+   if (!StatFile(path.c_str(), mtime, size, identity))
       return FileStamp{false, 0, 0, 0};
-   long long mtime = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
-   return FileStamp{true, mtime, (long long)info.st_size, (unsigned long)info.st_ino};
+   return FileStamp{true, mtime, size, identity};
 }
 
 void WatchFiles(WatchList &list, const std::vector<std::string> &paths)

@@ -7,10 +7,10 @@
 // What the file system says of one file; a save changes at least one field,
 // whether the editor rewrites the file or puts a new one in its place.
 struct FileStamp {
-   bool exists;          // false when the file cannot be looked at
-   long long mtime;      // last change, nanoseconds since the epoch
-   long long size;       // bytes
-   unsigned long inode;  // the file's inode number
+   bool exists;               // false when the file cannot be looked at
+   long long mtime;           // last change, nanoseconds since the epoch
+   long long size;            // bytes
+   unsigned long long inode;  // the file's inode number (its file index on Windows)
    bool operator==(const FileStamp &other) const;
 };
 

@@ -3,12 +3,17 @@
 #   tools/windows/build.sh BUILD
 # BUILD is the Linux build tree, whose data/ (made by the Linux tools) goes
 # into the package. Writes dist/ledge-windows-x86_64.zip: ledge/ledge.exe,
-# statically linked, with ledge/data/ and ledge/README.txt.
+# statically linked, with ledge/data/ and ledge/README.txt; and the level
+# maker's dist/ledge-tools-windows-x86_64.zip: ledge-tools/ledge-asset.exe,
+# ledge-tools/ledge-preview.exe and ledge-tools/README.txt.
 #
-# The game library is built once from the upstream source that Debian's
-# source package carries, with our patch, into BUILD/windows/ and reused by
-# every later run. Sources come from the machine's own Debian mirrors only,
-# checked against the signed index's SHA-256.
+# The game library and the converter's libraries (libpng, zstd, pugixml) are
+# built once from the upstream source that Debian's source packages carry
+# into BUILD/windows/ and reused by every later run; zlib is Debian's own
+# mingw-w64 build, and the JSON library is the Linux package's header. Sources
+# come from the machine's own Debian mirrors only, checked against the signed
+# index's SHA-256. JOBS sets how many compilers run at once (default: one a
+# processor).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,7 +21,7 @@ BUILD=$(cd "${1:?usage: build.sh BUILD}" && pwd)
 WINDOWS=$BUILD/windows                 # everything this script makes, but the zips
 DIST=$ROOT/dist
 TOOLCHAIN=$ROOT/tools/windows/mingw-w64.cmake
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 ALLEGRO_PACKAGE=allegro4.4
 ALLEGRO_PATCH=$ROOT/tools/windows/allegro-windows.patch
@@ -31,10 +36,10 @@ die() { echo "windows: $*" >&2; exit 1; }
 # without touching the system's lists.
 # ---------------------------------------------------------------------------
 APT=$WINDOWS/apt
+APT_OPTIONS=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APT/sources"
+             -o Dir::State::Lists="$APT/lists" -o Dir::Cache="$APT/cache")
 apt_private() {
-   apt-get -qq -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APT/sources" \
-      -o Dir::State::Lists="$APT/lists" -o Dir::Cache="$APT/cache" \
-      -o Debug::NoLocking=1 "$@"
+   apt-get -qq "${APT_OPTIONS[@]}" -o Debug::NoLocking=1 "$@"
 }
 
 prepare_apt() {
@@ -57,26 +62,40 @@ prepare_apt() {
 
 # fetch_orig PACKAGE: the upstream tarball of a Debian source package, in
 # WINDOWS/sources/; prints its path. apt-helper checks it against the hash
-# the signed index gives.
+# the signed index gives. The newest version's is tried first, then every
+# other version's the index lists: an update's archive need not hold the
+# tarball it shares with the release (the security archive has none of
+# libzstd's).
 fetch_orig() {
-   local package=$1 line uri name hash sandbox=""
+   local package=$1 version line uri name hash tried=" " sandbox=""
    # As root, apt would hand the download to its own user, who may not
    # write into this tree.
    [ "$(id -u)" -eq 0 ] && sandbox="-o APT::Sandbox::User=root"
    prepare_apt >&2
-   line=$(apt_private source --print-uris "$package" | grep "\.orig\.tar\." | head -n 1) ||
-      die "$package: no upstream tarball in the source index"
-   uri=$(echo "$line" | awk '{ gsub("\047", "", $1); print $1 }')
-   name=$(echo "$line" | awk '{ print $2 }')
-   hash=$(echo "$line" | awk '{ print $4 }')
    mkdir -p "$WINDOWS/sources"
-   if [ ! -f "$WINDOWS/sources/$name" ]; then
+   for version in "" $(apt-cache "${APT_OPTIONS[@]}" showsrc --only-source "$package" 2>/dev/null |
+                        sed -n 's/^Version: //p'); do
+      line=$(apt_private source --print-uris "$package${version:+=$version}" 2>/dev/null |
+             grep "\.orig\.tar\.[a-z0-9]*' " | head -n 1) || continue
+      uri=$(echo "$line" | awk '{ gsub("\047", "", $1); print $1 }')
+      name=$(echo "$line" | awk '{ print $2 }')
+      hash=$(echo "$line" | awk '{ print $4 }')
+      if [ -f "$WINDOWS/sources/$name" ]; then
+         echo "$WINDOWS/sources/$name"
+         return 0
+      fi
+      case $tried in *" $uri "*) continue ;; esac
+      tried="$tried$uri "
       say "fetching $name" >&2
-      /usr/lib/apt/apt-helper -qq $sandbox download-file "$uri" "$WINDOWS/sources/$name.part" "$hash" >&2 ||
-         die "$name: download from $uri failed"
-      mv "$WINDOWS/sources/$name.part" "$WINDOWS/sources/$name"
-   fi
-   echo "$WINDOWS/sources/$name"
+      if /usr/lib/apt/apt-helper -qq $sandbox download-file "$uri" "$WINDOWS/sources/$name.part" "$hash" >&2; then
+         mv "$WINDOWS/sources/$name.part" "$WINDOWS/sources/$name"
+         echo "$WINDOWS/sources/$name"
+         return 0
+      fi
+      rm -f "$WINDOWS/sources/$name.part"
+   done
+   [ "$tried" = " " ] && die "$package: no upstream tarball in the source index"
+   die "$package: the upstream tarball could not be fetched from any of:$tried"
 }
 
 # ---------------------------------------------------------------------------
@@ -86,7 +105,7 @@ fetch_orig() {
 ALLEGRO_PREFIX=$WINDOWS/allegro
 build_allegro() {
    local stamp tarball source
-   stamp=$(sha256sum "$ALLEGRO_PATCH" "$TOOLCHAIN" | sha256sum | cut -c1-16)
+   stamp=$(cat "$ALLEGRO_PATCH" "$TOOLCHAIN" | sha256sum | cut -c1-16)
    if [ -f "$ALLEGRO_PREFIX/lib/liballeg.a" ] && [ "$(cat "$ALLEGRO_PREFIX/stamp" 2>/dev/null)" = "$stamp" ]; then
       return 0
    fi
@@ -110,12 +129,65 @@ build_allegro() {
 }
 
 # ---------------------------------------------------------------------------
-# The game and the programs its Windows tests run.
+# The converter's libraries: static, in one prefix. Each is rebuilt only when
+# the way it is built changes, and then alone.
+# ---------------------------------------------------------------------------
+LIBRARY_PREFIX=$WINDOWS/libraries
+# build_library NAME PACKAGE SUBDIR [CMAKE-OPTION...]: the CMake project in
+# SUBDIR of PACKAGE's upstream source, installed into LIBRARY_PREFIX.
+build_library() {
+   local name=$1 package=$2 subdir=$3 stamp tarball source
+   shift 3
+   stamp=$(echo "$package $subdir $*" | cat - "$TOOLCHAIN" | sha256sum | cut -c1-16)
+   [ "$(cat "$LIBRARY_PREFIX/stamps/$name" 2>/dev/null)" = "$stamp" ] && return 0
+   tarball=$(fetch_orig "$package")
+   source=$WINDOWS/$name-source
+   rm -rf "$source" "$LIBRARY_PREFIX/stamps/$name"
+   mkdir -p "$source" "$LIBRARY_PREFIX/stamps"
+   tar -xf "$tarball" -C "$source" --strip-components=1
+   say "building $name for Windows (once)"
+   cmake -S "$source/$subdir" -B "$source/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$LIBRARY_PREFIX" \
+      -DLEDGE_WINDOWS_PREFIX="$LIBRARY_PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" \
+      >"$WINDOWS/$name-configure.log" 2>&1 || die "configuring $name failed: see $WINDOWS/$name-configure.log"
+   cmake --build "$source/build" -j "$JOBS" >"$WINDOWS/$name-build.log" 2>&1 ||
+      die "building $name failed: see $WINDOWS/$name-build.log"
+   cmake --install "$source/build" >/dev/null
+   echo "$stamp" >"$LIBRARY_PREFIX/stamps/$name"
+   rm -rf "$source"
+}
+
+# The JSON library is a header alone, the same on every platform: the Linux
+# package's copy, taken again whenever it changes.
+copy_json_header() {
+   local stamp
+   stamp=$(cat /usr/include/nlohmann/*.hpp | sha256sum | cut -c1-16)
+   [ "$(cat "$LIBRARY_PREFIX/stamps/nlohmann-json" 2>/dev/null)" = "$stamp" ] && return 0
+   [ -f /usr/include/nlohmann/json.hpp ] || die "/usr/include/nlohmann: no JSON library (run make deps)"
+   mkdir -p "$LIBRARY_PREFIX/include" "$LIBRARY_PREFIX/stamps"
+   rm -rf "$LIBRARY_PREFIX/include/nlohmann"
+   cp -r /usr/include/nlohmann "$LIBRARY_PREFIX/include/"
+   echo "$stamp" >"$LIBRARY_PREFIX/stamps/nlohmann-json"
+}
+
+build_libraries() {
+   [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || die "no zlib for mingw-w64 (run make deps)"
+   build_library libpng libpng1.6 . -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+      -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
+   build_library zstd libzstd build/cmake -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
+      -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_BUILD_CONTRIB=OFF
+   build_library pugixml pugixml . -DPUGIXML_BUILD_TESTS=OFF
+   copy_json_header
+}
+
+# ---------------------------------------------------------------------------
+# The game, the level maker's tools and the programs the Windows tests run.
 # ---------------------------------------------------------------------------
 CROSS=$WINDOWS/cross
 cross_build() {
    cmake -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-      -DLEDGE_ALLEGRO_PREFIX="$ALLEGRO_PREFIX" >"$WINDOWS/configure.log" 2>&1 ||
+      -DLEDGE_ALLEGRO_PREFIX="$ALLEGRO_PREFIX" -DLEDGE_WINDOWS_PREFIX="$LIBRARY_PREFIX" \
+      >"$WINDOWS/configure.log" 2>&1 ||
       { cat "$WINDOWS/configure.log" >&2; die "configuring the Windows build failed"; }
    cmake --build "$CROSS" -j "$JOBS"
 }
@@ -136,6 +208,22 @@ package_game() {
    say "wrote $zip"
 }
 
+# ---------------------------------------------------------------------------
+# The level maker's zip: the converter, the preview and how to use them.
+# ---------------------------------------------------------------------------
+package_tools() {
+   local stage=$WINDOWS/package-tools zip=$DIST/ledge-tools-windows-x86_64.zip
+   rm -rf "$stage"
+   mkdir -p "$stage/ledge-tools" "$DIST"
+   cp "$CROSS/tools/asset/ledge-asset.exe" "$CROSS/tools/preview/ledge-preview.exe" "$stage/ledge-tools/"
+   sed 's/$/\r/' "$ROOT/tools/windows/README-tools.txt" >"$stage/ledge-tools/README.txt"
+   rm -f "$zip"
+   (cd "$stage" && zip -q -r -X "$zip" ledge-tools)
+   say "wrote $zip"
+}
+
 build_allegro
+build_libraries
 cross_build
 package_game
+package_tools
