@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The level maker's Windows tools under Wine:
-#    tests/windows/test_tools.sh LINUX_BUILD WINDOWS_BUILD
+#    tests/windows/tools.sh LINUX_BUILD WINDOWS_BUILD
 # LINUX_BUILD is the Linux build tree, with the data/ its converter made;
 # WINDOWS_BUILD the cross-built tree of tools/windows/build.sh
 # (BUILD/windows/cross). Wine runs in a prefix of this test's own,
@@ -15,7 +15,7 @@
 #     among them.
 set -euo pipefail
 
-usage="usage: test_tools.sh LINUX_BUILD WINDOWS_BUILD"
+usage="usage: tools.sh LINUX_BUILD WINDOWS_BUILD"
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 LINUX=$(cd "${1:?$usage}" && pwd)
 CROSS=$(cd "${2:?$usage}" && pwd)
@@ -25,12 +25,12 @@ WORK=$CROSS/test-tools
 
 export WINEPREFIX=$CROSS/wine-tools WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 failures=0
-fail() { echo "test_tools: FAIL: $*" >&2; failures=$((failures + 1)); }
+fail() { echo "windows tools: FAIL: $*" >&2; failures=$((failures + 1)); }
 
 for program in "$ASSET" "$WATCH" "$LINUX/tools/asset/ledge-asset"; do
-   [ -x "$program" ] || { echo "test_tools: $program: not built" >&2; exit 1; }
+   [ -x "$program" ] || { echo "windows tools: $program: not built" >&2; exit 1; }
 done
-[ -f "$LINUX/data/levels/level1.map" ] || { echo "test_tools: $LINUX/data: not built" >&2; exit 1; }
+[ -f "$LINUX/data/levels/level1.map" ] || { echo "windows tools: $LINUX/data: not built" >&2; exit 1; }
 
 trap 'wineserver -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -77,7 +77,7 @@ cp -r "$ROOT/assets" "$WORK/watch/assets"
 wine "$WATCH" "$(winepath -w "$WORK/watch")" || fail "watch-check.exe: status $?"
 
 if [ "$failures" -gt 0 ]; then
-   echo "test_tools: $failures of the checks failed" >&2
+   echo "windows tools: $failures of the checks failed" >&2
    exit 1
 fi
-echo "test_tools: ledge-asset.exe and the preview's watch work under Wine"
+echo "windows tools: ledge-asset.exe and the preview's watch work under Wine"
