@@ -216,6 +216,10 @@ package_tools() {
    rm -rf "$stage"
    mkdir -p "$stage/ledge-tools" "$DIST"
    cp "$CROSS/tools/asset/ledge-asset.exe" "$CROSS/tools/preview/ledge-preview.exe" "$stage/ledge-tools/"
+   # The built-in level's sources, to start a level of one's own from.
+   mkdir -p "$stage/ledge-tools/level"
+   cp -r "$ROOT"/assets/*.tmx "$ROOT"/assets/*.tsx "$ROOT"/assets/*.png "$ROOT"/assets/tovarick \
+      "$stage/ledge-tools/level/"
    sed 's/$/\r/' "$ROOT/tools/windows/README-tools.txt" >"$stage/ledge-tools/README.txt"
    rm -f "$zip"
    (cd "$stage" && zip -q -r -X "$zip" ledge-tools)
