@@ -22,25 +22,6 @@ UNTRACED static size_t TickLines(const uint8_t *data, size_t size)
    return ticks;
 }
 
-// Whether sections start in order, none after the last tick, and shots lie
-// in order on ticks that are there.
-UNTRACED static bool InOrder(const Replay &replay)
-{
-   int last = 0;
-   for (const ReplaySection &section : replay.sections) {
-      if (section.firsttick < last || section.firsttick > int(replay.ticks.size()))
-         return false;
-      last = section.firsttick;
-   }
-   last = 0;
-   for (int shot : replay.shots) {
-      if (shot < last || shot >= int(replay.ticks.size()))
-         return false;
-      last = shot;
-   }
-   return true;
-}
-
 UNTRACED static bool Same(const Replay &a, const Replay &b)
 {
    if (a.ticks.size() != b.ticks.size() || a.sections.size() != b.sections.size() || a.shots != b.shots)
@@ -69,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    ExpectTrue(replay.ticks.size() == TickLines(data, size),
               std::to_string(replay.ticks.size()) + " ticks read from " + std::to_string(TickLines(data, size)) +
                  " tick lines");
-   ExpectTrue(InOrder(replay), "the sections or shots read are out of order");
+   ExpectTrue(ReplayInOrder(replay), "the sections or shots read are out of order");
    std::string copy = FuzzPath("copy.replay");
    error = WriteReplayFile(copy.c_str(), replay);
    ExpectTrue(error.empty(), "a replay read cannot be written: " + error);

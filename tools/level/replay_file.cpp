@@ -184,7 +184,7 @@ std::string ReadReplayFile(const char *path, Replay &replay)
 
 // A replay the file can hold: sections in order of their first tick, none
 // past the end, and shots in order on ticks that are there.
-static bool ReplayInOrder(const Replay &replay)
+bool ReplayInOrder(const Replay &replay)
 {
    int last = 0;
    for (const ReplaySection &section : replay.sections) {

@@ -38,5 +38,6 @@ struct Replay {
 
 std::string FormatKeys(const ControlState &keys);                     // The tick line for keys: letters in the order udlrxc, or "-"
 bool ParseKeys(const std::string &text, ControlState &keys);          // Keys of a tick line; false on anything but key letters or "-"
+bool ReplayInOrder(const Replay &replay);                              // Sections in order of their first tick, none past the end, shots in order on ticks that are there
 std::string ReadReplayFile(const char *path, Replay &replay);         // Read a replay (a regular file of at most REPLAY_FILE_LIMIT bytes); "" or the fault, one printable line naming path and line
 std::string WriteReplayFile(const char *path, const Replay &replay);  // Write a replay with its header, which reads back as replay; "" or the fault
