@@ -36,6 +36,14 @@ static void ShareBackgroundRows(void)
    }
 }
 
+std::string CheckBackgroundSize(const char *path, int width, int height)
+{
+   if (width >= PICTURE_W && height >= PICTURE_H)
+      return "";
+   return std::string(path) + ": the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+          ", smaller than 640x240";
+}
+
 // ---------------------------------------------------------------------------
 // CheckBackgroundPicture
 // in:  the bytes of a PCX file
@@ -48,9 +56,9 @@ static std::string CheckBackgroundPicture(const char *path, const std::vector<un
    std::string error = CheckPcxHeader(path, bytes, header);
    if (!error.empty())
       return error;
-   if (header.width < PICTURE_W || header.height < PICTURE_H)
-      return std::string(path) + ": the picture is " + std::to_string(header.width) + "x" +
-             std::to_string(header.height) + ", smaller than 640x240";
+   error = CheckBackgroundSize(path, header.width, header.height);
+   if (!error.empty())
+      return error;
    return CheckPcxData(path, bytes, header);
 }
 

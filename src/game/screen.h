@@ -14,6 +14,7 @@ enum {
 
 extern BITMAP *background;       // the picture's top-left 640x240 doubled to 1280x480; built once by LoadBackground
 
+std::string CheckBackgroundSize(const char *path, int width, int height);  // "" when a picture of width x height pixels covers the 640x240 used, else the fault naming path
 std::string ReadBackgroundFile(const char *path, std::vector<unsigned char> &bytes);  // Read a PCX file, refusing one longer than its picture can use; "" or the fault
 BITMAP *ReadBackgroundPicture(const char *path, std::string &error);  // Read and check a PCX of at least 640x240: its top-left 640x240; null and error naming the file on a fault
 std::string MakeBackground(const char *path, const std::vector<unsigned char> &bytes, BITMAP *&made);  // A new 1280x480 background from a PCX file's bytes; "" or the fault

@@ -458,21 +458,23 @@ std::vector<ObjectArea> ReadObjects(void)
 }
 
 // The level names its stretches and its goal for the tools beside the game:
-// one "section" object a section, in the replay's order, side by side over
-// the whole map, each holding the player where the replay pictures that
-// section; and a "goal" object at the flag, where the replay ends.
+// one object of type "section" a section, named as the replay names it, in
+// the replay's order, side by side over the whole map, each holding the
+// player where the replay pictures that section; and a "goal" object at the
+// flag, where the replay ends.
 TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
 {
    std::vector<ObjectArea> areas = ReadObjects();
    std::vector<ObjectArea> sections, goals;
    for (const ObjectArea &a : areas)
-      (a.name == "section" ? sections : goals).push_back(a);
+      (a.type == "section" ? sections : goals).push_back(a);
    ASSERT_EQ(sections.size(), Recorded.sections.size());
    ASSERT_EQ(goals.size(), 1u);
    EXPECT_EQ(goals[0].name, "goal");
+   EXPECT_EQ(goals[0].type, "");
    EXPECT_TRUE(goals[0].Holds(Trace.back().after)) << "the replay ends outside the goal";
    for (size_t i = 0; i < sections.size(); i++) {
-      EXPECT_EQ(sections[i].type, Recorded.sections[i].name);
+      EXPECT_EQ(sections[i].name, Recorded.sections[i].name);
       EXPECT_EQ(sections[i].x, i == 0 ? 0 : sections[i - 1].x + sections[i - 1].w);
       EXPECT_EQ(sections[i].h, mapysize * TILE_SIZE);
    }
@@ -481,7 +483,7 @@ TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
    for (size_t i = 0; i < sections.size(); i++) {
       const Player &p = Trace[Recorded.shots[i]].after;
       EXPECT_TRUE(sections[i].Holds(p))
-         << sections[i].type << ": pictured at " << p.x << ", " << p.y;
+         << sections[i].name << ": pictured at " << p.x << ", " << p.y;
    }
 }
 

@@ -138,6 +138,27 @@ TEST(BuildData, ReportsEveryBrokenSource)
    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3) << report;
 }
 
+// A background smaller than the 640x240 the game shows is the fault of the
+// picture the level maker drew, in the build and in the preview's conversion
+// in memory alike, and not of the PCX made of it.
+TEST(BuildData, ASmallBackgroundIsTheFaultOfItsPicture)
+{
+   StartHeadless();
+   std::string sources = WriteSources("smallbackground", MakeLevel(20, 15));
+   std::string picture = sources + "/" + BackgroundSource;
+   const struct { int width, height; } sizes[] = {{320, 200}, {639, 240}, {640, 239}};
+   for (const auto &size : sizes) {
+      std::string expected = picture + ": the picture is " + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + ", smaller than 640x240";
+      SCOPED_TRACE(expected);
+      ASSERT_EQ(WritePngFile(picture.c_str(), MakeImage(size.width, size.height, 8)), "");
+      BuiltData data;
+      EXPECT_EQ(Joined(ConvertSources(sources + "/" + LevelSource, sources, data)), expected + "\n");
+      EXPECT_EQ(FindBuiltFile(data, BackgroundPath), nullptr);
+      EXPECT_EQ(Joined(BuildDataDir(sources, TempPath("smalldata"))), expected + "\n");
+   }
+}
+
 // A data directory that cannot be made fails every file in it alike: one
 // line tells it, naming the directory.
 TEST(BuildData, ADataDirThatCannotBeMadeIsOneFault)

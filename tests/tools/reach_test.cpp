@@ -540,6 +540,83 @@ TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
    EXPECT_EQ(run.status, EXIT_OK) << run.err;
 }
 
+// A section is an object of class "section", called by its name, else its
+// property "section"; older maps marked their sections with the name
+// "section" and called them by the property, else the class. Tiled writes
+// the class as "type" (1.8, 1.10) or "class" (1.9), in TMX and JSON alike.
+// A section may be called goal: the goal is the object of that name that is
+// no section.
+TEST(ReachCommand, SectionObjectsOfEitherFormAreNamed)
+{
+   struct Case {
+      const char *name, *key, *kind;   // the object's name and class, under the key Tiled writes it by
+      const char *property;            // its property "section"; "" for none
+      const char *label;               // the section it marks; nullptr for none
+   };
+   const Case cases[] = {
+      {"full jump", "type", "section", "", "full jump"},
+      {"full jump", "class", "section", "", "full jump"},
+      {"full jump", "type", "section", "step", "full jump"},
+      {"", "type", "section", "step", "step"},
+      {"", "class", "section", "", "section 7"},
+      {"section", "type", "full jump", "", "full jump"},
+      {"section", "class", "full jump", "step", "step"},
+      {"section", "type", "", "", "section 7"},
+      {"goal", "type", "section", "", "goal"},
+      {"full jump", "type", "", "step", nullptr},
+      {"full jump", "class", "platform", "", nullptr},
+   };
+   for (const Case &c : cases) {
+      std::string kind = *c.kind ? std::string(c.key) + "=\"" + c.kind + "\" " : "";
+      std::string tmx = "  <object id=\"7\" name=\"" + std::string(c.name) + "\" " + kind +
+                        "x=\"208\" y=\"0\" width=\"112\" height=\"160\">\n";
+      if (*c.property)
+         tmx += "   <properties><property name=\"section\" value=\"" + std::string(c.property) + "\"/></properties>\n";
+      tmx += "  </object>\n  <object id=\"3\" name=\"goal\" x=\"272\" y=\"112\" width=\"32\" height=\"16\"/>\n";
+      std::string json = "{\"type\":\"objectgroup\",\"name\":\"marks\",\"objects\":[{\"id\":7,\"name\":\"" +
+                         std::string(c.name) + "\"," +
+                         (*c.kind ? "\"" + std::string(c.key) + "\":\"" + c.kind + "\"," : "") +
+                         "\"x\":208,\"y\":0,\"width\":112,\"height\":160" +
+                         (*c.property ? ",\"properties\":[{\"name\":\"section\",\"type\":\"string\",\"value\":\"" +
+                                           std::string(c.property) + "\"}]" : "") +
+                         "},{\"id\":3,\"name\":\"goal\",\"x\":272,\"y\":112,\"width\":32,\"height\":16}]}";
+      for (const std::string &map : {WriteStepLevel("reach-section-form", tmx),
+                                     WriteStepLevelJson("reach-section-form-json", json)}) {
+         std::string what = std::string(c.name) + " " + c.key + "=" + c.kind + " " + c.property + ": " + map;
+         ReachMarks marks;
+         ASSERT_EQ(InstallReachMap(map.c_str(), marks), "") << what;
+         ASSERT_TRUE(marks.hasgoal) << what;
+         EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)") << what;
+         if (!c.label) {
+            EXPECT_TRUE(marks.sections.empty()) << what;
+            continue;
+         }
+         ASSERT_EQ(marks.sections.size(), 1u) << what;
+         EXPECT_EQ(marks.sections[0].label, c.label) << what;
+         EXPECT_EQ(FormatReachRect(marks.sections[0].rect), "(416, 0, 224 x 320)") << what;
+      }
+   }
+}
+
+// The built-in level's sections are those of its recorded play-through, in
+// its order, so the marks of a way that reach writes name them alike; its
+// last stretch, called goal, leaves the flag the goal.
+TEST(ReachCommand, BuiltInLevelsSectionsAreThePlayThroughs)
+{
+   ReachMarks marks;
+   ASSERT_EQ(ReadTiledMarks(SourcePath("assets/level1.tmx").c_str(), marks), "");
+   Replay recorded;
+   ASSERT_EQ(ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), recorded), "");
+   std::vector<std::string> labels, names;
+   for (const ReachMark &mark : marks.sections)
+      labels.push_back(mark.label);
+   for (const ReplaySection &section : recorded.sections)
+      names.push_back(section.name);
+   EXPECT_EQ(labels, names);
+   ASSERT_TRUE(marks.hasgoal);
+   EXPECT_EQ(FormatReachRect(marks.goal), "(4480, 576, 32 x 96)");
+}
+
 // Marks inside groups nested deeper than any stack of calls could follow
 // are read as the converter reads layers that deep, in either syntax.
 TEST(ReachCommand, MarksInsideGroupsOfAnyDepthAreRead)

@@ -1,5 +1,6 @@
 // ledge-art OUTDIR: draw the built-in art and write it into OUTDIR: the tile
-// sheets and their Tiled tilesets, the background and the character's strips.
+// sheets and their Tiled tilesets (that of the pictures with the terrain set
+// that joins the materials), the background and the character's strips.
 // OUTDIR and its parents are created when they do not exist.
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "background.h"
 #include "character.h"
 #include "image.h"
+#include "terrain.h"
 #include "tiles.h"
 
 // Write one text file; "" or the fault.
@@ -22,14 +24,15 @@ static std::string WriteText(const std::string &path, const std::string &text)
    return ok ? "" : path + ": cannot write";
 }
 
-// The Tiled tileset that names one 256x256 sheet of 16x16 tiles.
-static std::string TilesetXml(const std::string &name)
+// The Tiled tileset that names one 256x256 sheet of 16x16 tiles; inside
+// holds the lines that follow its image.
+static std::string TilesetXml(const std::string &name, const std::string &inside)
 {
    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"" + name +
           "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"256\" columns=\"16\">\n"
-          " <image source=\"" + name + ".png\" width=\"256\" height=\"256\"/>\n"
-          "</tileset>\n";
+          " <image source=\"" + name + ".png\" width=\"256\" height=\"256\"/>\n" +
+          inside + "</tileset>\n";
 }
 
 // Create dir and every directory above it that is missing; "" or the fault.
@@ -56,9 +59,9 @@ static std::string WriteAll(const std::string &dir)
    if (error.empty())
       error = WritePng(dir + "/collision.png", DrawCollisionSheet(), true);
    if (error.empty())
-      error = WriteText(dir + "/tiles.tsx", TilesetXml("tiles"));
+      error = WriteText(dir + "/tiles.tsx", TilesetXml("tiles", TerrainSetXml()));
    if (error.empty())
-      error = WriteText(dir + "/collision.tsx", TilesetXml("collision"));
+      error = WriteText(dir + "/collision.tsx", TilesetXml("collision", ""));
    if (error.empty())
       error = WritePng(dir + "/background.png", DrawBackground(), false);
    for (int i = 0; i < CHARACTER_STRIPS && error.empty(); i++)

@@ -7,6 +7,7 @@
 #include "asset/pcx.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
+#include "game/screen.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
@@ -31,10 +32,14 @@ static std::string ConvertTileSheet(const std::string &path, std::vector<unsigne
    return error;
 }
 
+// A picture too small for the background is the PNG's fault, found before
+// the PCX made of it would be refused by the game.
 static std::string ConvertBackground(const std::string &path, std::vector<unsigned char> &bytes)
 {
    RgbaImage picture;
    std::string error = ReadPngFile(path.c_str(), picture);
+   if (error.empty())
+      error = CheckBackgroundSize(path.c_str(), picture.width, picture.height);
    if (error.empty())
       error = EncodePcx(path.c_str(), picture, bytes);
    return error;

@@ -23,8 +23,8 @@
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
 
-static const char GoalName[] = "goal";         // the object that marks the goal
-static const char SectionName[] = "section";   // objects that mark the sections
+static const char GoalName[] = "goal";         // the name of the object that marks the goal
+static const char SectionName[] = "section";   // the class of objects that mark the sections (their name in older maps), and the property that may name one
 
 using Json = nlohmann::json;
 
@@ -123,16 +123,36 @@ static std::string ObjectRect(const TiledObject &object, double sx, double sy, R
 }
 
 // ---------------------------------------------------------------------------
+// SectionLabel
+// in:  a Tiled object
+// out: whether it marks a section: its class is "section", or, as in maps
+//      that named their sections by class, its name is; and then the
+//      section's name: the object's name, else its property "section", else
+//      its class, else its id; the word "section" itself names nothing.
+// ---------------------------------------------------------------------------
+static bool SectionLabel(const TiledObject &object, std::string &label)
+{
+   if (object.kind != SectionName && object.name != SectionName)
+      return false;
+   std::string name = object.name == SectionName ? "" : object.name;
+   std::string kind = object.kind == SectionName ? "" : object.kind;
+   label = !name.empty() ? name : !object.section.empty() ? object.section
+         : !kind.empty() ? kind : "section " + object.id;
+   return true;
+}
+
+// ---------------------------------------------------------------------------
 // MarksFromObjects
-// The one named goal is the goal; each named section is a section, labelled
-// by its class, else its property "section", else its id.
+// The one object named goal is the goal, unless it is a section of that
+// name; each section object is a section.
 // ---------------------------------------------------------------------------
 static std::string MarksFromObjects(const std::vector<TiledObject> &objects, double sx, double sy,
                                     ReachMarks &marks)
 {
    for (const TiledObject &object : objects) {
-      bool goal = object.name == GoalName;
-      if (!goal && object.name != SectionName)
+      std::string section;
+      bool goal = object.name == GoalName && object.kind != SectionName;
+      if (!goal && !SectionLabel(object, section))
          continue;
       std::string label = "object " + object.id + " (\"" + object.name + "\")";
       ReachMark mark;
@@ -146,8 +166,7 @@ static std::string MarksFromObjects(const std::vector<TiledObject> &objects, dou
          marks.goal = mark.rect;
          continue;
       }
-      mark.label = !object.kind.empty() ? object.kind : !object.section.empty() ? object.section
-                                                                                : "section " + object.id;
+      mark.label = section;
       marks.sections.push_back(mark);
    }
    return "";

@@ -18,7 +18,7 @@ struct ReachMark {
 struct ReachMarks {
    bool hasgoal = false;              // an object named goal was found
    ReachRect goal = {};               // that goal
-   std::vector<ReachMark> sections;   // objects named section
+   std::vector<ReachMark> sections;   // objects of class section (named section in older maps)
 };
 
 std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path, printable

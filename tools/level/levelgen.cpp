@@ -32,8 +32,8 @@ static unsigned char FrontDecor[LEVEL_H][LEVEL_W];  // tile drawn over the playe
 // A rectangle of whole cells that the map names for the tools beside the
 // game as a Tiled object; the engine's map file does not hold it.
 struct NamedArea {
-   std::string name;   // the object's name: "goal" or "section"
-   std::string type;   // the object's type (Tiled's class): the section's name
+   std::string name;   // the object's name: "goal", or the section's name
+   std::string type;   // the object's type (Tiled's class): "section" for a section, else empty
    int col, row;       // cells: top-left
    int cols, rows;     // cells: size
 };
@@ -510,27 +510,22 @@ static void WriteObject(FILE *file, int id, const NamedArea &area)
    std::fprintf(file, "  <object id=\"%d\" name=\"%s\"", id, area.name.c_str());
    if (!area.type.empty())
       std::fprintf(file, " type=\"%s\"", area.type.c_str());
-   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"", area.col * 16,
+   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", area.col * 16,
                 area.row * 16, area.cols * 16, area.rows * 16);
-   if (area.type.empty()) {
-      std::fprintf(file, "/>\n");
-      return;
-   }
-   std::fprintf(file, ">\n   <properties>\n    <property name=\"section\" value=\"%s\"/>\n"
-                      "   </properties>\n  </object>\n", area.type.c_str());
 }
 
 // ---------------------------------------------------------------------------
 // WriteObjects
-// The object layer: one "section" object over each stretch, its type and its
-// "section" property the stretch's name, then the "goal" object at the flag.
+// The object layer: one object of type "section" over each stretch, named
+// by the stretch (the name is what Tiled labels it with), then the "goal"
+// object at the flag.
 // ---------------------------------------------------------------------------
 static void WriteObjects(FILE *file)
 {
    std::fprintf(file, " <objectgroup id=\"4\" name=\"objects\">\n");
    int id = 1;
    for (const auto &section : Sections)
-      WriteObject(file, id++, NamedArea{"section", section.name, section.col0, 0,
+      WriteObject(file, id++, NamedArea{section.name, "section", section.col0, 0,
                                         section.col1 - section.col0 + 1, LEVEL_H});
    WriteObject(file, id, Goal);
    std::fprintf(file, " </objectgroup>\n");

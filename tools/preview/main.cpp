@@ -20,6 +20,7 @@
 #include "game/loop.h"
 #include "game/screen.h"
 #include "players/player.h"
+#include "preview/defaultmap.h"
 #include "preview/keys.h"
 #include "preview/overlay.h"
 #include "preview/reachable.h"
@@ -33,7 +34,7 @@ enum {
    NOTICE_TICKS = 180   // ticks a notice stays on the screen
 };
 
-static const char DefaultMap[] = "assets/level1.tmx";
+static std::string DefaultMap;     // the map opened when none is named; set by ParseArguments
 
 // The preview's own state beside the engine's.
 static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
@@ -54,16 +55,17 @@ static void PrintUsage(FILE *to)
 {
    std::fprintf(to,
       "usage: ledge-preview [--fullscreen] [--replay FILE] [MAP]\n"
-      "Plays MAP (default %s) with the art beside it (tiles.png,\n"
+      "Plays MAP with the art beside it (tiles.png,\n"
       "background.png, tovarick/*.png) as the game would, and reloads it within a\n"
       "second whenever one of those files is saved, keeping the player and camera.\n"
       "\n"
+      "  MAP             default: %s\n"
       "  --fullscreen    full screen, as the game (default: a 640x480 window)\n"
       "  --replay FILE   where P writes the recorded keys (default: MAP with .replay)\n"
       "  --help          show this\n"
       "\n"
       "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
-      "walking speed, Esc (or the window's close button) quits. Keys of the preview:\n", DefaultMap);
+      "walking speed, Esc (or the window's close button) quits. Keys of the preview:\n", DefaultMap.c_str());
    for (const ToolKey &tool : ToolKeys)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
@@ -101,6 +103,7 @@ static void ShowNotice(const std::string &line)
 static std::string ParseArguments(int argc, char **argv)
 {
    std::string map;
+   DefaultMap = DefaultMapPath(argv[0]);
    for (int i = 1; i < argc; i++) {
       std::string arg = argv[i];
       if (arg == "--help" || arg == "-h") {

@@ -134,7 +134,8 @@ TEST(ReachLevel, ShortestWayTakesWallAndDashJumpsIntoTheGoal)
 
 // The built-in level, searched by the installed command itself (about half a
 // minute): its flag is reached, the way there played through the controller
-// ends at the flag, and it is no longer than the hand-recorded play-through.
+// ends at the flag, and it is no longer than the hand-recorded play-through,
+// whose sections it marks alike.
 TEST(ReachLevel, BuiltInLevelReachesItsFlagNoLaterThanThePlayThrough)
 {
    StartHeadless();
@@ -152,6 +153,12 @@ TEST(ReachLevel, BuiltInLevelReachesItsFlagNoLaterThanThePlayThrough)
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y))
       << "the way ends at (" << Players[0].x << ", " << Players[0].y << ")";
    EXPECT_LE(shortest.ticks.size(), recorded.ticks.size());
+   std::vector<std::string> way, played;   // the way passes every stretch, as the play-through does
+   for (const ReplaySection &section : shortest.sections)
+      way.push_back(section.name);
+   for (const ReplaySection &section : recorded.sections)
+      played.push_back(section.name);
+   EXPECT_EQ(way, played);
 }
 
 }  // namespace
