@@ -5,6 +5,7 @@
 
 static const char SourceTreeMap[] = "assets/level1.tmx";         // from the top of a source tree
 static const char InstalledMap[] = "share/ledge/assets/level1.tmx";   // below the prefix of an installed game
+static const char ZippedMap[] = "level/level1.tmx";              // beside the program, in the Windows tools' zip
 
 // The file of the running program: the kernel's link to it, which names the
 // program itself even when it was started through a symbolic link or from
@@ -21,16 +22,20 @@ static std::filesystem::path ProgramFile(const char *argv0)
 // ---------------------------------------------------------------------------
 // DefaultMapPath
 // cmake --install puts the program in PREFIX/bin and a copy of assets/ in
-// PREFIX/share/ledge/assets, beside the game's data; when that copy is there
+// PREFIX/share/ledge/assets, beside the game's data, and the Windows tools'
+// zip holds a copy in level/ beside the program; when such a copy is there
 // the preview opens it. Elsewhere (a build tree, say) it opens the sources
 // of the tree it is started in.
 // ---------------------------------------------------------------------------
 std::string DefaultMapPath(const char *argv0)
 {
-   std::filesystem::path prefix = ProgramFile(argv0).parent_path().parent_path();
-   std::filesystem::path installed = (prefix / InstalledMap).lexically_normal();
-   std::error_code failure;
-   if (!prefix.empty() && std::filesystem::is_regular_file(installed, failure))
-      return installed.string();
+   std::filesystem::path folder = ProgramFile(argv0).parent_path();
+   if (folder.empty())
+      return SourceTreeMap;
+   for (const std::filesystem::path &copy : {folder.parent_path() / InstalledMap, folder / ZippedMap}) {
+      std::error_code failure;
+      if (std::filesystem::is_regular_file(copy.lexically_normal(), failure))
+         return copy.lexically_normal().string();
+   }
    return SourceTreeMap;
 }

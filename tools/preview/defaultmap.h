@@ -3,4 +3,4 @@
 
 #include <string>
 
-std::string DefaultMapPath(const char *argv0);   // The installed copy of the built-in level's sources beside this program, else assets/level1.tmx
+std::string DefaultMapPath(const char *argv0);   // The installed (or zipped) copy of the built-in level's sources beside this program, else assets/level1.tmx
