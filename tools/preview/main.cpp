@@ -68,31 +68,47 @@ static void PrintUsage(FILE *to)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
 
-// Each line of message on stderr, after the tool's name.
-static void Say(const std::string &message)
+// Each line of message after the tool's name, at once: an editor that runs
+// the preview shows its lines as they come.
+static void Tell(FILE *to, const std::string &message)
 {
    size_t start = 0;
    while (start < message.size()) {
       size_t end = message.find('\n', start);
       if (end == std::string::npos)
          end = message.size();
-      std::fprintf(stderr, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
+      std::fprintf(to, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
       start = end + 1;
    }
-   std::fflush(stderr);
+   std::fflush(to);
+}
+
+// What the preview does goes to stdout, its faults alone to stderr: Tiled
+// lists every line a command writes on stderr as an error.
+static void Say(const std::string &message)
+{
+   Tell(stdout, message);
+}
+
+static void SayFault(const std::string &message)
+{
+   Tell(stderr, message);
 }
 
 [[noreturn]] static void Fail(const std::string &message, int status)
 {
    if (system_driver)
       allegro_exit();
-   Say(message);
+   SayFault(message);
    std::exit(status);
 }
 
-static void ShowNotice(const std::string &line)
+static void ShowNotice(const std::string &line, bool fault)
 {
-   Say(line);
+   if (fault)
+      SayFault(line);
+   else
+      Say(line);
    Notice = line;
    NoticeUntil = gspeed + NOTICE_TICKS;
 }
@@ -130,15 +146,15 @@ static void ToggleRecording(void)
    if (!Recorder.on) {
       SetCharacter(0, 0);
       StartRecording(ReplayPath, std::filesystem::path(Preview.map).stem().string());
-      ShowNotice("recording from the start position to " + ReplayPath);
+      ShowNotice("recording from the start position to " + ReplayPath, false);
       return;
    }
    size_t ticks = Recorder.replay.ticks.size();
    std::string fault = StopRecording();
    if (fault.empty())
-      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + ReplayPath);
+      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + ReplayPath, false);
    else
-      ShowNotice(fault);
+      ShowNotice(fault, true);
 }
 
 // A search of the reachable area from where the player stands now.
@@ -195,7 +211,7 @@ static void ReloadAfterSave(void)
          StartReach();
       return;
    }
-   Say(Preview.fault);
+   SayFault(Preview.fault);
    Say("kept the last good level: " + DescribeState());
 }
 
@@ -228,14 +244,15 @@ static bool DrawOverlays(void)
    if (Reach.on)
       DrawReachOverlay();
    if (!Preview.fault.empty())
-      DrawMessageLine(ScreenLine(Preview.fault, Preview.artdir, LINE_COLUMNS), 0);
+      DrawMessageLines(ScreenLines(Preview.fault, Preview.artdir, LINE_COLUMNS, MESSAGE_ROWS), 0);
    else if (Recorder.on)
       DrawRecordingMark();
    if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
-      DrawMessageLine(ScreenLine(Notice, Preview.artdir, LINE_COLUMNS), SCREEN_H_PIXELS - LINE_HEIGHT);
+      std::vector<std::string> lines = ScreenLines(Notice, Preview.artdir, LINE_COLUMNS, MESSAGE_ROWS);
+      DrawMessageLines(lines, SCREEN_H_PIXELS - LINE_HEIGHT * int(lines.size()));
       drawn = true;
    } else if (Reach.on) {
-      DrawMessageLine("reachable: " + DescribeReach(), SCREEN_H_PIXELS - LINE_HEIGHT);
+      DrawMessageLines({"reachable: " + DescribeReach()}, SCREEN_H_PIXELS - LINE_HEIGHT);
    }
    return drawn;
 }
