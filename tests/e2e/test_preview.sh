@@ -199,24 +199,28 @@ near "$(pixel "$reached" 636 470)" "$FAULT_STRIP" || fail "no line of the reacha
 [ "$(differing "$before" "$reached")" -gt 1000 ] || fail "the reachable area does not show"
 hold a 0.2
 
-# P records from the start position until P again; ledge-replay plays the
-# replay it writes beside the map.
+# P records from the start position until P again, beside the map and
+# under a name of its own when one is taken; ledge-replay plays the replay
+# it writes on the map, into a directory it makes.
+echo "# a replay of the level maker's" >"$WORK/assets/level1.replay"
 hold p 0.2
-await_line out '^ledge-preview: recording from the start position to '
+replay="$WORK/assets/level1-2.replay"
+await_line out "^ledge-preview: recording from the start position to $replay\$"
 hold Right 0.5
 hold p 0.2
-await_line out '^ledge-preview: recorded [0-9]+ ticks to '
-replay="$WORK/assets/level1.replay"
+await_line out "^ledge-preview: recorded [0-9]+ ticks to $replay\$"
 [ -s "$replay" ] || fail "no replay written beside the map"
 grep -q '^r$' "$replay" || fail "the replay holds no tick with the right arrow held"
+[ "$(cat "$WORK/assets/level1.replay")" = "# a replay of the level maker's" ] ||
+   fail "the recording overwrote the replay already beside the map"
 
 quit_game
 [ "$GAME_STATUS" = 0 ] || fail "Esc ended the preview with status $GAME_STATUS"
 # stderr holds the faults of the two broken saves and nothing else.
 others=$(grep -v "^ledge-preview: $MAP: " "$WORK/game.err" || true)
 [ -z "$others" ] || fail "stderr holds more than faults: $others"
-mkdir "$WORK/played"
-"${LEDGE_BINARY_DIR}/tools/level/ledge-replay" "$BUILT_DATA" "$replay" "$WORK/played" >"$WORK/played.out" 2>&1 ||
+"${LEDGE_BINARY_DIR}/tools/level/ledge-replay" "$MAP" "$replay" "$WORK/played/shots" >"$WORK/played.out" 2>&1 ||
    fail "ledge-replay did not play the recorded replay: $(cat "$WORK/played.out")"
-ls "$WORK/played"/*.bmp >/dev/null 2>&1 || fail "ledge-replay pictured no section of the recorded replay"
+[ -s "$WORK/played/shots/01-level1.bmp" ] || fail "ledge-replay pictured no section of the recorded replay"
+[ -s "$WORK/played/shots/end.bmp" ] || fail "ledge-replay pictured no last tick of the recorded replay"
 echo "preview: ok"

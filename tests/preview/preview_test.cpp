@@ -524,6 +524,46 @@ TEST(PreviewRecording, AReplayThatCannotBeWrittenIsAFault)
    EXPECT_FALSE(Recorder.on);
 }
 
+// A recording never goes over a file: each takes the first free name, and
+// says which; one that starts over keeps its name and its section.
+TEST(PreviewRecording, NeverOverwritesAFile)
+{
+   std::string dir = TempPath("names");
+   fs::create_directories(dir + "/taken.replay");
+   WriteText(dir + "/rec", "kept");
+   struct Case {
+      std::string wanted, chosen;
+   };
+   const Case cases[] = {
+      {"free.replay", "free.replay"},
+      {"taken.replay", "taken-2.replay"},   // a directory takes the name too
+      {"rec", "rec-2"},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ(FreeReplayPath(dir + "/" + c.wanted), dir + "/" + c.chosen) << c.wanted;
+
+   std::string path = dir + "/level1.replay";
+   WriteText(path, "# kept\n");
+   std::vector<std::string> written;
+   for (int take = 0; take < 2; take++) {
+      StartRecording(path, "level1");
+      RecordTick(ControlState{});
+      StartRecording(Recorder.path, Recorder.replay.sections[0].name);   // R: the recording starts over
+      RecordTick(ControlState{0, 0, 0, KEY_HELD, 0, 0});
+      ASSERT_EQ(StopRecording(), "");
+      written.push_back(Recorder.path);
+      Replay replay;
+      ASSERT_EQ(ReadReplayFile(Recorder.path.c_str(), replay), "") << Recorder.path;
+      ASSERT_EQ(replay.ticks.size(), 1u) << Recorder.path;
+      EXPECT_EQ(FormatKeys(replay.ticks[0]), "r");
+      ASSERT_EQ(replay.sections.size(), 1u);
+      EXPECT_EQ(replay.sections[0].name, "level1");
+   }
+   EXPECT_EQ(written, (std::vector<std::string>{dir + "/level1-2.replay", dir + "/level1-3.replay"}));
+   std::ifstream kept(path);
+   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "# kept\n");
+}
+
 // ---------------------------------------------------------------------------
 // The reachable area: a room with a floor, searched from the start position.
 // ---------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "preview/recording.h"
 #include "preview/reload.h"
 #include "runtime/buffer.h"
+#include "runtime/fatal.h"
 #include "runtime/input.h"
 
 enum {
@@ -38,7 +39,7 @@ static const char DefaultMap[] = "assets/level1.tmx";
 // The preview's own state beside the engine's.
 static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
-static std::string ReplayPath;     // where P writes the recorded keys
+static std::string ReplayPath;     // where P writes the recorded keys, or the first free name beside it
 static bool ReachReported = false; // the reach search's end has been told on stderr
 static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
 static std::string Notice;         // a line shown at the bottom for a while, or ""
@@ -59,7 +60,8 @@ static void PrintUsage(FILE *to)
       "second whenever one of those files is saved, keeping the player and camera.\n"
       "\n"
       "  --fullscreen    full screen, as the game (default: a 640x480 window)\n"
-      "  --replay FILE   where P writes the recorded keys (default: MAP with .replay)\n"
+      "  --replay FILE   where P writes the recorded keys (default: MAP with .replay);\n"
+      "                  never over a file: when FILE is there, to its name with -2, -3, ...\n"
       "  --help          show this\n"
       "\n"
       "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
@@ -146,13 +148,13 @@ static void ToggleRecording(void)
    if (!Recorder.on) {
       SetCharacter(0, 0);
       StartRecording(ReplayPath, std::filesystem::path(Preview.map).stem().string());
-      ShowNotice("recording from the start position to " + ReplayPath, false);
+      ShowNotice("recording from the start position to " + Recorder.path, false);
       return;
    }
    size_t ticks = Recorder.replay.ticks.size();
    std::string fault = StopRecording();
    if (fault.empty())
-      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + ReplayPath, false);
+      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + Recorder.path, false);
    else
       ShowNotice(fault, true);
 }
@@ -172,8 +174,8 @@ static void ActOnToolKeys(void)
    if (pressed[TOOL_RESTART]) {
       SetCharacter(0, 0);
       Say("restarted: " + DescribeState());
-      if (Recorder.on)   // a replay starts at the start position: begin it again
-         StartRecording(ReplayPath, Recorder.replay.sections[0].name);
+      if (Recorder.on)   // a replay starts at the start position: begin it again, to the same file
+         StartRecording(Recorder.path, Recorder.replay.sections[0].name);
       if (Reach.on)
          StartReach();
    }
@@ -276,6 +278,7 @@ static void ShowPreviewFrame(void)
 // ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
+   SetFaultProgram("ledge-preview");   // a screen that cannot be set names the preview
    OpenSources(ParseArguments(argc, argv));
    BuiltData data;
    std::vector<std::string> faults = ConvertOpenSources(data);
