@@ -142,8 +142,8 @@ static void MakeOutputDir(const std::string &dir)
    std::error_code error;
    std::filesystem::create_directories(dir, error);
    if (error || !std::filesystem::is_directory(dir))
-      Fail(EscapeText(dir) + ": cannot create the directory: " +
-           (error ? error.message() : std::string("a file of that name is in the way")));
+      Fail(EscapeText(dir + ": cannot create the directory: " +
+                      (error ? error.message() : std::string("a file of that name is in the way"))));
 }
 
 // ---------------------------------------------------------------------------
