@@ -10,17 +10,24 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 
-.PHONY: play test deps build windows sanitize fuzz-build fuzz regressions bench clean
+.PHONY: play test deps configure build windows sanitize fuzz-build fuzz regressions bench clean
 
 deps:
 	@tools/setup-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Everything: the game, every tool, the tests and the benchmarks.
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The game reads ./data/, which the build prepares inside the build directory.
-play: build
+# The game and its data alone (the data needs the converter, which the
+# target data builds first); the tests, the benchmarks and the other tools
+# wait for build. The game reads ./data/, which the build prepares inside
+# the build directory.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target ledge data
 	cd $(BUILD) && ./ledge
 
 test: build

@@ -56,6 +56,13 @@ std::string EscapeText(const std::string &text)
    return out;
 }
 
+static const char *FaultProgram = "ledge";   // the name before a fault line; written by SetFaultProgram
+
+void SetFaultProgram(const char *name)
+{
+   FaultProgram = name;
+}
+
 // ---------------------------------------------------------------------------
 // FatalError
 // The library is shut down first, so the graphics mode is gone and the line
@@ -65,7 +72,7 @@ std::string EscapeText(const std::string &text)
 void FatalError(const std::string &message)
 {
    allegro_exit();
-   std::string line = "ledge: " + EscapeText(message);
+   std::string line = std::string(FaultProgram) + ": " + EscapeText(message);
    std::fprintf(stderr, "%s\n", line.c_str());
    std::fflush(stderr);
    ShowFaultLine(line);

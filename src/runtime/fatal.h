@@ -5,5 +5,6 @@
 
 #include <string>
 
-[[noreturn]] void FatalError(const std::string &message);  // Leave the graphics mode, print "ledge: message" on stderr as one printable line, exit 1
+[[noreturn]] void FatalError(const std::string &message);  // Leave the graphics mode, print "ledge: message" (or SetFaultProgram's name) on stderr as one printable line, exit 1
+void SetFaultProgram(const char *name);                     // Name the program FatalError's line starts with in place of "ledge": a tool that starts the engine
 std::string EscapeText(const std::string &text);            // text with control characters, broken UTF-8 and backslashes as \xNN or \\, so it prints as one line

@@ -4,7 +4,8 @@
 # the player shows within two seconds with the player where it was, a broken
 # save shows its fault over the still running level, a good save clears it,
 # the keys it records play back in ledge-replay, and A shows where the
-# player can go.
+# player can go. Its state lines go to stdout and its faults alone to
+# stderr, which Tiled lists as errors; a long fault wraps onto more lines.
 . "$(dirname "$0")/common.sh" "$@"
 
 PREVIEW=${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview
@@ -42,20 +43,20 @@ set_cell() {
    mv "$MAP.new" "$MAP"
 }
 
-# state FIELD: that field of the last state line on stderr ("x", "y", "camera").
+# state FIELD: that field of the last state line on stdout ("x", "y", "camera").
 state() {
-   grep -E '^ledge-preview: (started|reloaded|kept the last good level): ' "$WORK/game.err" | tail -1 |
+   grep -E '^ledge-preview: (started|reloaded|kept the last good level): ' "$WORK/game.out" | tail -1 |
       tr ' ' '\n' | sed -n "s/^$1=//p"
 }
 
-# await_line PATTERN: wait up to two seconds for a line on stderr.
+# await_line out|err PATTERN: wait up to two seconds for a line on stdout or stderr.
 await_line() {
    local i
    for i in $(seq 20); do
-      grep -qE "$1" "$WORK/game.err" && return 0
+      grep -qE "$2" "$WORK/game.$1" && return 0
       sleep 0.1
    done
-   fail "no line matching '$1' on stderr within two seconds"
+   fail "no line matching '$2' on std$1 within two seconds"
 }
 
 # region SHOT X Y: the 32x32 square at (X, Y) of a screenshot, as its own file.
@@ -90,7 +91,7 @@ done
 (cd "$WORK" && exec "$PREVIEW" "$MAP" >"$WORK/game.out" 2>"$WORK/game.err") &
 GAME_PID=$!
 await_window
-await_line '^ledge-preview: started: '
+await_line out '^ledge-preview: started: '
 await_picture start >/dev/null
 hold Right 0.4
 sleep 1
@@ -98,7 +99,7 @@ sleep 1
 # A save of the same content reloads without changing the player; its state
 # line tells where the player and the camera are.
 touch "$MAP"
-await_line '^ledge-preview: reloaded: '
+await_line out '^ledge-preview: reloaded: '
 x=$(state x) y=$(state y) action=$(state action) camera=$(state camera)
 camx=${camera%,*} camy=${camera#*,}
 echo "player at ($x, $y) $action, camera at ($camx, $camy)"
@@ -120,7 +121,7 @@ tile=$(cell back $((x / 32)) $((y / 32 + 1)))
 [ "$tile" != 0 ] || fail "no back tile under the player to copy"
 sx=$((col * 32 - camx)) sy=$((row * 32 - camy))
 before=$(region "$(shot before)" "$sx" "$sy")
-lines=$(wc -l <"$WORK/game.err")
+lines=$(wc -l <"$WORK/game.out")
 set_cell back "$col" "$row" "$tile"
 changed=""
 for i in $(seq 20); do
@@ -132,16 +133,16 @@ for i in $(seq 20); do
    sleep 0.1
 done
 [ -n "$changed" ] || fail "the changed cell at screen ($sx, $sy) did not change within two seconds"
-await_line '^ledge-preview: reloaded: '
-tail -n +$((lines + 1)) "$WORK/game.err" | grep -q '^ledge-preview: reloaded: ' || fail "no reload after the change"
+await_line out '^ledge-preview: reloaded: '
+tail -n +$((lines + 1)) "$WORK/game.out" | grep -q '^ledge-preview: reloaded: ' || fail "no reload after the change"
 [ "$(state x) $(state y) $(state action) $(state camera)" = "$x $y $action $camera" ] ||
    fail "the reload changed the player or camera from ($x $y $action $camera) to ($(state x) $(state y) $(state action) $(state camera))"
 cp "$MAP" "$WORK/good.tmx"
 
 # A broken save: its fault over the running level, on the screen and on stderr.
 head -c 400 "$WORK/good.tmx" >"$MAP.new" && mv "$MAP.new" "$MAP"
-await_line "^ledge-preview: $MAP: "
-await_line '^ledge-preview: kept the last good level: '
+await_line err "^ledge-preview: $MAP: malformed XML at line [0-9]+, column [0-9]+: "
+await_line out '^ledge-preview: kept the last good level: '
 shown=""
 for i in $(seq 20); do
    broken=$(shot broken.$i)
@@ -158,6 +159,22 @@ hold Left 0.4
 [ "$(differing "$before" "$(shot walked-broken)")" -gt 0 ] || fail "the level does not run under the fault line"
 near "$(pixel "$(shot walked-broken)" 636 2)" "$FAULT_STRIP" || fail "the fault line went while the map is broken"
 
+# A fault longer than the screen is wide wraps onto as many lines as it
+# needs: a tileset of a long name that is not there, named twice in its
+# fault, takes three lines of 80 characters (12 pixels each).
+long=$(printf 'missing%.0s' $(seq 12)).tsx
+sed "s/source=\"tiles.tsx\"/source=\"$long\"/" "$WORK/good.tmx" >"$MAP.new" && mv "$MAP.new" "$MAP"
+await_line err "^ledge-preview: $MAP: .*$long"
+wrapped=""
+for i in $(seq 20); do
+   if near "$(pixel "$(shot long.$i)" 636 26)" "$FAULT_STRIP"; then
+      wrapped=$i
+      break
+   fi
+   sleep 0.1
+done
+[ -n "$wrapped" ] || fail "a fault of three lines does not show a third line"
+
 # The next good save clears the fault.
 cp "$WORK/good.tmx" "$MAP"
 cleared=""
@@ -169,34 +186,41 @@ for i in $(seq 20); do
    sleep 0.1
 done
 [ -n "$cleared" ] || fail "the fault line stayed after a good save"
-await_line '^ledge-preview: reloaded: .*'
+await_line out '^ledge-preview: reloaded: .*'
 
 # A shows the reachable area, searched from where the player stands, with
 # its count on a line at the bottom; A again hides it.
 before=$(shot unreached)
 hold a 0.2
-await_line '^ledge-preview: reach: searching from '
+await_line out '^ledge-preview: reach: searching from '
 sleep 0.5
 reached=$(shot reached)
 near "$(pixel "$reached" 636 470)" "$FAULT_STRIP" || fail "no line of the reachable area at the bottom"
 [ "$(differing "$before" "$reached")" -gt 1000 ] || fail "the reachable area does not show"
 hold a 0.2
 
-# P records from the start position until P again; ledge-replay plays the
-# replay it writes beside the map.
+# P records from the start position until P again, beside the map and
+# under a name of its own when one is taken; ledge-replay plays the replay
+# it writes on the map, into a directory it makes.
+echo "# a replay of the level maker's" >"$WORK/assets/level1.replay"
 hold p 0.2
-await_line '^ledge-preview: recording from the start position to '
+replay="$WORK/assets/level1-2.replay"
+await_line out "^ledge-preview: recording from the start position to $replay\$"
 hold Right 0.5
 hold p 0.2
-await_line '^ledge-preview: recorded [0-9]+ ticks to '
-replay="$WORK/assets/level1.replay"
+await_line out "^ledge-preview: recorded [0-9]+ ticks to $replay\$"
 [ -s "$replay" ] || fail "no replay written beside the map"
 grep -q '^r$' "$replay" || fail "the replay holds no tick with the right arrow held"
+[ "$(cat "$WORK/assets/level1.replay")" = "# a replay of the level maker's" ] ||
+   fail "the recording overwrote the replay already beside the map"
 
 quit_game
 [ "$GAME_STATUS" = 0 ] || fail "Esc ended the preview with status $GAME_STATUS"
-mkdir "$WORK/played"
-"${LEDGE_BINARY_DIR}/tools/level/ledge-replay" "$BUILT_DATA" "$replay" "$WORK/played" >"$WORK/played.out" 2>&1 ||
+# stderr holds the faults of the two broken saves and nothing else.
+others=$(grep -v "^ledge-preview: $MAP: " "$WORK/game.err" || true)
+[ -z "$others" ] || fail "stderr holds more than faults: $others"
+"${LEDGE_BINARY_DIR}/tools/level/ledge-replay" "$MAP" "$replay" "$WORK/played/shots" >"$WORK/played.out" 2>&1 ||
    fail "ledge-replay did not play the recorded replay: $(cat "$WORK/played.out")"
-ls "$WORK/played"/*.bmp >/dev/null 2>&1 || fail "ledge-replay pictured no section of the recorded replay"
+[ -s "$WORK/played/shots/01-level1.bmp" ] || fail "ledge-replay pictured no section of the recorded replay"
+[ -s "$WORK/played/shots/end.bmp" ] || fail "ledge-replay pictured no last tick of the recorded replay"
 echo "preview: ok"

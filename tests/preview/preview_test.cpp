@@ -284,7 +284,8 @@ TEST_F(PreviewReload, EveryFaultOfALoadIsNamed)
    EXPECT_TRUE(HasLine(Preview.fault, dir + "/tiles.png: cannot open")) << Preview.fault;
    EXPECT_TRUE(HasLine(Preview.fault, dir + "/background.png: cannot open")) << Preview.fault;
    EXPECT_EQ(Preview.fault, FaultLines(faults));
-   EXPECT_EQ(ScreenLine(Preview.fault, dir + "/", 80), "tiles.png: cannot open: No such file or directory (and 1 more on stderr)");
+   EXPECT_EQ(ScreenLines(Preview.fault, dir + "/", 80, MESSAGE_ROWS),
+             std::vector<std::string>{"tiles.png: cannot open: No such file or directory (and 1 more on stderr)"});
 }
 
 // A FIFO saved in place of a picture would block its open for good: at
@@ -399,24 +400,34 @@ TEST_F(PreviewReload, InstallsWhatTheGameLoadsPixelForPixel)
 }
 
 // ---------------------------------------------------------------------------
-// The fault line: names files as they stand beside the map, in one line.
+// The fault lines: name files as they stand beside the map, and wrap at
+// spaces onto as many lines as the fault needs, up to the rows given.
 // ---------------------------------------------------------------------------
-TEST(PreviewScreenLine, ShortensPathsAndCutsToTheScreen)
+TEST(PreviewScreenLines, ShortenPathsAndWrapToTheScreen)
 {
+   typedef std::vector<std::string> Lines;
    struct Case {
       std::string fault, dir;
-      size_t columns;
-      std::string line;
+      size_t columns, rows;
+      Lines lines;
    };
+   const std::string eighty(80, 'x');
    const Case cases[] = {
-      {"/a/b/level1.tmx: malformed XML", "/a/b/", 80, "level1.tmx: malformed XML"},
-      {"/a/b/tiles.tsx (/a/b/tiles.tsx): cannot open", "/a/b/", 80, "tiles.tsx (tiles.tsx): cannot open"},
-      {"x/level1.tmx: fault", "./", 80, "x/level1.tmx: fault"},
-      {"level1.tmx: one\nlevel1.tmx: two\nlevel1.tmx: three\n", "", 80, "level1.tmx: one (and 2 more on stderr)"},
-      {"level1.tmx: a fault far too long", "", 16, "level1.tmx: a..."},
+      {"/a/b/level1.tmx: malformed XML", "/a/b/", 80, 20, {"level1.tmx: malformed XML"}},
+      {"/a/b/tiles.tsx (/a/b/tiles.tsx): cannot open", "/a/b/", 80, 20, {"tiles.tsx (tiles.tsx): cannot open"}},
+      {"x/level1.tmx: fault", "./", 80, 20, {"x/level1.tmx: fault"}},
+      {"level1.tmx: one\nlevel1.tmx: two\nlevel1.tmx: three\n", "", 80, 20, {"level1.tmx: one (and 2 more on stderr)"}},
+      {"a.tmx: \tfault", "", 80, 20, {"a.tmx:  fault"}},
+      {eighty, "", 80, 20, {eighty}},
+      {"level1.tmx: a fault far too long", "", 16, 20, {"level1.tmx: a", "fault far too", "long"}},
+      {"level1.tmx: a fault  far", "", 13, 20, {"level1.tmx: a", "fault  far"}},
+      {"abcdefghijklmnopqrst uv", "", 8, 20, {"abcdefgh", "ijklmnop", "qrst uv"}},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xE2\x82\xAC", "", 3, 20, {"\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9 \xE2\x82\xAC"}},
+      {"level1.tmx: a fault far too long", "", 16, 2, {"level1.tmx: a", "fault far too..."}},
+      {"one two three", "", 5, 2, {"one", "tw..."}},
    };
    for (const Case &c : cases)
-      EXPECT_EQ(ScreenLine(c.fault, c.dir, c.columns), c.line) << c.fault;
+      EXPECT_EQ(ScreenLines(c.fault, c.dir, c.columns, c.rows), c.lines) << c.fault;
 }
 
 // ---------------------------------------------------------------------------
@@ -451,9 +462,10 @@ TEST(PreviewOverlay, TintsSolidCellsOnlyAndDrawsTheLineOverTheTop)
    EXPECT_LT(getg(tinted), 100);
    EXPECT_EQ(PixelAt(48, 48), grey);   // passable cell (2, 2)
    EXPECT_EQ(PixelAt(100, 200), grey);
-   DrawMessageLine("level1.tmx: fault", 0);
+   DrawMessageLines({"level1.tmx: fault", "on two lines"}, 0);
    EXPECT_EQ(PixelAt(636, 2), Colour(96, 0, 0));
-   EXPECT_EQ(PixelAt(636, LINE_HEIGHT), grey);   // below the strip
+   EXPECT_EQ(PixelAt(636, 2 * LINE_HEIGHT - 1), Colour(96, 0, 0));   // the second line's
+   EXPECT_EQ(PixelAt(636, 2 * LINE_HEIGHT), grey);   // below the strip
 }
 
 // ---------------------------------------------------------------------------
@@ -510,6 +522,46 @@ TEST(PreviewRecording, AReplayThatCannotBeWrittenIsAFault)
    RecordTick(ControlState{});
    EXPECT_NE(StopRecording().find("no/such/dir/x.replay"), std::string::npos);
    EXPECT_FALSE(Recorder.on);
+}
+
+// A recording never goes over a file: each takes the first free name, and
+// says which; one that starts over keeps its name and its section.
+TEST(PreviewRecording, NeverOverwritesAFile)
+{
+   std::string dir = TempPath("names");
+   fs::create_directories(dir + "/taken.replay");
+   WriteText(dir + "/rec", "kept");
+   struct Case {
+      std::string wanted, chosen;
+   };
+   const Case cases[] = {
+      {"free.replay", "free.replay"},
+      {"taken.replay", "taken-2.replay"},   // a directory takes the name too
+      {"rec", "rec-2"},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ(FreeReplayPath(dir + "/" + c.wanted), dir + "/" + c.chosen) << c.wanted;
+
+   std::string path = dir + "/level1.replay";
+   WriteText(path, "# kept\n");
+   std::vector<std::string> written;
+   for (int take = 0; take < 2; take++) {
+      StartRecording(path, "level1");
+      RecordTick(ControlState{});
+      StartRecording(Recorder.path, Recorder.replay.sections[0].name);   // R: the recording starts over
+      RecordTick(ControlState{0, 0, 0, KEY_HELD, 0, 0});
+      ASSERT_EQ(StopRecording(), "");
+      written.push_back(Recorder.path);
+      Replay replay;
+      ASSERT_EQ(ReadReplayFile(Recorder.path.c_str(), replay), "") << Recorder.path;
+      ASSERT_EQ(replay.ticks.size(), 1u) << Recorder.path;
+      EXPECT_EQ(FormatKeys(replay.ticks[0]), "r");
+      ASSERT_EQ(replay.sections.size(), 1u);
+      EXPECT_EQ(replay.sections[0].name, "level1");
+   }
+   EXPECT_EQ(written, (std::vector<std::string>{dir + "/level1-2.replay", dir + "/level1-3.replay"}));
+   std::ifstream kept(path);
+   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "# kept\n");
 }
 
 // ---------------------------------------------------------------------------

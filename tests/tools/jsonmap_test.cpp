@@ -241,8 +241,8 @@ TEST(JsonImport, TheFileNameTellsTheSyntax)
    struct { const char *map, *tileset; std::string pattern; } cases[] = {
       {"level.tmj", "t.tsj", ""},
       {"level.JSON", "t.tsj", ""},
-      {"level.tmx", "t.tsj", "level.tmx: malformed XML at byte [0-9]+: No document element"},
-      {"level.tmj", "t.tsx", "level.tmj: tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte [0-9]+: No document element"},
+      {"level.tmx", "t.tsj", "level.tmx: malformed XML at line [0-9]+, column [0-9]+: No document element"},
+      {"level.tmj", "t.tsx", "level.tmj: tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at line [0-9]+, column [0-9]+: No document element"},
    };
    for (const auto &c : cases) {
       std::string dir = MakeDir("names");

@@ -15,6 +15,7 @@
 #include "asset/sheets.h"
 #include "asset/tsx.h"
 #include "asset/tmx.h"
+#include "asset/xmlmap.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
 #include "runtime/datafile.h"
@@ -260,7 +261,7 @@ TEST(TmxImport, EachFaultNamesTheFileAndWhere)
 {
    std::vector<unsigned char> two = GidBytes({1, 2});
    std::vector<TmxFault> cases = {
-      {"not XML", "<map orientation=\"orthogonal\"", "malformed XML at byte"},
+      {"not XML", "<map orientation=\"orthogonal\"", "malformed XML at line 1, column [0-9]+: "},
       {"not a map", "<tileset/>", "no <map> element"},
       {"isometric", TmxMap(2, 1, CsvLayer("L", 2, 1, {0, 0}) + ClearLayer(2, 1), "orientation=\"isometric\""), "orientation=\"isometric\": only orthogonal"},
       {"hexagonal", TmxMap(2, 1, CsvLayer("L", 2, 1, {0, 0}) + ClearLayer(2, 1), "orientation=\"hexagonal\""), "orientation=\"hexagonal\""},
@@ -413,18 +414,18 @@ TEST(TiledImport, NothingButWhitespaceFollowsTheDocument)
       bool json;
       Where where;
       std::string after;     // appended to that file
-      std::string pattern;   // the fault after the map's path, "" when it converts; @ stands for the byte of the junk
+      std::string pattern;   // the fault after the map's path, "" when it converts; @ stands for the place of the junk
    };
    const std::vector<Case> cases = {
       {"XML: whitespace", false, MAP, "\n \t\r\n", ""},
       {"XML: a comment", false, MAP, "<!-- saved -->\n", ""},
-      {"XML: text", false, MAP, "junk\n", "malformed XML at byte @: text outside the root element$"},
-      {"XML: a second map", false, MAP, "<map width=\"9\"/>", "malformed XML at byte @: a second root element <map>$"},
-      {"XML: character data", false, MAP, "<![CDATA[x]]>", "malformed XML at byte @: text outside the root element$"},
-      {"XML: a NUL and more", false, MAP, nul, "malformed XML at byte @: a NUL character$"},
-      {"TSX: text", false, TILESET, "junk", "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte @: text outside"},
-      {"TSX: a second tileset", false, TILESET, "<tileset/>", "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte @: a second root element <tileset>$"},
-      {"TSX: a NUL and more", false, TILESET, nul, "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at byte @: a NUL character$"},
+      {"XML: text", false, MAP, "junk\n", "malformed XML at @: text outside the root element$"},
+      {"XML: a second map", false, MAP, "<map width=\"9\"/>", "malformed XML at @: a second root element <map>$"},
+      {"XML: character data", false, MAP, "<![CDATA[x]]>", "malformed XML at @: text outside the root element$"},
+      {"XML: a NUL and more", false, MAP, nul, "malformed XML at @: a NUL character$"},
+      {"TSX: text", false, TILESET, "junk", "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at @: text outside"},
+      {"TSX: a second tileset", false, TILESET, "<tileset/>", "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at @: a second root element <tileset>$"},
+      {"TSX: a NUL and more", false, TILESET, nul, "tileset \"t.tsx\" \\(.*t.tsx\\): malformed XML at @: a NUL character$"},
       {"JSON: whitespace", true, MAP, "\n \t\r\n", ""},
       {"JSON: text", true, MAP, "junk", "malformed JSON at byte @: syntax error"},
       {"JSON: a second map", true, MAP, "{}", "malformed JSON at byte @: syntax error"},
@@ -436,8 +437,11 @@ TEST(TiledImport, NothingButWhitespaceFollowsTheDocument)
       std::string map = c.json ? tmj : tmx, tileset = c.json ? tsj : tsx;
       std::string &changed = c.where == MAP ? map : tileset;
       // A parser that reports a byte counts it from 0, the first byte after the document;
-      // JSON's names the byte it stopped at, one further.
-      std::string at = Text(int64_t(changed.size()) + (c.json && c.after[0] != '\0'));
+      // JSON's names the byte it stopped at, one further. XML's faults name the line
+      // and column of the junk: the document ends with a line break.
+      std::string at = c.json ? Text(int64_t(changed.size()) + (c.after[0] != '\0'))
+                              : "line " + Text(std::count(changed.begin(), changed.end(), '\n') + 1) +
+                                   ", column 1";
       changed += c.after;
       std::string path = dir + (c.json ? "/level.tmj" : "/level.tmx");
       WriteText(path, map);
@@ -454,6 +458,55 @@ TEST(TiledImport, NothingButWhitespaceFollowsTheDocument)
       EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << c.name << ": " << error;
       EXPECT_TRUE(HasMatch(error, pattern)) << c.name << ": " << error << " (expected " << pattern << ")";
       EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+   }
+}
+
+// ---------------------------------------------------------------------------
+// A fault of the XML names its line and its column in characters, counted
+// from 1 as an editor counts them, in every encoding the parser takes: a
+// byte order mark is no column, a character of several bytes is one.
+// ---------------------------------------------------------------------------
+static std::vector<unsigned char> Utf16(const std::u16string &text, bool littleendian)
+{
+   std::vector<unsigned char> bytes;
+   for (char16_t unit : u"\uFEFF" + text) {
+      bytes.push_back((unsigned char)(littleendian ? unit & 0xFF : unit >> 8));
+      bytes.push_back((unsigned char)(littleendian ? unit >> 8 : unit & 0xFF));
+   }
+   return bytes;
+}
+
+static std::vector<unsigned char> Bytes(const std::string &text)
+{
+   return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+TEST(TmxImport, AnXmlFaultNamesItsLineAndColumn)
+{
+   const std::string attribute = ": Error parsing element attribute";
+   struct Case {
+      const char *name;
+      std::vector<unsigned char> text;
+      std::string fault;
+   };
+   const Case cases[] = {
+      {"on the first line", Bytes("<map b=x/>"), "line 1, column 8" + attribute},
+      {"after a byte order mark", Bytes("\xEF\xBB\xBF<map b=x/>"), "line 1, column 8" + attribute},
+      {"on the second line", Bytes("<map>\n <layer name=x/>\n</map>\n"), "line 2, column 14" + attribute},
+      {"after a line ending in CR LF", Bytes("<map>\r\n <a b=x/>\r\n</map>"), "line 2, column 7" + attribute},
+      {"after UTF-8 characters of two bytes", Bytes("<map>\n <a c=\"\xC3\xA9\xC3\xA9\" b=x/>\n</map>"),
+       "line 2, column 14" + attribute},
+      {"in Latin-1", Bytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<map>\n <a c=\"\xE9\xE9\" b=x/>\n</map>"),
+       "line 3, column 14" + attribute},
+      {"in UTF-16LE", Utf16(u"<map>\n <a c=\"\u00E9\U0001F600\" b=x/>\n</map>", true), "line 2, column 14" + attribute},
+      {"in UTF-16BE", Utf16(u"<map>\n <a c=\"\u00E9\u20AC\" b=x/>\n</map>", false), "line 2, column 14" + attribute},
+      {"a second root in UTF-16LE", Utf16(u"<map/>\n\u00E9<map/>", true), "line 2, column 1: text outside the root element"},
+      {"a NUL in UTF-16LE", Utf16(std::u16string(u"<map/>\n  \0<x/>", 12), true), "line 2, column 3: a NUL character"},
+      {"no element", Bytes("<!-- a -->\n<!-- b -->"), "line 2, column 11: No document element found"},
+   };
+   for (const Case &c : cases) {
+      TiledMap tiled;
+      EXPECT_EQ(ReadXmlMap(c.text, tiled), "malformed XML at " + c.fault) << c.name;
    }
 }
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -10,13 +11,92 @@
 
 enum { CDATA_OPENING = 9 };   // bytes of "<![CDATA[" before the text of a CDATA section
 
-// A pugixml parse result as the fault of the file, or "" when it parsed.
-static std::string DescribeParse(const pugi::xml_parse_result &result)
+// One character of a file's text, in the encoding the parser took it in: its
+// bytes there, the bytes of its UTF-8 form, and what an editor makes of it.
+struct XmlCharacter {
+   size_t bytes;        // bytes of the text it takes
+   size_t utf8bytes;    // bytes of its UTF-8 form
+   bool newline;        // a line feed
+   bool bom;            // the byte order mark, which no editor counts
+};
+
+static size_t Utf8Length(uint32_t code)
 {
-   if (result)
-      return "";
-   return std::string("malformed XML at byte ") + std::to_string(result.offset) + ": " +
-          result.description();
+   return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+// Bytes malformed in their encoding are taken one code unit a character, as
+// the parser's conversion takes them.
+static XmlCharacter NextXmlCharacter(const std::vector<unsigned char> &text, size_t at,
+                                     pugi::xml_encoding encoding)
+{
+   const unsigned char *c = &text[at];
+   size_t left = text.size() - at;
+   switch (encoding) {
+   case pugi::encoding_utf16_le:
+   case pugi::encoding_utf16_be: {
+      if (left < 2)
+         return {left, left, false, false};
+      bool le = encoding == pugi::encoding_utf16_le;
+      uint32_t unit = le ? c[0] | c[1] << 8 : c[0] << 8 | c[1];
+      uint32_t next = left < 4 ? 0 : le ? c[2] | c[3] << 8 : c[2] << 8 | c[3];
+      if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF)
+         return {4, 4, false, false};
+      return {2, Utf8Length(unit), unit == '\n', at == 0 && unit == 0xFEFF};
+   }
+   case pugi::encoding_utf32_le:
+   case pugi::encoding_utf32_be: {
+      if (left < 4)
+         return {left, left, false, false};
+      uint32_t code = encoding == pugi::encoding_utf32_le
+                         ? c[0] | c[1] << 8 | c[2] << 16 | uint32_t(c[3]) << 24
+                         : uint32_t(c[0]) << 24 | c[1] << 16 | c[2] << 8 | c[3];
+      return {4, Utf8Length(code), code == '\n', at == 0 && code == 0xFEFF};
+   }
+   case pugi::encoding_latin1:
+      return {1, Utf8Length(c[0]), c[0] == '\n', false};
+   default: {
+      size_t length = 1;
+      while (length < left && length < 4 && (c[length] & 0xC0) == 0x80)
+         length++;
+      bool bom = at == 0 && length == 3 && c[0] == 0xEF && c[1] == 0xBB && c[2] == 0xBF;
+      return {length, length, c[0] == '\n', bom};
+   }
+   }
+}
+
+// ---------------------------------------------------------------------------
+// XmlPlace
+// in:  a file's text, the encoding the parser took it in, and a place in it:
+//      a byte of the text, or (converted) a byte of the UTF-8 copy the parser
+//      reads a text of another encoding from, where its offsets count
+// out: "line L, column C", both from 1, the column in characters, as an
+//      editor shows the place
+// ---------------------------------------------------------------------------
+static std::string XmlPlace(const std::vector<unsigned char> &text, pugi::xml_encoding encoding,
+                            size_t offset, bool converted)
+{
+   size_t at = 0, utf8at = 0;
+   int64_t line = 1, column = 1;
+   while (at < text.size() && (converted ? utf8at : at) < offset) {
+      XmlCharacter c = NextXmlCharacter(text, at, encoding);
+      if (c.newline) {
+         line++;
+         column = 1;
+      } else if (!c.bom) {
+         column++;
+      }
+      at += c.bytes;
+      utf8at += c.utf8bytes;
+   }
+   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The fault of malformed XML at a place of the text.
+static std::string XmlFault(const std::vector<unsigned char> &text, pugi::xml_encoding encoding,
+                            size_t offset, bool converted, const std::string &what)
+{
+   return "malformed XML at " + XmlPlace(text, encoding, offset, converted) + ": " + what;
 }
 
 // The byte at which the text holds a NUL character, in the encoding the
@@ -50,28 +130,28 @@ static std::string ParseWholeXml(const std::vector<unsigned char> &text, pugi::x
 {
    pugi::xml_parse_result result =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
-   std::string fault = DescribeParse(result);
-   if (!fault.empty())
-      return fault;
-   size_t nul = FindNulCharacter(text, result.encoding);
+   pugi::xml_encoding encoding = result.encoding;
+   if (!result)
+      return XmlFault(text, encoding, size_t(result.offset), true, result.description());
+   size_t nul = FindNulCharacter(text, encoding);
    if (nul != std::string::npos)
-      return "malformed XML at byte " + std::to_string(nul) + ": a NUL character";
+      return XmlFault(text, encoding, nul, false, "a NUL character");
    pugi::xml_node root = doc.find_child([](pugi::xml_node node) { return node.type() == pugi::node_element; });
    if (!root)
-      return "malformed XML at byte " + std::to_string(text.size()) + ": No document element found";
+      return XmlFault(text, encoding, text.size(), false, "No document element found");
    for (pugi::xml_node node : doc.children()) {
       // The parser places an element at its name, character data at its
       // text and other text at the whitespace before it; the fault names
-      // the byte where each begins: its "<", or its first printed character.
+      // the place where each begins: its "<", or its first printed character.
       ptrdiff_t start = node.offset_debug();
-      std::string at = "malformed XML at byte ";
       if (node.type() == pugi::node_pcdata)
-         return at + std::to_string(start + ptrdiff_t(std::strspn(node.value(), " \t\r\n"))) +
-                ": text outside the root element";
+         return XmlFault(text, encoding, size_t(start + ptrdiff_t(std::strspn(node.value(), " \t\r\n"))),
+                         true, "text outside the root element");
       if (node.type() == pugi::node_cdata)
-         return at + std::to_string(start - CDATA_OPENING) + ": text outside the root element";
+         return XmlFault(text, encoding, size_t(start - CDATA_OPENING), true, "text outside the root element");
       if (node.type() == pugi::node_element && node != root)
-         return at + std::to_string(start - 1) + ": a second root element <" + node.name() + ">";
+         return XmlFault(text, encoding, size_t(start - 1), true,
+                         std::string("a second root element <") + node.name() + ">");
    }
    return "";
 }

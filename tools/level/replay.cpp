@@ -1,45 +1,75 @@
 // ledge-replay: shows a replay on the real screen, tick by tick as the game
-// would run it, and saves one picture of the screen per section.
+// would run it, and saves one picture of the screen per section and one of
+// the last tick.
 //
-//    ledge-replay DATA REPLAY OUTDIR
+//    ledge-replay MAP|DATA REPLAY OUTDIR
 //
-// DATA is the game's data directory; it must be called data, since the game's
-// loaders read ./data/... and the replay runs from the directory holding it.
-// A section is pictured at its "# shot" mark, or SHOT_DELAY ticks in when it
-// has none (at its last tick if it is shorter), as OUTDIR/NN-name.bmp.
+// MAP is a Tiled map (TMX or JSON) with the art beside it, converted in
+// memory as the preview converts it; DATA a directory laid out as the game's
+// data/, of any name, whose files are read as the game reads them. A
+// section is pictured at its "# shot" mark, or SHOT_DELAY ticks in when it
+// has none (at its last tick if it is shorter), as OUTDIR/NN-name.bmp; the
+// last tick as OUTDIR/end.bmp. OUTDIR is created when it is missing.
 #include <allegro.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "asset/build.h"
+#include "asset/files.h"
 #include "game/loop.h"
 #include "game/screen.h"
 #include "level/camera.h"
+#include "level/map.h"
+#include "level/tiles.h"
 #include "players/player.h"
+#include "preview/install.h"
 #include "replay_file.h"
 #include "runtime/buffer.h"
 #include "runtime/fatal.h"
 #include "runtime/input.h"
+#include "runtime/paths.h"
+#include "sprites/animation.h"
+#include "sprites/spriteset.h"
 
 enum { SHOT_DELAY = 30 };   // ticks into a section without a shot mark before its picture
 
-[[noreturn]] static void Fail(const std::string &message)
+static const char Usage[] = "usage: ledge-replay MAP|DATA REPLAY OUTDIR\n";
+static const char EndShot[] = "end.bmp";   // the picture of the last tick, in OUTDIR
+
+// The fault on one line after the tool's name; then status 1.
+[[noreturn]] static void Fail(const std::string &fault)
 {
-   std::fprintf(stderr, "ledge-replay: %s\n", message.c_str());
+   if (system_driver)
+      allegro_exit();
+   std::fprintf(stderr, "ledge-replay: %s\n", fault.c_str());
    std::exit(1);
 }
 
-static std::filesystem::path Absolute(const char *path)
+// The first of the faults, counting the others: ledge-asset build or check
+// names every one.
+[[noreturn]] static void Fail(const std::vector<std::string> &faults)
 {
-   std::error_code error;
-   std::filesystem::path full = std::filesystem::canonical(path, error);
-   if (error)
-      Fail(EscapeText(path) + ": no such file or directory");
-   return full;
+   size_t more = faults.size() - 1;
+   Fail(faults[0] + (more > 0 ? " (and " + std::to_string(more) + " more)" : ""));
+}
+
+static void PrintHelp(void)
+{
+   std::printf("%s", Usage);
+   std::printf(
+      "Plays REPLAY (keys a tick, as ledge-preview's P records them) through the game's\n"
+      "own start-up, ticks and drawing, and saves OUTDIR/NN-SECTION.bmp for each section\n"
+      "and OUTDIR/end.bmp for the last tick; then prints where the replay ended.\n"
+      "\n"
+      "  MAP    a Tiled map (TMX or JSON), converted in memory with the art beside it\n"
+      "  DATA   a directory laid out as the game's data/, read as the game reads it\n"
+      "  OUTDIR where the pictures go; created when it is missing\n");
 }
 
 // "wall-jump shaft" -> "wall-jump-shaft": a name that is safe in a file name,
@@ -52,6 +82,68 @@ static std::string FileName(int index, const std::string &name)
    for (char c : EscapeText(name))
       file += (c == ' ' || c == '/') ? '-' : c;
    return file + ".bmp";
+}
+
+// Keeps a file the game's reader read, or its fault.
+static void Keep(BuiltData &data, const char *gamepath, const std::string &path, const std::string &error,
+                 std::vector<unsigned char> bytes, std::vector<std::string> &faults)
+{
+   data.read.push_back(path);
+   if (error.empty())
+      data.files.push_back({gamepath, path, std::move(bytes)});
+   else
+      faults.push_back(error);
+}
+
+// ---------------------------------------------------------------------------
+// ReadDataDir
+// in:  a directory laid out as the game's ./data/
+// out: data holding each file the game loads, read and checked by the game's
+//      own readers (regular files only, no more of each than its format
+//      uses), in the form the build makes it; the faults of the others
+// ---------------------------------------------------------------------------
+static std::vector<std::string> ReadDataDir(const std::string &dir, BuiltData &data)
+{
+   std::vector<std::string> faults;
+   data = BuiltData();
+   std::string path = DataPathIn(dir, LevelMapPath);
+   MapFile map;
+   std::string error = ReadMapFile(path.c_str(), map);
+   Keep(data, LevelMapPath, path, error, error.empty() ? EncodeMapFile(map) : std::vector<unsigned char>(),
+        faults);
+   path = DataPathIn(dir, TileSetPath);
+   std::vector<unsigned char> bytes;
+   error = ReadTileSetFile(path.c_str(), bytes);
+   Keep(data, TileSetPath, path, error, std::move(bytes), faults);
+   path = DataPathIn(dir, BackgroundPath);
+   bytes.clear();
+   error = ReadBackgroundFile(path.c_str(), bytes);
+   Keep(data, BackgroundPath, path, error, std::move(bytes), faults);
+   for (const AnimationFile &row : TovarickFiles) {
+      path = DataPathIn(dir, row.path);
+      SpriteSetFile set;
+      error = ReadSpriteSetFile(path.c_str(), set);
+      Keep(data, row.path, path, error, error.empty() ? EncodeSpriteSetFile(set) : std::vector<unsigned char>(),
+           faults);
+   }
+   return faults;
+}
+
+// A map with the art beside it, converted as the preview converts it.
+static std::vector<std::string> ConvertMap(const std::string &map, BuiltData &data)
+{
+   std::string dir = std::filesystem::path(map).parent_path().string();
+   return ConvertSources(map, dir.empty() ? "./" : dir + "/", data);
+}
+
+// OUTDIR and the directories above it, made when they are missing.
+static void MakeOutputDir(const std::string &dir)
+{
+   std::error_code error;
+   std::filesystem::create_directories(dir, error);
+   if (error || !std::filesystem::is_directory(dir))
+      Fail(EscapeText(dir + ": cannot create the directory: " +
+                      (error ? error.message() : std::string("a file of that name is in the way"))));
 }
 
 // ---------------------------------------------------------------------------
@@ -89,30 +181,43 @@ static void SaveScreen(const std::string &path)
 
 // ---------------------------------------------------------------------------
 // main
-// Start-up as the game's, from the directory that holds data/; then each tick
-// of the replay runs the engine loop's phases with the recorded keys and
-// shows the frame.
+// Everything is read before the screen is set, so bad files end it with one
+// line a fault and no window. Then start-up as the game's: the screen, the
+// player constants, the level and slot 0; each tick of the replay runs the
+// engine loop's phases with the recorded keys and shows the frame.
 // ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
+   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+      PrintHelp();
+      return 0;
+   }
    if (argc != 4) {
-      std::fprintf(stderr, "usage: ledge-replay DATA REPLAY OUTDIR\n");
+      std::fprintf(stderr, "%s", Usage);
       return 2;
    }
-   std::filesystem::path data = Absolute(argv[1]);
-   std::string outdir = Absolute(argv[3]).string();
+   SetFaultProgram("ledge-replay");
+   std::string source = argv[1], outdir = argv[3];
    Replay replay;
    std::string error = ReadReplayFile(argv[2], replay);
    if (!error.empty())
       Fail(error);
-   if (data.filename() != "data")
-      Fail(EscapeText(data.string()) + ": the data directory must be called data");
-   std::error_code moved;
-   std::filesystem::current_path(data.parent_path(), moved);
-   if (moved)
-      Fail(EscapeText(data.string()) + ": cannot change to the directory that holds it");
+   std::error_code missing;
+   if (!std::filesystem::exists(std::filesystem::symlink_status(source, missing)))
+      Fail(EscapeText(source) + ": cannot open: no map or data directory of that name");
+   BuiltData data;
+   std::vector<std::string> faults =
+      std::filesystem::is_directory(source) ? ReadDataDir(source, data) : ConvertMap(source, data);
+   if (!faults.empty())
+      Fail(faults);
+   MakeOutputDir(outdir);
 
-   StartGame();
+   StartSystem(0);
+   SetupPlayerInfo();
+   error = InstallBuild(data);
+   if (!error.empty())
+      Fail(error);
+   SetCharacter(0, 0);
 
    std::vector<int> shots = ShotTicks(replay);
    for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
@@ -123,6 +228,9 @@ int main(int argc, char **argv)
          if (shots[i] == int(tick))
             SaveScreen(outdir + "/" + FileName(int(i), replay.sections[i].name));
    }
+   if (replay.ticks.empty())
+      UpdateScreen(0);   // no tick has run: the picture of the start
+   SaveScreen(outdir + "/" + EndShot);
    // Where the replay ends, so runs of different builds can be compared.
    const Player &player = Players[0];
    std::printf("ended: ticks=%zu x=%d y=%d action=%d camera=%d,%d\n", replay.ticks.size(),

@@ -27,6 +27,7 @@
 #include "preview/recording.h"
 #include "preview/reload.h"
 #include "runtime/buffer.h"
+#include "runtime/fatal.h"
 #include "runtime/input.h"
 
 enum {
@@ -39,7 +40,7 @@ static std::string DefaultMap;     // the map opened when none is named; set by 
 // The preview's own state beside the engine's.
 static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
-static std::string ReplayPath;     // where P writes the recorded keys
+static std::string ReplayPath;     // where P writes the recorded keys, or the first free name beside it
 static bool ReachReported = false; // the reach search's end has been told on stderr
 static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
 static std::string Notice;         // a line shown at the bottom for a while, or ""
@@ -61,7 +62,8 @@ static void PrintUsage(FILE *to)
       "\n"
       "  MAP             default: %s\n"
       "  --fullscreen    full screen, as the game (default: a 640x480 window)\n"
-      "  --replay FILE   where P writes the recorded keys (default: MAP with .replay)\n"
+      "  --replay FILE   where P writes the recorded keys (default: MAP with .replay);\n"
+      "                  never over a file: when FILE is there, to its name with -2, -3, ...\n"
       "  --help          show this\n"
       "\n"
       "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
@@ -70,31 +72,47 @@ static void PrintUsage(FILE *to)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }
 
-// Each line of message on stderr, after the tool's name.
-static void Say(const std::string &message)
+// Each line of message after the tool's name, at once: an editor that runs
+// the preview shows its lines as they come.
+static void Tell(FILE *to, const std::string &message)
 {
    size_t start = 0;
    while (start < message.size()) {
       size_t end = message.find('\n', start);
       if (end == std::string::npos)
          end = message.size();
-      std::fprintf(stderr, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
+      std::fprintf(to, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
       start = end + 1;
    }
-   std::fflush(stderr);
+   std::fflush(to);
+}
+
+// What the preview does goes to stdout, its faults alone to stderr: Tiled
+// lists every line a command writes on stderr as an error.
+static void Say(const std::string &message)
+{
+   Tell(stdout, message);
+}
+
+static void SayFault(const std::string &message)
+{
+   Tell(stderr, message);
 }
 
 [[noreturn]] static void Fail(const std::string &message, int status)
 {
    if (system_driver)
       allegro_exit();
-   Say(message);
+   SayFault(message);
    std::exit(status);
 }
 
-static void ShowNotice(const std::string &line)
+static void ShowNotice(const std::string &line, bool fault)
 {
-   Say(line);
+   if (fault)
+      SayFault(line);
+   else
+      Say(line);
    Notice = line;
    NoticeUntil = gspeed + NOTICE_TICKS;
 }
@@ -133,15 +151,15 @@ static void ToggleRecording(void)
    if (!Recorder.on) {
       SetCharacter(0, 0);
       StartRecording(ReplayPath, std::filesystem::path(Preview.map).stem().string());
-      ShowNotice("recording from the start position to " + ReplayPath);
+      ShowNotice("recording from the start position to " + Recorder.path, false);
       return;
    }
    size_t ticks = Recorder.replay.ticks.size();
    std::string fault = StopRecording();
    if (fault.empty())
-      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + ReplayPath);
+      ShowNotice("recorded " + std::to_string(ticks) + " ticks to " + Recorder.path, false);
    else
-      ShowNotice(fault);
+      ShowNotice(fault, true);
 }
 
 // A search of the reachable area from where the player stands now.
@@ -159,8 +177,8 @@ static void ActOnToolKeys(void)
    if (pressed[TOOL_RESTART]) {
       SetCharacter(0, 0);
       Say("restarted: " + DescribeState());
-      if (Recorder.on)   // a replay starts at the start position: begin it again
-         StartRecording(ReplayPath, Recorder.replay.sections[0].name);
+      if (Recorder.on)   // a replay starts at the start position: begin it again, to the same file
+         StartRecording(Recorder.path, Recorder.replay.sections[0].name);
       if (Reach.on)
          StartReach();
    }
@@ -198,7 +216,7 @@ static void ReloadAfterSave(void)
          StartReach();
       return;
    }
-   Say(Preview.fault);
+   SayFault(Preview.fault);
    Say("kept the last good level: " + DescribeState());
 }
 
@@ -231,14 +249,15 @@ static bool DrawOverlays(void)
    if (Reach.on)
       DrawReachOverlay();
    if (!Preview.fault.empty())
-      DrawMessageLine(ScreenLine(Preview.fault, Preview.artdir, LINE_COLUMNS), 0);
+      DrawMessageLines(ScreenLines(Preview.fault, Preview.artdir, LINE_COLUMNS, MESSAGE_ROWS), 0);
    else if (Recorder.on)
       DrawRecordingMark();
    if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
-      DrawMessageLine(ScreenLine(Notice, Preview.artdir, LINE_COLUMNS), SCREEN_H_PIXELS - LINE_HEIGHT);
+      std::vector<std::string> lines = ScreenLines(Notice, Preview.artdir, LINE_COLUMNS, MESSAGE_ROWS);
+      DrawMessageLines(lines, SCREEN_H_PIXELS - LINE_HEIGHT * int(lines.size()));
       drawn = true;
    } else if (Reach.on) {
-      DrawMessageLine("reachable: " + DescribeReach(), SCREEN_H_PIXELS - LINE_HEIGHT);
+      DrawMessageLines({"reachable: " + DescribeReach()}, SCREEN_H_PIXELS - LINE_HEIGHT);
    }
    return drawn;
 }
@@ -262,6 +281,7 @@ static void ShowPreviewFrame(void)
 // ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
+   SetFaultProgram("ledge-preview");   // a screen that cannot be set names the preview
    OpenSources(ParseArguments(argc, argv));
    BuiltData data;
    std::vector<std::string> faults = ConvertOpenSources(data);

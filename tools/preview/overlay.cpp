@@ -38,10 +38,14 @@ void DrawSolidCells(void)
    }
 }
 
-void DrawMessageLine(const std::string &line, int row)
+void DrawMessageLines(const std::vector<std::string> &lines, int row)
 {
-   rectfill(Buffer, 0, row, SCREEN_W_PIXELS - 1, row + LINE_HEIGHT - 1, makecol(96, 0, 0));
-   textout_ex(Buffer, font, line.c_str(), 0, row + 2, makecol(255, 255, 255), -1);
+   if (lines.empty())
+      return;
+   int height = LINE_HEIGHT * int(lines.size());
+   rectfill(Buffer, 0, row, SCREEN_W_PIXELS - 1, row + height - 1, makecol(96, 0, 0));
+   for (size_t i = 0; i < lines.size(); i++)
+      textout_ex(Buffer, font, lines[i].c_str(), 0, row + 2 + LINE_HEIGHT * int(i), makecol(255, 255, 255), -1);
 }
 
 void DrawRecordingMark(void)

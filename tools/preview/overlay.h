@@ -2,12 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum {
    LINE_COLUMNS = 80,   // characters of the library's 8-pixel font across the screen
-   LINE_HEIGHT = 12     // pixels of a message strip, the 8-pixel text with a margin
+   LINE_HEIGHT = 12,    // pixels of a message line, the 8-pixel text with a margin
+   MESSAGE_ROWS = 20    // lines a message may take: half the screen, so the level still shows
 };
 
 void DrawSolidCells(void);                          // Tint the solid cells the camera sees on Buffer
-void DrawMessageLine(const std::string &line, int row);  // Draw line, white on a dark strip, from screen row row of Buffer
+void DrawMessageLines(const std::vector<std::string> &lines, int row);  // Draw lines, white on a dark strip, from screen row row of Buffer down
 void DrawRecordingMark(void);                       // Mark the top-right corner of Buffer while keys are recorded

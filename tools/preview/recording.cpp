@@ -1,13 +1,47 @@
 #include "preview/recording.h"
 
+#include <filesystem>
+#include <system_error>
+
 Recording Recorder;
 
+// Anything at all at path (a file, a directory, a dangling link) takes the
+// name.
+static bool Taken(const std::filesystem::path &path)
+{
+   std::error_code error;
+   return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+// ---------------------------------------------------------------------------
+// FreeReplayPath
+// in:  where a replay should go
+// out: path itself when nothing is there, else the first of level1-2.replay,
+//      level1-3.replay, ... beside it that is free: a recording never
+//      overwrites a file
+// ---------------------------------------------------------------------------
+std::string FreeReplayPath(const std::string &path)
+{
+   std::filesystem::path wanted(path);
+   if (!Taken(wanted))
+      return path;
+   std::filesystem::path stem = wanted.parent_path() / wanted.stem();
+   std::string extension = wanted.extension().string();
+   for (unsigned n = 2;; n++) {
+      std::filesystem::path next = stem.string() + "-" + std::to_string(n) + extension;
+      if (!Taken(next))
+         return next.string();
+   }
+}
+
+// path and section may be the recording's own, as when it starts over.
 void StartRecording(const std::string &path, const std::string &section)
 {
+   std::string chosen = FreeReplayPath(path), name = section;
    Recorder = Recording();
    Recorder.on = true;
-   Recorder.path = path;
-   Recorder.replay.sections.push_back({section, 0});
+   Recorder.path = chosen;
+   Recorder.replay.sections.push_back({name, 0});
 }
 
 void RecordTick(const ControlState &keys)
@@ -16,10 +50,13 @@ void RecordTick(const ControlState &keys)
       Recorder.replay.ticks.push_back(keys);
 }
 
+// A file may have come to the chosen name while the keys were recorded: the
+// name is chosen again.
 std::string StopRecording(void)
 {
    if (!Recorder.on)
       return "";
    Recorder.on = false;
+   Recorder.path = FreeReplayPath(Recorder.path);
    return WriteReplayFile(Recorder.path.c_str(), Recorder.replay);
 }

@@ -8,12 +8,13 @@
 // The recording under way, if any.
 struct Recording {
    bool on;            // keys are being recorded
-   std::string path;   // the replay file written when it stops
+   std::string path;   // the replay file written when it stops: never one already there
    Replay replay;      // the ticks recorded so far
 };
 
 extern Recording Recorder;   // written by StartRecording, RecordTick and StopRecording
 
-void StartRecording(const std::string &path, const std::string &section);  // Start an empty replay of one section, written to path when it stops
+std::string FreeReplayPath(const std::string &path);  // path when nothing is there, else the first free of path with -2, -3, ... before its extension
+void StartRecording(const std::string &path, const std::string &section);  // Start an empty replay of one section, to be written to FreeReplayPath(path) when it stops
 void RecordTick(const ControlState &keys);   // Add the keys of one tick while recording
-std::string StopRecording(void);             // Stop and write the replay; "" or the fault
+std::string StopRecording(void);             // Stop and write the replay to a free path, kept in Recorder.path; "" or the fault

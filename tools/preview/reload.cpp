@@ -104,15 +104,22 @@ std::string DescribeState(void)
           std::to_string(camerax) + "," + std::to_string(cameray);
 }
 
-// ---------------------------------------------------------------------------
-// ScreenLine
-// in:  a fault of one or more lines, the sources' directory and the columns
-//      the line may fill
-// out: its first line, counting the others, with every mention of dir left
-//      out, so that it names files as the level maker sees them beside the
-//      map; cut short with "..." when it is still too long
-// ---------------------------------------------------------------------------
-std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns)
+// The bytes of the first count characters of text from byte at (UTF-8), or
+// of the rest of it when it holds fewer.
+static size_t CharacterBytes(const std::string &text, size_t at, size_t count)
+{
+   size_t end = at;
+   for (size_t n = 0; n < count && end < text.size(); n++) {
+      end++;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+         end++;
+   }
+   return end - at;
+}
+
+// The first line of a fault, counting the others, with every mention of dir
+// left out and tabs as spaces.
+static std::string FirstFaultLine(const std::string &fault, const std::string &dir)
 {
    size_t end = fault.find('\n');
    std::string line = fault.substr(0, end);
@@ -129,7 +136,41 @@ std::string ScreenLine(const std::string &fault, const std::string &dir, size_t 
       if (c == '\t')
          c = ' ';
    }
-   if (line.size() > columns)
-      line = line.substr(0, columns > 3 ? columns - 3 : 0) + "...";
    return line;
+}
+
+// ---------------------------------------------------------------------------
+// ScreenLines
+// in:  a fault of one or more lines, the sources' directory, and the columns
+//      and rows the text may fill
+// out: its first line, counting the others, with every mention of dir left
+//      out, so that it names files as the level maker sees them beside the
+//      map; wrapped at spaces into lines of at most columns characters (a
+//      word longer than a line is split), and when it needs more than rows
+//      lines, the last of them cut short with "..."
+// ---------------------------------------------------------------------------
+std::vector<std::string> ScreenLines(const std::string &fault, const std::string &dir, size_t columns,
+                                     size_t rows)
+{
+   std::string text = FirstFaultLine(fault, dir);
+   std::vector<std::string> lines;
+   size_t at = 0;
+   while (at < text.size()) {
+      size_t end = at + CharacterBytes(text, at, columns);
+      if (end < text.size()) {
+         size_t space = text.rfind(' ', end);   // one right at end: the line fits exactly
+         if (space != std::string::npos && space > at)
+            end = space;
+      }
+      lines.push_back(text.substr(at, end - at));
+      at = end;
+      while (at < text.size() && text[at] == ' ')
+         at++;   // the spaces at a break are not drawn
+   }
+   if (lines.size() > rows) {
+      lines.resize(rows);
+      std::string &last = lines.back();
+      last = last.substr(0, CharacterBytes(last, 0, columns > 3 ? columns - 3 : 0)) + "...";
+   }
+   return lines;
 }

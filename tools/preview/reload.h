@@ -24,4 +24,4 @@ std::vector<std::string> LoadSources(void);     // Convert the sources and insta
 std::string FaultLines(const std::vector<std::string> &faults);  // Every fault, one a line, as Preview.fault holds them
 bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
 std::string DescribeState(void);                // Slot 0's position and action and the camera, as "x=... y=... action=... camera=X,Y"
-std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns);  // The fault as one line of at most columns, paths in dir shortened
+std::vector<std::string> ScreenLines(const std::string &fault, const std::string &dir, size_t columns, size_t rows);  // The fault's first line, paths in dir shortened, wrapped into at most rows lines of at most columns

@@ -215,7 +215,8 @@ package_tools() {
    local stage=$WINDOWS/package-tools zip=$DIST/ledge-tools-windows-x86_64.zip
    rm -rf "$stage"
    mkdir -p "$stage/ledge-tools" "$DIST"
-   cp "$CROSS/tools/asset/ledge-asset.exe" "$CROSS/tools/preview/ledge-preview.exe" "$stage/ledge-tools/"
+   cp "$CROSS/tools/asset/ledge-asset.exe" "$CROSS/tools/preview/ledge-preview.exe" \
+      "$CROSS/tools/level/ledge-replay.exe" "$stage/ledge-tools/"
    # The built-in level's sources, to start a level of one's own from.
    mkdir -p "$stage/ledge-tools/level"
    cp -r "$ROOT"/assets/*.tmx "$ROOT"/assets/*.tsx "$ROOT"/assets/*.png "$ROOT"/assets/tovarick \
