@@ -42,10 +42,12 @@ set_cell() {
    mv "$MAP.new" "$MAP"
 }
 
-# state FIELD: that field of the last state line on stderr ("x", "y", "camera").
+# state FIELD: that field of the last state line on stderr: "action", the
+# feet's world "x" and "y", the "camera" as X,Y in world pixels.
+STATE_SED='s/^[^:]*: [a-z ]*: ([a-z]+), feet at [^;]*; world \(([-0-9]+), ([-0-9]+)\); camera at [^;]*; world \(([-0-9]+), ([-0-9]+)\)$/action=\1 x=\2 y=\3 camera=\4,\5/'
 state() {
    grep -E '^ledge-preview: (started|reloaded|kept the last good level): ' "$WORK/game.err" | tail -1 |
-      tr ' ' '\n' | sed -n "s/^$1=//p"
+      sed -E "$STATE_SED" | tr ' ' '\n' | sed -n "s/^$1=//p"
 }
 
 # await_line PATTERN: wait up to two seconds for a line on stderr.
@@ -100,6 +102,7 @@ sleep 1
 touch "$MAP"
 await_line '^ledge-preview: reloaded: '
 x=$(state x) y=$(state y) action=$(state action) camera=$(state camera)
+[ -n "$x" ] && [ -n "$y" ] && [ -n "$camera" ] || fail "no state line to read: $(tail -1 "$WORK/game.err")"
 camx=${camera%,*} camy=${camera#*,}
 echo "player at ($x, $y) $action, camera at ($camx, $camy)"
 

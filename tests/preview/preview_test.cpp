@@ -218,7 +218,8 @@ TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
    EXPECT_EQ(Players[0].action, ACTION_DUCKING);
    EXPECT_EQ(camerax, 180);
    EXPECT_EQ(cameray, 60);
-   EXPECT_EQ(DescribeState(), "x=500 y=300 action=ducking camera=180,60");
+   EXPECT_EQ(DescribeState(), "ducking, feet at Tiled (250, 150), cell (15, 9); world (500, 300); "
+                              "camera at Tiled (90, 30), cell (5, 1); world (180, 60)");
 }
 
 // Each broken save leaves the engine as the last good load made it, and the

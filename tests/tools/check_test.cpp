@@ -175,6 +175,9 @@ static void WriteWalking(const std::string &dir, int width, int height)
    ASSERT_EQ(WriteDataFile(DataPathIn(dir, TovarickFiles[0].path), EncodeSpriteSetFile(set)), "");
 }
 
+// The game's start as every message names it, as a pattern.
+static const std::string StartPlace = "Tiled \\(160, 120\\), cell \\(10, 7\\); world \\(320, 240\\)";
+
 TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
 {
    StartHeadless();
@@ -189,12 +192,12 @@ TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
    } cases[] = {
       {"built", [](const std::string &) {}, {}},
       {"small", [](const std::string &dir) { WriteMap(dir, OpenMap(10, 8)); },
-       {"level1.map: the character's body at its start \\(320, 240\\) lies outside the 10x8 map",
+       {"level1.map: the character starts with its feet at " + StartPlace + ", where its body lies outside the 10x8 map",
         "level1.map: the map is 10x8 cells, smaller than the screen's 20x15"}},
       {"narrow", [](const std::string &dir) { WriteMap(dir, OpenMap(19, 15)); },
        {"level1.map: the map is 19x15 cells, smaller than the screen's 20x15"}},
       {"wall", [&](const std::string &dir) { WriteMap(dir, wall); },
-       {"level1.map: the character's body at its start \\(320, 240\\) overlaps a solid cell"}},
+       {"level1.map: the character starts with its feet at " + StartPlace + ", where its body overlaps a solid cell: it cannot move"}},
       {"clear", [&](const std::string &dir) { WriteMap(dir, edge); }, {}},
       {"small_frames", [](const std::string &dir) { WriteWalking(dir, 64, 100); },
        {"walking.set: frames are 64x100, the animation's drawing box 128x128: they are drawn "

@@ -25,6 +25,7 @@
 #include "asset/reachpicture.h"
 #include "asset/reachrun.h"
 #include "asset/tmx.h"
+#include "asset/units.h"
 #include "asset_fixtures.h"
 #include "level/map.h"
 #include "level/tiles.h"
@@ -305,8 +306,10 @@ TEST(ReachCommand, WalledOffGoalNamesTheNearestPointAndStillDrawsThePicture)
    std::string picture = TempPath("reach-walled.png");
    ToolRun run = RunTool({"reach", map, "--goal", "672,192,32,64", "--picture", picture});
    EXPECT_EQ(run.status, EXIT_FAULT);
-   EXPECT_TRUE(HasMatch(run.err, "^reach: goal not reachable \\(672, 192, 32 x 64\\); nearest reachable "
-                                 "point \\(400, 2[2-5][0-9]\\) is 272\\.0 pixels from it\n$"))
+   EXPECT_TRUE(HasMatch(run.err, "^reach: goal not reachable \\(Tiled \\(336, 96, 16 x 32\\), cells \\(21, 6\\) to "
+                                 "\\(21, 7\\); world \\(672, 192, 32 x 64\\)\\): the nearest reachable point, Tiled "
+                                 "\\(200, 1[12][0-9.]+\\), cell \\(12, [67]\\); world \\(400, 2[2-5][0-9]\\), is 136\\.0 "
+                                 "Tiled pixels \\(272\\.0 world pixels\\) from it\n$"))
       << run.err;
    EXPECT_TRUE(HasMatch(run.out, "states explored .* distinct body positions\n")) << run.out;
 
@@ -345,8 +348,10 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       {{"--max-states", "100", "--goal", "672,192,32,64"}, EXIT_GAVE_UP,
        "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
        "reached nor ruled out\n$",
-       "^reach: the search gave up at its limit of 100 states before it reached the goal \\(672, 192, 32 x 64\\); "
-       "nearest point found \\([0-9]+, [0-9]+\\) is [0-9]+\\.[0-9] pixels from it\n$"},
+       "^reach: the search gave up at its limit of 100 states before it reached the goal \\(Tiled \\(336, 96, 16 x "
+       "32\\), [^;]*; world \\(672, 192, 32 x 64\\)\\): the nearest point found, Tiled \\([0-9.]+, [0-9.]+\\), "
+       "cell \\([0-9]+, [0-9]+\\); world \\([0-9]+, [0-9]+\\), is [0-9]+\\.[0-9] Tiled pixels \\([0-9]+\\.[0-9] "
+       "world pixels\\) from it\n$"},
       {{}, EXIT_OK, "\nreach: no goal given; every reachable state explored\n$", "^$"},
       {{"--goal", "672,192,32,64"}, EXIT_FAULT, "\nreach: every reachable state explored; the goal is not among them\n$",
        "^reach: goal not reachable"},
@@ -409,7 +414,8 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
    std::string path = TempPath("reach-step.replay");
    ToolRun run = RunTool({"reach", map, "--replay", path});
    ASSERT_EQ(run.status, EXIT_OK) << run.err;
-   EXPECT_TRUE(HasMatch(run.out, "reach: goal \\(544, 224, 64 x 32\\) reached in [0-9]+ ticks\n")) << run.out;
+   EXPECT_TRUE(HasMatch(run.out, "reach: goal Tiled \\(272, 112, 32 x 16\\), cells \\(17, 7\\) to \\(18, 7\\); "
+                                 "world \\(544, 224, 64 x 32\\) reached in [0-9]+ ticks\n")) << run.out;
 
    Replay replay;
    ASSERT_EQ(ReadReplayFile(path.c_str(), replay), "");
@@ -520,11 +526,13 @@ const char StepObjectsJson[] =
 void ExpectStepMarks(const ReachMarks &marks, const std::string &what)
 {
    ASSERT_TRUE(marks.hasgoal) << what;
-   EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)") << what;
+   EXPECT_EQ(FormatArea(marks.goal), "Tiled (272, 112, 32 x 16), cells (17, 7) to (18, 7); world (544, 224, 64 x 32)")
+      << what;
    ASSERT_EQ(marks.sections.size(), 2u) << what;
    EXPECT_EQ(marks.sections[0].label, "start") << what;
    EXPECT_EQ(marks.sections[1].label, "step") << what;
-   EXPECT_EQ(FormatReachRect(marks.sections[1].rect), "(416, 0, 224 x 320)") << what;
+   EXPECT_EQ(FormatArea(marks.sections[1].rect),
+             "Tiled (208, 0, 112 x 160), cells (13, 0) to (19, 9); world (416, 0, 224 x 320)") << what;
 }
 
 // The same level as a JSON map, its marks inside a group layer: the goal and

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "asset/files.h"
+#include "asset/units.h"
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
@@ -85,8 +86,7 @@ static std::string WarnStartPosition(const std::string &path, MapFile &map)
    const Player &p = Players[0];
    int left = p.x - p.info.width / 2, right = p.x + p.info.width / 2 - 1;
    int top = p.y - p.info.height + 1, bottom = p.y;
-   std::string at = "the character's body at its start (" + std::to_string(p.x) + ", " +
-                    std::to_string(p.y) + ") ";
+   std::string at = "the character starts with its feet at " + FormatPosition(p.x, p.y) + ", where its body ";
    std::string warning;
    if (left < 0 || top < 0 || int64_t(right) >= int64_t(map.width) * TILE_SIZE ||
        int64_t(bottom) >= int64_t(map.height) * TILE_SIZE)

@@ -155,7 +155,7 @@ static bool CheckReachOptions(const CommandArgs &args, std::string &why)
    auto goal = args.options.find("--goal");
    ReachRect rect;
    if (goal != args.options.end() && !ParseReachRect(goal->second, rect)) {
-      why = "--goal " + goal->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+      why = "--goal " + goal->second + ": the goal is X,Y,W,H in world pixels (Tiled's times two), W and H above 0";
       return false;
    }
    auto most = args.options.find("--max-states");
@@ -249,13 +249,15 @@ static const AssetCommand Commands[] = {
    {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
     "  .map), breadth first, tick by tick, over every combination of keys. The\n"
-    "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
-    "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
-    "  --picture the level as a PNG with every reachable position tinted. The\n"
-    "  search gives up once it has found N states (at most and by default\n"
+    "  goal is --goal X,Y,W,H in world pixels, which are Tiled's times two\n"
+    "  (Tiled's x 100 is world x 200), else the map's object named goal; reached\n"
+    "  when the feet stand in it. --replay writes the shortest way there as a\n"
+    "  replay, --picture the level as a PNG with every reachable position tinted.\n"
+    "  The search gives up once it has found N states (at most and by default\n"
     "  40000000). Exits 0 when the goal is reached (or none is given), 1 when it\n"
     "  cannot be reached (naming the nearest point) or a file is at fault, 2 for\n"
-    "  a wrong command line, 3 when the search gives up first.\n", CheckReachOptions, RunReachCommand},
+    "  a wrong command line, 3 when the search gives up first. Places are named\n"
+    "  in Tiled's pixels and cells first, world pixels beside them.\n", CheckReachOptions, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "asset/build.h"
+#include "asset/units.h"
 #include "level/camera.h"
 #include "players/player.h"
 #include "preview/install.h"
@@ -99,9 +100,8 @@ std::string DescribeState(void)
 {
    const Player &p = Players[0];
    bool named = p.action >= 0 && p.action < int(sizeof ActionNames / sizeof ActionNames[0]);
-   return "x=" + std::to_string(p.x) + " y=" + std::to_string(p.y) + " action=" +
-          (named ? ActionNames[p.action] : std::to_string(p.action)) + " camera=" +
-          std::to_string(camerax) + "," + std::to_string(cameray);
+   return (named ? ActionNames[p.action] : "action " + std::to_string(p.action)) + ", feet at " +
+          FormatPosition(p.x, p.y) + "; camera at " + FormatPosition(camerax, cameray);
 }
 
 // ---------------------------------------------------------------------------

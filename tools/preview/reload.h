@@ -23,5 +23,5 @@ std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::
 std::vector<std::string> LoadSources(void);     // Convert the sources and install them; every fault, the engine unchanged on any
 std::string FaultLines(const std::vector<std::string> &faults);  // Every fault, one a line, as Preview.fault holds them
 bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
-std::string DescribeState(void);                // Slot 0's position and action and the camera, as "x=... y=... action=... camera=X,Y"
+std::string DescribeState(void);                // Slot 0's action and feet and the camera, as "walking, feet at PLACE; camera at PLACE"
 std::string ScreenLine(const std::string &fault, const std::string &dir, size_t columns);  // The fault as one line of at most columns, paths in dir shortened
