@@ -222,6 +222,36 @@ TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
                               "camera at Tiled (90, 30), cell (5, 1); world (180, 60)");
 }
 
+// ---------------------------------------------------------------------------
+// Every load that installs tells what ledge-asset check would warn of, in
+// the same words, naming the map the level maker edits; the built-in
+// level has nothing to warn of. The level runs with its warnings: they are
+// not faults.
+// ---------------------------------------------------------------------------
+TEST_F(PreviewReload, WarnsOfWhatCheckWould)
+{
+   EXPECT_TRUE(Preview.warnings.empty()) << Preview.warnings[0];
+
+   MapFile file;
+   ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), file), "");
+   file.slope[7 * file.width + 10] = 1;   // under the body's right half at the start
+   WriteText(map, EncodeTmxMap(file, "tiles.tsx", "collision.tsx"));
+   ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+
+   std::vector<std::string> built;
+   std::string data = TempPath("preview-warned-data");
+   fs::remove_all(data);
+   ASSERT_TRUE(BuildDataDir(map, dir, data, built).empty());
+   ASSERT_EQ(built.size(), 1u);
+   ASSERT_EQ(Preview.warnings.size(), built.size());
+   for (size_t i = 0; i < built.size(); i++) {
+      std::string said = Preview.warnings[i], checked = built[i];
+      ASSERT_EQ(said.rfind("warning: " + map + ": ", 0), 0u) << said;
+      EXPECT_EQ(said.substr(said.find(": ", 9)), checked.substr(checked.find(": ", 9))) << checked;
+   }
+   EXPECT_NE(Preview.warnings[0].find("overlaps a solid cell"), std::string::npos);
+}
+
 // Each broken save leaves the engine as the last good load made it, and the
 // next good save clears the fault.
 TEST_F(PreviewReload, ABrokenSaveKeepsTheLastGoodLevelUntilAGoodOne)

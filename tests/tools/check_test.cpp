@@ -96,6 +96,13 @@ static std::string WriteSources(const std::string &name, const MapFile &level)
    return dir;
 }
 
+// The build of a sources directory's own level1.tmx and art.
+static std::vector<std::string> BuildSources(const std::string &sources, const std::string &data)
+{
+   std::vector<std::string> warnings;
+   return BuildDataDir(sources + "/" + LevelSource, sources, data, warnings);
+}
+
 TEST(BuildData, MakesEveryFileTheGameLoads)
 {
    StartHeadless();
@@ -103,7 +110,7 @@ TEST(BuildData, MakesEveryFileTheGameLoads)
    std::string sources = WriteSources("sources", level);
    std::string data = TempPath("built/data");
    std::filesystem::remove_all(TempPath("built"));
-   EXPECT_EQ(Joined(BuildDataDir(sources, data)), "");
+   EXPECT_EQ(Joined(BuildSources(sources, data)), "");
    EXPECT_EQ(Joined(CheckDataDir(data)), "");
    EXPECT_EQ(ReadBytes(DataPathIn(data, LevelMapPath)), EncodeMapFile(level));
    RgbaImage sheet;
@@ -131,7 +138,7 @@ TEST(BuildData, ReportsEveryBrokenSource)
    ASSERT_EQ(WritePngFile(walking.c_str(), MakeImage(40, 6, 1)), "");
    std::string tmx = EncodeTmxMap(MakeLevel(4, 4), "tiles.tsx", "collision.tsx");
    WriteText(sources + "/" + LevelSource, tmx.replace(tmx.find("orthogonal"), 10, "isometric"));
-   std::string report = Joined(BuildDataDir(sources, TempPath("baddata")));
+   std::string report = Joined(BuildSources(sources, TempPath("baddata")));
    EXPECT_TRUE(HasMatch(report, "level1.tmx: orientation=\"isometric\"")) << report;
    EXPECT_TRUE(HasMatch(report, "background.png: cannot open")) << report;
    EXPECT_TRUE(HasMatch(report, "walking.png: the strip is 40 pixels wide, which 11 frames do not divide")) << report;
@@ -146,7 +153,7 @@ TEST(BuildData, ADataDirThatCannotBeMadeIsOneFault)
    std::string sources = WriteSources("unwritable", MakeLevel(20, 15));
    std::string file = TempPath("plain-file");
    WriteText(file, "not a directory");
-   std::vector<std::string> faults = BuildDataDir(sources, file + "/data");
+   std::vector<std::string> faults = BuildSources(sources, file + "/data");
    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
    EXPECT_TRUE(HasMatch(faults[0], "^" + file + "/data[^\n]*: cannot create the directory: ")) << faults[0];
 }
@@ -224,6 +231,36 @@ TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
       EXPECT_EQ(err.str(), Joined(warnings));
       EXPECT_EQ(out.str(), dir + ": ok\n");
    }
+}
+
+// ---------------------------------------------------------------------------
+// build takes any map, and says what check of its result says: a map named
+// otherwise than level1.tmx is the game's level1.map, and its start in a
+// solid cell is check's warning, word for word, with status 0.
+// ---------------------------------------------------------------------------
+TEST(BuildData, TakesAnyMapAndWarnsAsCheckDoes)
+{
+   StartHeadless();
+   MapFile level = OpenMap(20, 15);
+   level.slope[7 * 20 + 10] = 1;   // under the body's right half at (320, 240)
+   std::string sources = WriteSources("other-map", level);
+   std::string map = sources + "/my level.tmx";
+   std::filesystem::rename(sources + "/" + LevelSource, map);
+   std::string data = TempPath("other-map-data");
+   std::filesystem::remove_all(data);
+
+   ToolRun plain = RunTool({"build", sources, data});
+   EXPECT_EQ(plain.status, 1);
+   EXPECT_TRUE(HasMatch(plain.err, "^" + sources + "/" + LevelSource + ": cannot open")) << plain.err;
+   ToolRun built = RunTool({"build", sources, data, "--map", map});
+   ASSERT_EQ(built.status, 0) << built.err;
+   EXPECT_EQ(built.out, data + ": ok\n");
+   EXPECT_EQ(ReadBytes(DataPathIn(data, LevelMapPath)), EncodeMapFile(level));
+   ToolRun checked = RunTool({"check", data});
+   EXPECT_EQ(checked.status, 0);
+   EXPECT_EQ(built.err, checked.err);
+   EXPECT_TRUE(HasMatch(built.err, "^warning: [^\n]*level1.map: [^\n]*overlaps a solid cell: it cannot move\n"))
+      << built.err;
 }
 
 // ---------------------------------------------------------------------------

@@ -107,18 +107,21 @@ const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath)
 
 // ---------------------------------------------------------------------------
 // BuildDataDir
-// in:  the sources' directory (level1.tmx and the art beside it) and the data
-//      directory to write
+// in:  the level's map (whatever its name, it becomes the game's one level),
+//      the directory of the art beside it and the data directory to write
 // out: the faults of every conversion and the first write that failed; when
-//      there are none, those of CheckDataDir on the result. A data directory
-//      that cannot be written fails every file alike, so writing stops at
-//      the first file that cannot be written, and one line tells it.
+//      there are none, those of CheckDataDir on the result, and in warnings
+//      what WarnDataDir says of it. A data directory that cannot be written
+//      fails every file alike, so writing stops at the first file that
+//      cannot be written, and one line tells it.
 // ---------------------------------------------------------------------------
-std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir)
+std::vector<std::string> BuildDataDir(const std::string &map, const std::string &sources, const std::string &dir,
+                                      std::vector<std::string> &warnings)
 {
    std::string from = sources.empty() || sources.back() == '/' ? sources : sources + "/";
    BuiltData data;
-   std::vector<std::string> faults = ConvertSources(from + LevelSource, from, data);
+   warnings.clear();
+   std::vector<std::string> faults = ConvertSources(map, from, data);
    for (const BuiltFile &file : data.files) {
       std::string error = WriteOutputFile(DataPathIn(dir, file.gamepath.c_str()), file.bytes);
       if (!error.empty()) {
@@ -128,5 +131,6 @@ std::vector<std::string> BuildDataDir(const std::string &sources, const std::str
    }
    if (!faults.empty())
       return faults;
+   warnings = WarnDataDir(dir);
    return CheckDataDir(dir);
 }

@@ -7,7 +7,7 @@
 
 // -------------------------
 // Source files of the content build, relative to the sources' directory.
-static const char *const LevelSource = "level1.tmx";            // the level, in Tiled, layers back, collision, front
+static const char *const LevelSource = "level1.tmx";            // the level, in Tiled, layers back, collision, front; --map names another
 static const char *const TileSheetSource = "tiles.png";         // the 256x256 tile sheet
 static const char *const BackgroundSource = "background.png";   // the background picture
 static const char *const StripDirSource = "tovarick/";          // one strip <name>.png per sprite set
@@ -27,4 +27,4 @@ struct BuiltData {
 
 std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data);  // Convert map and the art in artdir into data; every fault met
 const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath);  // The built file the game reads at gamepath; null if none
-std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir);  // Convert the sources into dir, then check it; every fault met (library installed)
+std::vector<std::string> BuildDataDir(const std::string &map, const std::string &sources, const std::string &dir, std::vector<std::string> &warnings);  // Convert map and the art in sources into dir, then check it; every fault met, and check's warnings (library installed)

@@ -103,6 +103,16 @@ static std::string WarnStartPosition(const std::string &path, MapFile &map)
    return warning;
 }
 
+// The start and the map's size: what a map that loads may still get wrong.
+static void WarnMap(const std::string &path, MapFile &map, std::vector<std::string> &warnings)
+{
+   Note(warnings, WarnStartPosition(path, map));
+   if (map.width < VIEW_COLS || map.height < VIEW_ROWS)
+      warnings.push_back("warning: " + path + ": the map is " + std::to_string(map.width) + "x" +
+                         std::to_string(map.height) +
+                         " cells, smaller than the screen's 20x15: the view shows cells beyond its edges");
+}
+
 static std::string Pixels(int count)
 {
    return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
@@ -139,19 +149,35 @@ std::vector<std::string> WarnDataDir(const std::string &dir)
    std::vector<std::string> warnings;
    std::string mappath = DataPathIn(dir, LevelMapPath);
    MapFile map;
-   if (ReadMapFile(mappath.c_str(), map).empty()) {
-      Note(warnings, WarnStartPosition(mappath, map));
-      if (map.width < VIEW_COLS || map.height < VIEW_ROWS)
-         warnings.push_back("warning: " + mappath + ": the map is " + std::to_string(map.width) +
-                            "x" + std::to_string(map.height) +
-                            " cells, smaller than the screen's 20x15: the view shows cells "
-                            "beyond its edges");
-   }
+   if (ReadMapFile(mappath.c_str(), map).empty())
+      WarnMap(mappath, map, warnings);
    for (const AnimationFile &row : TovarickFiles) {
       std::string path = DataPathIn(dir, row.path);
       SpriteSetFile set;
       if (ReadSpriteSetFile(path.c_str(), set).empty())
          Note(warnings, WarnFrameSize(path, set, row));
+   }
+   return warnings;
+}
+
+// ---------------------------------------------------------------------------
+// WarnBuiltData
+// in:  a build in memory; the library installed
+// out: the warnings WarnDataDir gives for it, each naming the source the
+//      level maker edits: the map, or the strip
+// ---------------------------------------------------------------------------
+std::vector<std::string> WarnBuiltData(const BuiltData &data)
+{
+   std::vector<std::string> warnings;
+   const BuiltFile *level = FindBuiltFile(data, LevelMapPath);
+   MapFile map;
+   if (level && ParseMapFile(level->source.c_str(), level->bytes, map).empty())
+      WarnMap(level->source, map, warnings);
+   for (const AnimationFile &row : TovarickFiles) {
+      const BuiltFile *file = FindBuiltFile(data, row.path);
+      SpriteSetFile set;
+      if (file && ParseSpriteSetFile(file->source.c_str(), file->bytes, set).empty())
+         Note(warnings, WarnFrameSize(file->source, set, row));
    }
    return warnings;
 }

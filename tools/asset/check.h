@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "asset/build.h"
+
 std::string StartLibrary(void);                                  // Install the game library without a screen, at 16 bits; "" or the fault
 std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads
 std::vector<std::string> WarnDataDir(const std::string &dir);    // "warning:" lines for what loads but plays wrong: the start position, a small map, misplaced frames
+std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's lines for a build in memory, naming its sources

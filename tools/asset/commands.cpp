@@ -112,23 +112,36 @@ static int Report(const std::vector<std::string> &faults, const std::string &dir
    return EXIT_OK;
 }
 
+static void PrintWarnings(const std::vector<std::string> &warnings, std::ostream &err)
+{
+   for (const std::string &warning : warnings)
+      err << warning << "\n";
+}
+
 static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
    std::vector<std::string> faults = CheckDataDir(args.files[0]);
-   for (const std::string &warning : WarnDataDir(args.files[0]))
-      err << warning << "\n";
+   PrintWarnings(WarnDataDir(args.files[0]), err);
    return Report(faults, args.files[0], out, err);
 }
 
+// The map is ASSETS/level1.tmx unless --map names another; whichever it is,
+// it becomes the game's one level, levels/level1.map.
 static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
-   return Report(BuildDataDir(args.files[0], args.files[1]), args.files[1], out, err);
+   const std::string &sources = args.files[0];
+   std::string from = sources.empty() || sources.back() == '/' ? sources : sources + "/";
+   std::string map = OptionOr(args, "--map", (from + LevelSource).c_str());
+   std::vector<std::string> warnings;
+   std::vector<std::string> faults = BuildDataDir(map, sources, args.files[1], warnings);
+   PrintWarnings(warnings, err);
+   return Report(faults, args.files[1], out, err);
 }
 
 static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
@@ -209,6 +222,7 @@ static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
 static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "--max-states", nullptr};
+static const char *const MapOptions[] = {"--map", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -243,9 +257,11 @@ static const AssetCommand Commands[] = {
     "  prints \"DIR: ok\" when there is none. A level that loads but plays wrong\n"
     "  (the character starts outside the map or in a solid cell, a map smaller\n"
     "  than the screen, frames drawn misplaced) gets lines starting \"warning:\".\n", nullptr, RunCheck},
-   {"build", 2, NoOptions, "build ASSETS DATA\n"
-    "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
-    "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
+   {"build", 2, MapOptions, "build ASSETS DATA [--map FILE]\n"
+    "  Make every data file in DATA from the sources in ASSETS (level1.tmx, or\n"
+    "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
+    "  check DATA, with every line check DATA prints. The map, whatever its name,\n"
+    "  becomes the game's one level, levels/level1.map.\n", nullptr, RunBuild},
    {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
     "  .map), breadth first, tick by tick, over every combination of keys. The\n"

@@ -90,6 +90,15 @@ static void Say(const std::string &message)
    std::exit(status);
 }
 
+// What check would warn of the level just loaded, each on stdout as its
+// own line: the level plays, so none of it is a fault.
+static void SayWarnings(void)
+{
+   for (const std::string &warning : Preview.warnings)
+      std::printf("ledge-preview: %s\n", warning.c_str());
+   std::fflush(stdout);
+}
+
 static void ShowNotice(const std::string &line)
 {
    Say(line);
@@ -191,6 +200,7 @@ static void ReloadAfterSave(void)
       return;
    if (Preview.fault.empty()) {
       Say("reloaded: " + DescribeState());
+      SayWarnings();
       if (Reach.on)   // the level changed: search it again
          StartReach();
       return;
@@ -272,6 +282,7 @@ int main(int argc, char **argv)
    SetCharacter(0, 0);
    set_close_button_callback(AskToClose);
    Say("started: " + DescribeState());
+   SayWarnings();
 
    unsigned lastpoll = gspeed;
    while (ExitSystem == 0 && !CloseAsked) {

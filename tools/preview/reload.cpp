@@ -4,6 +4,7 @@
 #include <new>
 
 #include "asset/build.h"
+#include "asset/check.h"
 #include "asset/units.h"
 #include "level/camera.h"
 #include "players/player.h"
@@ -58,6 +59,13 @@ std::vector<std::string> ConvertOpenSources(BuiltData &data)
    return faults;
 }
 
+// What a level that installed would be warned of; a level that did not
+// install leaves those of the last that did.
+static void TakeWarnings(const BuiltData &data)
+{
+   Preview.warnings = WarnBuiltData(data);
+}
+
 std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults)
 {
    if (faults.empty()) {
@@ -65,6 +73,8 @@ std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::
          std::string fault = InstallBuild(data);
          if (!fault.empty())
             faults.push_back(fault);
+         else
+            TakeWarnings(data);
       } catch (const std::bad_alloc &) {
          faults = {NoMemoryFault()};
       }

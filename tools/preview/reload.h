@@ -13,6 +13,7 @@ struct PreviewState {
    std::string artdir;   // the directory of the art: the map's own
    WatchList watch;      // every file the last load read
    std::string fault;    // every fault of the last load, one a line; "" when it loaded
+   std::vector<std::string> warnings;   // what the level installed last would get from ledge-asset check
 };
 
 extern PreviewState Preview;   // the level shown; written by OpenSources, ConvertOpenSources and InstallSources
