@@ -17,6 +17,7 @@
 
 #include "art/tile_ids.h"
 #include "level/map.h"
+#include "players/player.h"
 
 enum { LEVEL_W = 160, LEVEL_H = 30 };   // cells
 
@@ -520,10 +521,19 @@ static void WriteObject(FILE *file, int id, const NamedArea &area)
                       "   </properties>\n  </object>\n", area.type.c_str());
 }
 
+// The "start" point where the game places its character's feet, whatever
+// the map: Tiled shows it, the tools check it stays there.
+static void WriteStartObject(FILE *file, int id)
+{
+   std::fprintf(file, "  <object id=\"%d\" name=\"start\" x=\"%d\" y=\"%d\">\n   <point/>\n  </object>\n", id,
+                TOVARICK_START_X * 16 / TILE_SIZE, TOVARICK_START_Y * 16 / TILE_SIZE);
+}
+
 // ---------------------------------------------------------------------------
 // WriteObjects
 // The object layer: one "section" object over each stretch, its type and its
-// "section" property the stretch's name, then the "goal" object at the flag.
+// "section" property the stretch's name, then the "goal" object at the flag
+// and the "start" point.
 // ---------------------------------------------------------------------------
 static void WriteObjects(FILE *file)
 {
@@ -532,7 +542,8 @@ static void WriteObjects(FILE *file)
    for (const auto &section : Sections)
       WriteObject(file, id++, NamedArea{"section", section.name, section.col0, 0,
                                         section.col1 - section.col0 + 1, LEVEL_H});
-   WriteObject(file, id, Goal);
+   WriteObject(file, id++, Goal);
+   WriteStartObject(file, id);
    std::fprintf(file, " </objectgroup>\n");
 }
 
@@ -552,7 +563,7 @@ static void WriteTmx(const char *path, const MapFile &map)
                 "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
                 "renderorder=\"right-down\" width=\"%d\" height=\"%d\" tilewidth=\"16\" "
                 "tileheight=\"16\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"%d\">\n",
-                LEVEL_W, LEVEL_H, int(std::size(Sections)) + 2);
+                LEVEL_W, LEVEL_H, int(std::size(Sections)) + 3);
    std::fprintf(file, " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n");
    std::fprintf(file, " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n");
    WriteLayer(file, 1, "back", "", map.entity, 1);
