@@ -4,7 +4,8 @@
 # the player shows within two seconds with the player where it was, a broken
 # save shows its fault over the still running level, a good save clears it,
 # the keys it records play back in ledge-replay, and A shows where the
-# player can go.
+# player can go. A start object moved off the game's start is warned of on
+# stdout at start-up and at each reload.
 . "$(dirname "$0")/common.sh" "$@"
 
 PREVIEW=${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview
@@ -60,6 +61,16 @@ await_line() {
    fail "no line matching '$1' on stderr within two seconds"
 }
 
+# await_out PATTERN COUNT: wait up to two seconds for COUNT lines on stdout.
+await_out() {
+   local i
+   for i in $(seq 20); do
+      [ "$(grep -cE "$1" "$WORK/game.out")" -ge "$2" ] && return 0
+      sleep 0.1
+   done
+   fail "not $2 lines matching '$1' on stdout within two seconds: $(cat "$WORK/game.out")"
+}
+
 # region SHOT X Y: the 32x32 square at (X, Y) of a screenshot, as its own file.
 region() {
    convert "$1" -crop "32x32+$2+$3" +repage "$1.cell.ppm"
@@ -88,11 +99,18 @@ for picture in tiles.png background.png; do
       fail "the start-up faults do not name $picture: $(cat "$WORK/bare.err")"
 done
 
+# The map's start object moved off the game's start: a warning on stdout
+# at start-up, the level running all the same.
+MOVED='^ledge-preview: warning: [^ ]*level1\.tmx: object [0-9]+ \("start"\) is at Tiled \(200, 120\), cell \(12, 7\); world \(400, 240\), but the game always starts'
+sed -i 's/name="start" x="160" y="120"/name="start" x="200" y="120"/' "$MAP"
+grep -q 'name="start" x="200"' "$MAP" || fail "no start object to move in the map"
+
 # The preview runs and the player walks a few steps.
 (cd "$WORK" && exec "$PREVIEW" "$MAP" >"$WORK/game.out" 2>"$WORK/game.err") &
 GAME_PID=$!
 await_window
 await_line '^ledge-preview: started: '
+await_out "$MOVED" 1
 await_picture start >/dev/null
 hold Right 0.4
 sleep 1
@@ -101,6 +119,7 @@ sleep 1
 # line tells where the player and the camera are.
 touch "$MAP"
 await_line '^ledge-preview: reloaded: '
+await_out "$MOVED" 2
 x=$(state x) y=$(state y) action=$(state action) camera=$(state camera)
 [ -n "$x" ] && [ -n "$y" ] && [ -n "$camera" ] || fail "no state line to read: $(tail -1 "$WORK/game.err")"
 camx=${camera%,*} camy=${camera#*,}

@@ -441,6 +441,32 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
 }
 
+// The picture outlines each start object of the map: around the start's
+// square where it belongs, and alone where one is misplaced, at world
+// (200, 120) on a picture of the world's own size.
+TEST(ReachCommand, ThePictureOutlinesTheMapsStartObjects)
+{
+   StartHeadless();
+   std::string map = WriteStepLevel("reach-starts", std::string(StepObjects) +
+                                    "  <object id=\"8\" name=\"start\" x=\"100\" y=\"60\"><point/></object>\n");
+   std::string dir = map.substr(0, map.rfind('/'));
+   ASSERT_EQ(WritePngFile((dir + "/tiles.png").c_str(), MakeImage(256, 256, 3)), "");
+   ASSERT_EQ(WritePngFile((dir + "/background.png").c_str(), MakeImage(640, 240, 4)), "");
+   std::string picture = TempPath("reach-starts.png");
+   ToolRun run = RunTool({"reach", map, "--picture", picture});
+   ASSERT_EQ(run.status, EXIT_OK) << run.err;
+   RgbaImage image;
+   ASSERT_EQ(ReadPngFile(picture.c_str(), image), "");
+   ASSERT_EQ(image.width, 640);
+   struct { int x, y; } outlined[] = {{313, 236}, {193, 120}, {207, 120}, {200, 113}, {200, 127}};
+   for (const auto &at : outlined) {
+      const unsigned char *pixel = PicturePixel(image, at.x, at.y);
+      EXPECT_EQ(pixel[0], ReachStart.r) << at.x << ", " << at.y;
+      EXPECT_EQ(pixel[1], ReachStart.g) << at.x << ", " << at.y;
+      EXPECT_EQ(pixel[2], ReachStart.b) << at.x << ", " << at.y;
+   }
+}
+
 // A section's name that holds line breaks, a carriage return and what would
 // pass for tick lines stays one mark: the replay holds exactly the ticks the
 // search reports, and its names read back as the map gives them.

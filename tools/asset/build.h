@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "asset/reachlevel.h"
+
 // -------------------------
 // Source files of the content build, relative to the sources' directory.
 static const char *const LevelSource = "level1.tmx";            // the level, in Tiled, layers back, collision, front; --map names another
@@ -23,6 +25,7 @@ struct BuiltFile {
 struct BuiltData {
    std::vector<BuiltFile> files;       // one per data file the game reads, in the game's loading order
    std::vector<std::string> read;      // every source file read, the map's tilesets among them
+   std::vector<MarkedPoint> starts;    // the map's objects named start, which the map file does not hold
 };
 
 std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data);  // Convert map and the art in artdir into data; every fault met

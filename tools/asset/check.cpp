@@ -13,6 +13,7 @@
 #include "level/tiles.h"
 #include "players/collision.h"
 #include "players/player.h"
+#include "runtime/fatal.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
@@ -161,10 +162,31 @@ std::vector<std::string> WarnDataDir(const std::string &dir)
 }
 
 // ---------------------------------------------------------------------------
+// WarnStartObjects
+// The game places its character by its own rule, whatever the map says: an
+// object named start marks that place for the level maker, and one that
+// stands anywhere else promises a start the game never makes.
+// ---------------------------------------------------------------------------
+std::vector<std::string> WarnStartObjects(const std::string &map, const std::vector<MarkedPoint> &starts)
+{
+   std::vector<std::string> warnings;
+   for (const MarkedPoint &start : starts) {
+      if (start.x == TOVARICK_START_X && start.y == TOVARICK_START_Y)
+         continue;
+      warnings.push_back("warning: " + map + ": object " + EscapeText(start.id) +
+                         " (\"start\") is at " + FormatPosition(start.x, start.y) +
+                         ", but the game always starts the character with its feet at " +
+                         FormatPosition(TOVARICK_START_X, TOVARICK_START_Y) +
+                         " and cannot move its start: put the object there");
+   }
+   return warnings;
+}
+
+// ---------------------------------------------------------------------------
 // WarnBuiltData
 // in:  a build in memory; the library installed
-// out: the warnings WarnDataDir gives for it, each naming the source the
-//      level maker edits: the map, or the strip
+// out: the warnings WarnDataDir and WarnStartObjects give for it, each
+//      naming the source the level maker edits: the map, or the strip
 // ---------------------------------------------------------------------------
 std::vector<std::string> WarnBuiltData(const BuiltData &data)
 {
@@ -178,6 +200,10 @@ std::vector<std::string> WarnBuiltData(const BuiltData &data)
       SpriteSetFile set;
       if (file && ParseSpriteSetFile(file->source.c_str(), file->bytes, set).empty())
          Note(warnings, WarnFrameSize(file->source, set, row));
+   }
+   if (level) {
+      std::vector<std::string> starts = WarnStartObjects(level->source, data.starts);
+      warnings.insert(warnings.end(), starts.begin(), starts.end());
    }
    return warnings;
 }

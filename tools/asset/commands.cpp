@@ -118,13 +118,29 @@ static void PrintWarnings(const std::vector<std::string> &warnings, std::ostream
       err << warning << "\n";
 }
 
+// ---------------------------------------------------------------------------
+// RunCheck
+// The data directory as the game loads it; with --map, the Tiled map it was
+// built from, whose start objects the map file does not hold, is looked at
+// too: a map that cannot be read for them is one more fault.
+// ---------------------------------------------------------------------------
 static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
    std::vector<std::string> faults = CheckDataDir(args.files[0]);
-   PrintWarnings(WarnDataDir(args.files[0]), err);
+   std::vector<std::string> warnings = WarnDataDir(args.files[0]);
+   auto map = args.options.find("--map");
+   if (map != args.options.end()) {
+      std::vector<MarkedPoint> starts;
+      error = ReadTiledStarts(map->second.c_str(), starts);
+      if (!error.empty())
+         faults.push_back(error);
+      std::vector<std::string> more = WarnStartObjects(map->second, starts);
+      warnings.insert(warnings.end(), more.begin(), more.end());
+   }
+   PrintWarnings(warnings, err);
    return Report(faults, args.files[0], out, err);
 }
 
@@ -252,15 +268,18 @@ static const AssetCommand Commands[] = {
     "  tmx2map reads (67108864) is refused.\n", CheckTilesetOptions, RunMap2Tmx},
    {"png2pcx", 2, NoOptions, "png2pcx PICTURE.png OUT.pcx\n"
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
-   {"check", 1, NoOptions, "check DIR\n"
+   {"check", 1, MapOptions, "check DIR [--map FILE]\n"
     "  Load DIR as the game loads ./data/ and report every fault, one a line;\n"
     "  prints \"DIR: ok\" when there is none. A level that loads but plays wrong\n"
     "  (the character starts outside the map or in a solid cell, a map smaller\n"
-    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\".\n", nullptr, RunCheck},
+    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\";\n"
+    "  so does each object named start of the Tiled map --map FILE (the map DIR\n"
+    "  was built from) that stands elsewhere than the game's start, Tiled's\n"
+    "  (160, 120).\n", nullptr, RunCheck},
    {"build", 2, MapOptions, "build ASSETS DATA [--map FILE]\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx, or\n"
     "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
-    "  check DATA, with every line check DATA prints. The map, whatever its name,\n"
+    "  check DATA as check DATA --map FILE does. The map, whatever its name,\n"
     "  becomes the game's one level, levels/level1.map.\n", nullptr, RunBuild},
    {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"

@@ -181,7 +181,7 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
          error = WriteReplay(request, search, path, marks);
    }
    if (error.empty() && !request.picture.empty())
-      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path));
+      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path, marks.starts));
    if (!error.empty()) {
       err << error << "\n";
       status = EXIT_FAULT;

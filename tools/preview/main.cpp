@@ -36,7 +36,7 @@ enum {
 static const char DefaultMap[] = "assets/level1.tmx";
 
 // The preview's own state beside the engine's.
-static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
+static bool ShowSolid = false;     // the solid cells are tinted and the start marked; toggled by S
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
 static std::string ReplayPath;     // where P writes the recorded keys
 static bool ReachReported = false; // the reach search's end has been told on stderr
@@ -233,8 +233,10 @@ static void RunPreviewTicks(unsigned &lastpoll)
 static bool DrawOverlays(void)
 {
    bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on || Reach.on;
-   if (ShowSolid)
+   if (ShowSolid) {
       DrawSolidCells();
+      DrawStartMarks(Preview.starts);
+   }
    if (Reach.on)
       DrawReachOverlay();
    if (!Preview.fault.empty())

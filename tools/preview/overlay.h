@@ -1,7 +1,10 @@
-// What the preview draws over the game's frame: the solid cells and its message lines.
+// What the preview draws over the game's frame: the solid cells, the start and its message lines.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "asset/reachlevel.h"
 
 enum {
    LINE_COLUMNS = 80,   // characters of the library's 8-pixel font across the screen
@@ -9,5 +12,6 @@ enum {
 };
 
 void DrawSolidCells(void);                          // Tint the solid cells the camera sees on Buffer
+void DrawStartMarks(const std::vector<MarkedPoint> &starts);  // Mark the game's start and outline the map's start objects on Buffer
 void DrawMessageLine(const std::string &line, int row);  // Draw line, white on a dark strip, from screen row row of Buffer
 void DrawRecordingMark(void);                       // Mark the top-right corner of Buffer while keys are recorded

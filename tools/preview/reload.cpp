@@ -59,11 +59,12 @@ std::vector<std::string> ConvertOpenSources(BuiltData &data)
    return faults;
 }
 
-// What a level that installed would be warned of; a level that did not
-// install leaves those of the last that did.
+// What a level that installed would be warned of, and where its map puts
+// the start; a level that did not install leaves those of the last that did.
 static void TakeWarnings(const BuiltData &data)
 {
    Preview.warnings = WarnBuiltData(data);
+   Preview.starts = data.starts;
 }
 
 std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults)

@@ -14,6 +14,7 @@ struct PreviewState {
    WatchList watch;      // every file the last load read
    std::string fault;    // every fault of the last load, one a line; "" when it loaded
    std::vector<std::string> warnings;   // what the level installed last would get from ledge-asset check
+   std::vector<MarkedPoint> starts;     // the start objects of the map installed last, world pixels
 };
 
 extern PreviewState Preview;   // the level shown; written by OpenSources, ConvertOpenSources and InstallSources
