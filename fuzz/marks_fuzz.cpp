@@ -1,10 +1,11 @@
-// The goal and sections of a Tiled map as reach reads them from its object
-// layers: a fuzzed map, JSON when its first character past blanks is '{'
-// and TMX otherwise, its object layers nested in groups as deep as it
+// The goal, sections and starts of a Tiled map as reach reads them from its
+// object layers: a fuzzed map, JSON when its first character past blanks is
+// '{' and TMX otherwise, its object layers nested in groups as deep as it
 // likes, gives either marks that are upright rectangles of a size, none of
-// their edges further than the reader allows, or one printable line naming
-// the file.
+// their edges further than the reader allows, and starts at finite places,
+// or one printable line naming the file.
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -42,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       ExpectTrue(!section.label.empty(), "a section without a name");
       ExpectMark(section.rect, "section " + section.label);
    }
+   for (const MarkedPoint &start : marks.starts)
+      ExpectTrue(std::isfinite(start.x) && std::isfinite(start.y), "a start object at no finite place");
    return 0;
 }

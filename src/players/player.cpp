@@ -37,7 +37,7 @@ static void Place(int slot, int id, int x, int y, const PlayerInfo &info)
 void SetCharacter(int slot, int id)
 {
    switch (id) {
-   case CHAR_TOVARICK: Place(slot, id, 320, 240, TovarickData); break;
+   case CHAR_TOVARICK: Place(slot, id, TOVARICK_START_X, TOVARICK_START_Y, TovarickData); break;
    case CHAR_YUVO:     Place(slot, id, 50, 100, YuvoData);      break;
    case CHAR_BRONTLEX: Place(slot, id, 50, 100, TovarickData);  break;
    case CHAR_TESTGUY:  Place(slot, id, 50, 100, TovarickData);  break;

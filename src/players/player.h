@@ -18,6 +18,10 @@ enum { CHAR_TOVARICK = 0, CHAR_YUVO = 1, CHAR_BRONTLEX = 98, CHAR_TESTGUY = 99 }
 
 enum { PLAYER_SLOTS = 2 };
 
+// Where SetCharacter places Tovarick, character 0, whom the game starts with:
+// the feet's world pixel, whatever the map.
+enum { TOVARICK_START_X = 320, TOVARICK_START_Y = 240 };
+
 // The movement constants of one character; speeds in pixels a tick, times in ticks.
 struct PlayerInfo {
    const char *name;    // the character's name

@@ -6,6 +6,8 @@
 # the keys it records play back in ledge-replay, and A shows where the
 # player can go. Its state lines go to stdout and its faults alone to
 # stderr, which Tiled lists as errors; a long fault wraps onto more lines.
+# A start object moved off the game's start is warned of on stdout at
+# start-up and at each reload.
 . "$(dirname "$0")/common.sh" "$@"
 
 PREVIEW=${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview
@@ -43,10 +45,12 @@ set_cell() {
    mv "$MAP.new" "$MAP"
 }
 
-# state FIELD: that field of the last state line on stdout ("x", "y", "camera").
+# state FIELD: that field of the last state line on stdout: "action", the
+# feet's world "x" and "y", the "camera" as X,Y in world pixels.
+STATE_SED='s/^[^:]*: [a-z ]*: ([a-z]+), feet at [^;]*; world \(([-0-9]+), ([-0-9]+)\); camera at [^;]*; world \(([-0-9]+), ([-0-9]+)\)$/action=\1 x=\2 y=\3 camera=\4,\5/'
 state() {
    grep -E '^ledge-preview: (started|reloaded|kept the last good level): ' "$WORK/game.out" | tail -1 |
-      tr ' ' '\n' | sed -n "s/^$1=//p"
+      sed -E "$STATE_SED" | tr ' ' '\n' | sed -n "s/^$1=//p"
 }
 
 # await_line out|err PATTERN: wait up to two seconds for a line on stdout or stderr.
@@ -57,6 +61,16 @@ await_line() {
       sleep 0.1
    done
    fail "no line matching '$2' on std$1 within two seconds"
+}
+
+# await_out PATTERN COUNT: wait up to two seconds for COUNT lines on stdout.
+await_out() {
+   local i
+   for i in $(seq 20); do
+      [ "$(grep -cE "$1" "$WORK/game.out")" -ge "$2" ] && return 0
+      sleep 0.1
+   done
+   fail "not $2 lines matching '$1' on stdout within two seconds: $(cat "$WORK/game.out")"
 }
 
 # region SHOT X Y: the 32x32 square at (X, Y) of a screenshot, as its own file.
@@ -87,11 +101,18 @@ for picture in tiles.png background.png; do
       fail "the start-up faults do not name $picture: $(cat "$WORK/bare.err")"
 done
 
+# The map's start object moved off the game's start: a warning on stdout
+# at start-up, the level running all the same.
+MOVED='^ledge-preview: warning: [^ ]*level1\.tmx: object [0-9]+ \("start"\) is at Tiled \(200, 120\), cell \(12, 7\); world \(400, 240\), but the game always starts'
+sed -i 's/name="start" x="160" y="120"/name="start" x="200" y="120"/' "$MAP"
+grep -q 'name="start" x="200"' "$MAP" || fail "no start object to move in the map"
+
 # The preview runs and the player walks a few steps.
 (cd "$WORK" && exec "$PREVIEW" "$MAP" >"$WORK/game.out" 2>"$WORK/game.err") &
 GAME_PID=$!
 await_window
 await_line out '^ledge-preview: started: '
+await_out "$MOVED" 1
 await_picture start >/dev/null
 hold Right 0.4
 sleep 1
@@ -100,7 +121,9 @@ sleep 1
 # line tells where the player and the camera are.
 touch "$MAP"
 await_line out '^ledge-preview: reloaded: '
+await_out "$MOVED" 2
 x=$(state x) y=$(state y) action=$(state action) camera=$(state camera)
+[ -n "$x" ] && [ -n "$y" ] && [ -n "$camera" ] || fail "no state line to read: $(tail -1 "$WORK/game.err")"
 camx=${camera%,*} camy=${camera#*,}
 echo "player at ($x, $y) $action, camera at ($camx, $camy)"
 

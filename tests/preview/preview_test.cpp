@@ -16,6 +16,7 @@
 #include "asset/build.h"
 #include "asset/files.h"
 #include "asset/png.h"
+#include "asset/reachpicture.h"
 #include "asset/tmx.h"
 #include "game/screen.h"
 #include "level/camera.h"
@@ -218,7 +219,46 @@ TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
    EXPECT_EQ(Players[0].action, ACTION_DUCKING);
    EXPECT_EQ(camerax, 180);
    EXPECT_EQ(cameray, 60);
-   EXPECT_EQ(DescribeState(), "x=500 y=300 action=ducking camera=180,60");
+   EXPECT_EQ(DescribeState(), "ducking, feet at Tiled (250, 150), cell (15, 9); world (500, 300); "
+                              "camera at Tiled (90, 30), cell (5, 1); world (180, 60)");
+}
+
+// ---------------------------------------------------------------------------
+// Every load that installs tells what ledge-asset check would warn of, in
+// the same words, naming the map the level maker edits; the built-in
+// level has nothing to warn of and its start object stands at the start.
+// The level runs with its warnings: they are not faults.
+// ---------------------------------------------------------------------------
+TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
+{
+   EXPECT_TRUE(Preview.warnings.empty()) << Preview.warnings[0];
+   ASSERT_EQ(Preview.starts.size(), 1u);
+   EXPECT_EQ(Preview.starts[0].x, TOVARICK_START_X);
+   EXPECT_EQ(Preview.starts[0].y, TOVARICK_START_Y);
+
+   MapFile file;
+   ASSERT_EQ(ReadTmxMap(map.c_str(), TmxLayerNames(), file), "");
+   file.slope[7 * file.width + 10] = 1;   // under the body's right half at the start
+   std::string text = EncodeTmxMap(file, "tiles.tsx", "collision.tsx");
+   text.replace(text.find("x=\"160\""), 7, "x=\"200\"");
+   WriteText(map, text);
+   ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   ASSERT_EQ(Preview.starts.size(), 1u);
+   EXPECT_EQ(Preview.starts[0].x, 400);
+
+   std::vector<std::string> built;
+   std::string data = TempPath("preview-warned-data");
+   fs::remove_all(data);
+   ASSERT_TRUE(BuildDataDir(map, dir, data, built).empty());
+   ASSERT_EQ(built.size(), 2u);
+   ASSERT_EQ(Preview.warnings.size(), built.size());
+   for (size_t i = 0; i < built.size(); i++) {
+      std::string said = Preview.warnings[i], checked = built[i];
+      ASSERT_EQ(said.rfind("warning: " + map + ": ", 0), 0u) << said;
+      EXPECT_EQ(said.substr(said.find(": ", 9)), checked.substr(checked.find(": ", 9))) << checked;
+   }
+   EXPECT_NE(Preview.warnings[0].find("overlaps a solid cell"), std::string::npos);
+   EXPECT_NE(Preview.warnings[1].find("object 1 (\"start\") is at Tiled (200, 120)"), std::string::npos);
 }
 
 // Each broken save leaves the engine as the last good load made it, and the
@@ -466,6 +506,24 @@ TEST(PreviewOverlay, TintsSolidCellsOnlyAndDrawsTheLineOverTheTop)
    EXPECT_EQ(PixelAt(636, 2), Colour(96, 0, 0));
    EXPECT_EQ(PixelAt(636, 2 * LINE_HEIGHT - 1), Colour(96, 0, 0));   // the second line's
    EXPECT_EQ(PixelAt(636, 2 * LINE_HEIGHT), grey);   // below the strip
+}
+
+// The game's start as a filled square wherever the camera is, and each
+// start object as an outline around its place; nothing else is drawn.
+TEST(PreviewOverlay, MarksTheStartAndOutlinesTheStartObjects)
+{
+   StartHeadless();
+   camerax = 100;
+   cameray = 40;
+   int grey = Colour(100, 100, 100), green = Colour(ReachStart.r, ReachStart.g, ReachStart.b);
+   clear_to_color(Buffer, grey);
+   DrawStartMarks({{"1", TOVARICK_START_X, TOVARICK_START_Y}, {"2", 200, 120}, {"3", 1e300, -1e300}});
+   EXPECT_EQ(PixelAt(TOVARICK_START_X - 100, TOVARICK_START_Y - 40), green);   // the start's square
+   EXPECT_EQ(PixelAt(TOVARICK_START_X - 100 - 8, TOVARICK_START_Y - 40), green);   // its object's outline
+   EXPECT_EQ(PixelAt(100 - 8, 80), green);   // the outline of the object at (200, 120)
+   EXPECT_EQ(PixelAt(100 + 8, 80 - 8), green);
+   EXPECT_EQ(PixelAt(100, 80), grey);        // inside it, nothing
+   EXPECT_EQ(PixelAt(400, 400), grey);
 }
 
 // ---------------------------------------------------------------------------

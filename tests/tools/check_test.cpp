@@ -16,12 +16,14 @@
 #include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
+#include "asset/reachlevel.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
+#include "players/player.h"
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
@@ -96,6 +98,13 @@ static std::string WriteSources(const std::string &name, const MapFile &level)
    return dir;
 }
 
+// The build of a sources directory's own level1.tmx and art.
+static std::vector<std::string> BuildSources(const std::string &sources, const std::string &data)
+{
+   std::vector<std::string> warnings;
+   return BuildDataDir(sources + "/" + LevelSource, sources, data, warnings);
+}
+
 TEST(BuildData, MakesEveryFileTheGameLoads)
 {
    StartHeadless();
@@ -103,7 +112,7 @@ TEST(BuildData, MakesEveryFileTheGameLoads)
    std::string sources = WriteSources("sources", level);
    std::string data = TempPath("built/data");
    std::filesystem::remove_all(TempPath("built"));
-   EXPECT_EQ(Joined(BuildDataDir(sources, data)), "");
+   EXPECT_EQ(Joined(BuildSources(sources, data)), "");
    EXPECT_EQ(Joined(CheckDataDir(data)), "");
    EXPECT_EQ(ReadBytes(DataPathIn(data, LevelMapPath)), EncodeMapFile(level));
    RgbaImage sheet;
@@ -131,7 +140,7 @@ TEST(BuildData, ReportsEveryBrokenSource)
    ASSERT_EQ(WritePngFile(walking.c_str(), MakeImage(40, 6, 1)), "");
    std::string tmx = EncodeTmxMap(MakeLevel(4, 4), "tiles.tsx", "collision.tsx");
    WriteText(sources + "/" + LevelSource, tmx.replace(tmx.find("orthogonal"), 10, "isometric"));
-   std::string report = Joined(BuildDataDir(sources, TempPath("baddata")));
+   std::string report = Joined(BuildSources(sources, TempPath("baddata")));
    EXPECT_TRUE(HasMatch(report, "level1.tmx: orientation=\"isometric\"")) << report;
    EXPECT_TRUE(HasMatch(report, "background.png: cannot open")) << report;
    EXPECT_TRUE(HasMatch(report, "walking.png: the strip is 40 pixels wide, which 11 frames do not divide")) << report;
@@ -155,7 +164,7 @@ TEST(BuildData, ASmallBackgroundIsTheFaultOfItsPicture)
       BuiltData data;
       EXPECT_EQ(Joined(ConvertSources(sources + "/" + LevelSource, sources, data)), expected + "\n");
       EXPECT_EQ(FindBuiltFile(data, BackgroundPath), nullptr);
-      EXPECT_EQ(Joined(BuildDataDir(sources, TempPath("smalldata"))), expected + "\n");
+      EXPECT_EQ(Joined(BuildSources(sources, TempPath("smalldata"))), expected + "\n");
    }
 }
 
@@ -167,7 +176,7 @@ TEST(BuildData, ADataDirThatCannotBeMadeIsOneFault)
    std::string sources = WriteSources("unwritable", MakeLevel(20, 15));
    std::string file = TempPath("plain-file");
    WriteText(file, "not a directory");
-   std::vector<std::string> faults = BuildDataDir(sources, file + "/data");
+   std::vector<std::string> faults = BuildSources(sources, file + "/data");
    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
    EXPECT_TRUE(HasMatch(faults[0], "^" + file + "/data[^\n]*: cannot create the directory: ")) << faults[0];
 }
@@ -196,6 +205,9 @@ static void WriteWalking(const std::string &dir, int width, int height)
    ASSERT_EQ(WriteDataFile(DataPathIn(dir, TovarickFiles[0].path), EncodeSpriteSetFile(set)), "");
 }
 
+// The game's start as every message names it, as a pattern.
+static const std::string StartPlace = "Tiled \\(160, 120\\), cell \\(10, 7\\); world \\(320, 240\\)";
+
 TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
 {
    StartHeadless();
@@ -210,12 +222,12 @@ TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
    } cases[] = {
       {"built", [](const std::string &) {}, {}},
       {"small", [](const std::string &dir) { WriteMap(dir, OpenMap(10, 8)); },
-       {"level1.map: the character's body at its start \\(320, 240\\) lies outside the 10x8 map",
+       {"level1.map: the character starts with its feet at " + StartPlace + ", where its body lies outside the 10x8 map",
         "level1.map: the map is 10x8 cells, smaller than the screen's 20x15"}},
       {"narrow", [](const std::string &dir) { WriteMap(dir, OpenMap(19, 15)); },
        {"level1.map: the map is 19x15 cells, smaller than the screen's 20x15"}},
       {"wall", [&](const std::string &dir) { WriteMap(dir, wall); },
-       {"level1.map: the character's body at its start \\(320, 240\\) overlaps a solid cell"}},
+       {"level1.map: the character starts with its feet at " + StartPlace + ", where its body overlaps a solid cell: it cannot move"}},
       {"clear", [&](const std::string &dir) { WriteMap(dir, edge); }, {}},
       {"small_frames", [](const std::string &dir) { WriteWalking(dir, 64, 100); },
        {"walking.set: frames are 64x100, the animation's drawing box 128x128: they are drawn "
@@ -242,6 +254,113 @@ TEST(CheckData, WarnsAboutLevelsThatLoadButPlayWrong)
       EXPECT_EQ(err.str(), Joined(warnings));
       EXPECT_EQ(out.str(), dir + ": ok\n");
    }
+}
+
+// ---------------------------------------------------------------------------
+// Start objects: the map that data was built from, given to check with
+// --map, gets a warning for each object named start that stands elsewhere
+// than the game's start, which the game cannot move. The built-in level's
+// own stands where the game starts.
+// ---------------------------------------------------------------------------
+static std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+   size_t at = text.find(from);
+   EXPECT_NE(at, std::string::npos) << from;
+   return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(CheckData, StartObjectsElsewhereThanTheGamesStartAreWarnedAbout)
+{
+   StartHeadless();
+   ToolRun builtin = RunTool({"check", BuildPath("data"), "--map", SourcePath("assets/level1.tmx")});
+   EXPECT_EQ(builtin.status, 0) << builtin.err;
+   EXPECT_EQ(builtin.err, "");
+   std::vector<MarkedPoint> starts;
+   ASSERT_EQ(ReadTiledStarts(SourcePath("assets/level1.tmx").c_str(), starts), "");
+   ASSERT_EQ(starts.size(), 1u);
+   EXPECT_EQ(starts[0].x, TOVARICK_START_X);
+   EXPECT_EQ(starts[0].y, TOVARICK_START_Y);
+
+   const std::string tmx = EncodeTmxMap(OpenMap(20, 15), "tiles.tsx", "collision.tsx");
+   const std::string at = "name=\"start\" x=\"160\" y=\"120\"";
+   const std::string elsewhere = "\\(\"start\"\\) is at ";
+   const std::string cannot = ", but the game always starts the character with its feet at " + StartPlace +
+                              " and cannot move its start: put the object there$";
+   struct {
+      const char *name, *file;
+      std::string text;
+      std::vector<std::string> warnings;   // patterns after "warning: MAP: object ", in order
+   } cases[] = {
+      {"exported", "level.tmx", tmx, {}},
+      {"without objects", "level.tmx", tmx.substr(0, tmx.find(" <objectgroup")) + "</map>\n", {}},
+      {"moved", "level.tmx", Replaced(tmx, at, "name=\"start\" x=\"200\" y=\"120\""),
+       {"1 " + elsewhere + "Tiled \\(200, 120\\), cell \\(12, 7\\); world \\(400, 240\\)" + cannot}},
+      {"between pixels", "level.tmx", Replaced(tmx, at, "name=\"start\" x=\"160.25\" y=\"120\""),
+       {"1 " + elsewhere + "Tiled \\(160.25, 120\\), cell \\(10, 7\\); world \\(320.5, 240\\)" + cannot}},
+      {"a second one, in a group", "level.tmx",
+       Replaced(tmx, "</map>", "<group><objectgroup><object id=\"7\" name=\"start\" x=\"-8\" y=\"0\"><point/>"
+                               "</object></objectgroup></group></map>"),
+       {"7 " + elsewhere + "Tiled \\(-8, 0\\), cell \\(-1, 0\\); world \\(-16, 0\\)" + cannot}},
+      {"json", "level.tmj",
+       "{\"tilewidth\":16,\"tileheight\":16,\"layers\":[{\"type\":\"objectgroup\",\"objects\":["
+       "{\"id\":3,\"name\":\"start\",\"point\":true,\"x\":100,\"y\":60},"
+       "{\"id\":4,\"name\":\"start\",\"point\":true,\"x\":160,\"y\":120}]}]}",
+       {"3 " + elsewhere + "Tiled \\(100, 60\\), cell \\(6, 3\\); world \\(200, 120\\)" + cannot}},
+   };
+   std::string data = MakeDir("start-objects");
+   std::filesystem::copy(BuildPath("data"), data, std::filesystem::copy_options::recursive);
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string map = MakeDir(std::string("start-") + c.file) + "/" + c.file;
+      WriteText(map, c.text);
+      ToolRun run = RunTool({"check", data, "--map", map});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, data + ": ok\n");
+      std::vector<std::string> lines;
+      for (size_t from = 0, end; (end = run.err.find('\n', from)) != std::string::npos; from = end + 1)
+         lines.push_back(run.err.substr(from, end - from));
+      ASSERT_EQ(lines.size(), c.warnings.size()) << run.err;
+      for (size_t i = 0; i < lines.size(); i++)
+         EXPECT_TRUE(HasMatch(lines[i], "^warning: " + map + ": object " + c.warnings[i])) << lines[i];
+   }
+   ToolRun missing = RunTool({"check", data, "--map", data + "/none.tmx"});
+   EXPECT_EQ(missing.status, 1);
+   EXPECT_TRUE(HasMatch(missing.err, "^" + data + "/none.tmx: cannot open[^\n]*\n$")) << missing.err;
+}
+
+// ---------------------------------------------------------------------------
+// build takes any map, and says what check of its result says: a map named
+// otherwise than level1.tmx is the game's level1.map, and its start in a
+// solid cell and its start object elsewhere are check's warnings, word for
+// word, with status 0.
+// ---------------------------------------------------------------------------
+TEST(BuildData, TakesAnyMapAndWarnsAsCheckDoes)
+{
+   StartHeadless();
+   MapFile level = OpenMap(20, 15);
+   level.slope[7 * 20 + 10] = 1;   // under the body's right half at (320, 240)
+   std::string sources = WriteSources("other-map", level);
+   std::string map = sources + "/my level.tmx";
+   std::filesystem::rename(sources + "/" + LevelSource, map);
+   std::vector<unsigned char> bytes = ReadBytes(map);
+   WriteText(map, Replaced(std::string(bytes.begin(), bytes.end()), "x=\"160\"", "x=\"192\""));
+   std::string data = TempPath("other-map-data");
+   std::filesystem::remove_all(data);
+
+   ToolRun plain = RunTool({"build", sources, data});
+   EXPECT_EQ(plain.status, 1);
+   EXPECT_TRUE(HasMatch(plain.err, "^" + sources + "/" + LevelSource + ": cannot open")) << plain.err;
+   ToolRun built = RunTool({"build", sources, data, "--map", map});
+   ASSERT_EQ(built.status, 0) << built.err;
+   EXPECT_EQ(built.out, data + ": ok\n");
+   EXPECT_EQ(ReadBytes(DataPathIn(data, LevelMapPath)), EncodeMapFile(level));
+   ToolRun checked = RunTool({"check", data, "--map", map});
+   EXPECT_EQ(checked.status, 0);
+   EXPECT_EQ(built.err, checked.err);
+   EXPECT_TRUE(HasMatch(built.err, "^warning: [^\n]*level1.map: [^\n]*overlaps a solid cell: it cannot move\n"))
+      << built.err;
+   EXPECT_TRUE(HasMatch(built.err, "\nwarning: " + map + ": object 1 \\(\"start\"\\) is at Tiled \\(192, 120\\)"))
+      << built.err;
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "asset/reachpicture.h"
 #include "asset/reachrun.h"
 #include "asset/tmx.h"
+#include "asset/units.h"
 #include "asset_fixtures.h"
 #include "level/map.h"
 #include "level/tiles.h"
@@ -305,8 +306,10 @@ TEST(ReachCommand, WalledOffGoalNamesTheNearestPointAndStillDrawsThePicture)
    std::string picture = TempPath("reach-walled.png");
    ToolRun run = RunTool({"reach", map, "--goal", "672,192,32,64", "--picture", picture});
    EXPECT_EQ(run.status, EXIT_FAULT);
-   EXPECT_TRUE(HasMatch(run.err, "^reach: goal not reachable \\(672, 192, 32 x 64\\); nearest reachable "
-                                 "point \\(400, 2[2-5][0-9]\\) is 272\\.0 pixels from it\n$"))
+   EXPECT_TRUE(HasMatch(run.err, "^reach: goal not reachable \\(Tiled \\(336, 96, 16 x 32\\), cells \\(21, 6\\) to "
+                                 "\\(21, 7\\); world \\(672, 192, 32 x 64\\)\\): the nearest reachable point, Tiled "
+                                 "\\(200, 1[12][0-9.]+\\), cell \\(12, [67]\\); world \\(400, 2[2-5][0-9]\\), is 136\\.0 "
+                                 "Tiled pixels \\(272\\.0 world pixels\\) from it\n$"))
       << run.err;
    EXPECT_TRUE(HasMatch(run.out, "states explored .* distinct body positions\n")) << run.out;
 
@@ -345,8 +348,10 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       {{"--max-states", "100", "--goal", "672,192,32,64"}, EXIT_GAVE_UP,
        "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
        "reached nor ruled out\n$",
-       "^reach: the search gave up at its limit of 100 states before it reached the goal \\(672, 192, 32 x 64\\); "
-       "nearest point found \\([0-9]+, [0-9]+\\) is [0-9]+\\.[0-9] pixels from it\n$"},
+       "^reach: the search gave up at its limit of 100 states before it reached the goal \\(Tiled \\(336, 96, 16 x "
+       "32\\), [^;]*; world \\(672, 192, 32 x 64\\)\\): the nearest point found, Tiled \\([0-9.]+, [0-9.]+\\), "
+       "cell \\([0-9]+, [0-9]+\\); world \\([0-9]+, [0-9]+\\), is [0-9]+\\.[0-9] Tiled pixels \\([0-9]+\\.[0-9] "
+       "world pixels\\) from it\n$"},
       {{}, EXIT_OK, "\nreach: no goal given; every reachable state explored\n$", "^$"},
       {{"--goal", "672,192,32,64"}, EXIT_FAULT, "\nreach: every reachable state explored; the goal is not among them\n$",
        "^reach: goal not reachable"},
@@ -409,7 +414,8 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
    std::string path = TempPath("reach-step.replay");
    ToolRun run = RunTool({"reach", map, "--replay", path});
    ASSERT_EQ(run.status, EXIT_OK) << run.err;
-   EXPECT_TRUE(HasMatch(run.out, "reach: goal \\(544, 224, 64 x 32\\) reached in [0-9]+ ticks\n")) << run.out;
+   EXPECT_TRUE(HasMatch(run.out, "reach: goal Tiled \\(272, 112, 32 x 16\\), cells \\(17, 7\\) to \\(18, 7\\); "
+                                 "world \\(544, 224, 64 x 32\\) reached in [0-9]+ ticks\n")) << run.out;
 
    Replay replay;
    ASSERT_EQ(ReadReplayFile(path.c_str(), replay), "");
@@ -433,6 +439,32 @@ TEST(ReachCommand, ReplayFromTiledMarksEndsInTheGoal)
       }
    }
    EXPECT_TRUE(InsideRect(marks.goal, Players[0].x, Players[0].y));
+}
+
+// The picture outlines each start object of the map: around the start's
+// square where it belongs, and alone where one is misplaced, at world
+// (200, 120) on a picture of the world's own size.
+TEST(ReachCommand, ThePictureOutlinesTheMapsStartObjects)
+{
+   StartHeadless();
+   std::string map = WriteStepLevel("reach-starts", std::string(StepObjects) +
+                                    "  <object id=\"8\" name=\"start\" x=\"100\" y=\"60\"><point/></object>\n");
+   std::string dir = map.substr(0, map.rfind('/'));
+   ASSERT_EQ(WritePngFile((dir + "/tiles.png").c_str(), MakeImage(256, 256, 3)), "");
+   ASSERT_EQ(WritePngFile((dir + "/background.png").c_str(), MakeImage(640, 240, 4)), "");
+   std::string picture = TempPath("reach-starts.png");
+   ToolRun run = RunTool({"reach", map, "--picture", picture});
+   ASSERT_EQ(run.status, EXIT_OK) << run.err;
+   RgbaImage image;
+   ASSERT_EQ(ReadPngFile(picture.c_str(), image), "");
+   ASSERT_EQ(image.width, 640);
+   struct { int x, y; } outlined[] = {{313, 236}, {193, 120}, {207, 120}, {200, 113}, {200, 127}};
+   for (const auto &at : outlined) {
+      const unsigned char *pixel = PicturePixel(image, at.x, at.y);
+      EXPECT_EQ(pixel[0], ReachStart.r) << at.x << ", " << at.y;
+      EXPECT_EQ(pixel[1], ReachStart.g) << at.x << ", " << at.y;
+      EXPECT_EQ(pixel[2], ReachStart.b) << at.x << ", " << at.y;
+   }
 }
 
 // A section's name that holds line breaks, a carriage return and what would
@@ -520,11 +552,13 @@ const char StepObjectsJson[] =
 void ExpectStepMarks(const ReachMarks &marks, const std::string &what)
 {
    ASSERT_TRUE(marks.hasgoal) << what;
-   EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)") << what;
+   EXPECT_EQ(FormatArea(marks.goal), "Tiled (272, 112, 32 x 16), cells (17, 7) to (18, 7); world (544, 224, 64 x 32)")
+      << what;
    ASSERT_EQ(marks.sections.size(), 2u) << what;
    EXPECT_EQ(marks.sections[0].label, "start") << what;
    EXPECT_EQ(marks.sections[1].label, "step") << what;
-   EXPECT_EQ(FormatReachRect(marks.sections[1].rect), "(416, 0, 224 x 320)") << what;
+   EXPECT_EQ(FormatArea(marks.sections[1].rect),
+             "Tiled (208, 0, 112 x 160), cells (13, 0) to (19, 9); world (416, 0, 224 x 320)") << what;
 }
 
 // The same level as a JSON map, its marks inside a group layer: the goal and
@@ -540,6 +574,12 @@ TEST(ReachCommand, JsonMapMarksInAGroupReadAsTheTmxs)
    EXPECT_EQ(run.status, EXIT_OK) << run.err;
 }
 
+// A world rectangle as "(x, y, w x h)", to compare in one go.
+static std::string WorldRect(const ReachRect &rect)
+{
+   return "(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " + std::to_string(rect.w) +
+          " x " + std::to_string(rect.h) + ")";
+}
 // A section is an object of class "section", called by its name, else its
 // property "section"; older maps marked their sections with the name
 // "section" and called them by the property, else the class. Tiled writes
@@ -586,14 +626,14 @@ TEST(ReachCommand, SectionObjectsOfEitherFormAreNamed)
          ReachMarks marks;
          ASSERT_EQ(InstallReachMap(map.c_str(), marks), "") << what;
          ASSERT_TRUE(marks.hasgoal) << what;
-         EXPECT_EQ(FormatReachRect(marks.goal), "(544, 224, 64 x 32)") << what;
+         EXPECT_EQ(WorldRect(marks.goal), "(544, 224, 64 x 32)") << what;
          if (!c.label) {
             EXPECT_TRUE(marks.sections.empty()) << what;
             continue;
          }
          ASSERT_EQ(marks.sections.size(), 1u) << what;
          EXPECT_EQ(marks.sections[0].label, c.label) << what;
-         EXPECT_EQ(FormatReachRect(marks.sections[0].rect), "(416, 0, 224 x 320)") << what;
+         EXPECT_EQ(WorldRect(marks.sections[0].rect), "(416, 0, 224 x 320)") << what;
       }
    }
 }
@@ -614,7 +654,7 @@ TEST(ReachCommand, BuiltInLevelsSectionsAreThePlayThroughs)
       names.push_back(section.name);
    EXPECT_EQ(labels, names);
    ASSERT_TRUE(marks.hasgoal);
-   EXPECT_EQ(FormatReachRect(marks.goal), "(4480, 576, 32 x 96)");
+   EXPECT_EQ(WorldRect(marks.goal), "(4480, 576, 32 x 96)");
 }
 
 // Marks inside groups nested deeper than any stack of calls could follow

@@ -18,6 +18,7 @@
 #include "asset/xmlmap.h"
 #include "asset_fixtures.h"
 #include "level/tiles.h"
+#include "players/player.h"
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
 #include "support/headless.h"
@@ -649,6 +650,13 @@ TEST(TmxExport, WritesAnOrthogonalMapWithCsvLayersAndTheNamedTilesets)
       layer = layer.next_sibling("layer");
    }
    EXPECT_FALSE(layer);
+   // and a point where the game starts, whatever the map, for Tiled to show
+   pugi::xml_node start = root.child("objectgroup").child("object");
+   EXPECT_STREQ(start.attribute("name").value(), "start");
+   EXPECT_EQ(start.attribute("x").as_int() * 2, TOVARICK_START_X);
+   EXPECT_EQ(start.attribute("y").as_int() * 2, TOVARICK_START_Y);
+   EXPECT_TRUE(start.child("point"));
+   EXPECT_FALSE(start.next_sibling("object"));
 }
 
 // The tilesets the map names are written beside it when they are missing,

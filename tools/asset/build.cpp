@@ -12,14 +12,18 @@
 #include "sprites/animation.h"
 
 // The level: the map's three layers as a map file; tilesets gets the
-// external tileset files the map names, as its reader finds them.
+// external tileset files the map names, as its reader finds them, and
+// starts the map's start objects. Those are only warned of, so a map whose
+// objects cannot be read has no starts rather than a fault.
 static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
-                                std::vector<std::string> &tilesets)
+                                std::vector<std::string> &tilesets, std::vector<MarkedPoint> &starts)
 {
    MapFile map;
    std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
    if (error.empty())
       bytes = EncodeMapFile(map);
+   if (error.empty())
+      ReadTiledStarts(path.c_str(), starts);
    return error;
 }
 
@@ -84,7 +88,7 @@ std::vector<std::string> ConvertSources(const std::string &map, const std::strin
    std::vector<unsigned char> bytes;
    data = BuiltData();
    std::vector<std::string> tilesets;
-   std::string error = ConvertLevel(map, bytes, tilesets);
+   std::string error = ConvertLevel(map, bytes, tilesets, data.starts);
    Convert(LevelMapPath, map, error, bytes, data, faults);
    data.read.insert(data.read.end(), tilesets.begin(), tilesets.end());
    std::string sheet = from + TileSheetSource;
@@ -112,18 +116,21 @@ const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath)
 
 // ---------------------------------------------------------------------------
 // BuildDataDir
-// in:  the sources' directory (level1.tmx and the art beside it) and the data
-//      directory to write
+// in:  the level's map (whatever its name, it becomes the game's one level),
+//      the directory of the art beside it and the data directory to write
 // out: the faults of every conversion and the first write that failed; when
-//      there are none, those of CheckDataDir on the result. A data directory
-//      that cannot be written fails every file alike, so writing stops at
-//      the first file that cannot be written, and one line tells it.
+//      there are none, those of CheckDataDir on the result, and in warnings
+//      what check of the result with --map map warns. A data directory that
+//      cannot be written fails every file alike, so writing stops at the
+//      first file that cannot be written, and one line tells it.
 // ---------------------------------------------------------------------------
-std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir)
+std::vector<std::string> BuildDataDir(const std::string &map, const std::string &sources, const std::string &dir,
+                                      std::vector<std::string> &warnings)
 {
    std::string from = sources.empty() || sources.back() == '/' ? sources : sources + "/";
    BuiltData data;
-   std::vector<std::string> faults = ConvertSources(from + LevelSource, from, data);
+   warnings.clear();
+   std::vector<std::string> faults = ConvertSources(map, from, data);
    for (const BuiltFile &file : data.files) {
       std::string error = WriteOutputFile(DataPathIn(dir, file.gamepath.c_str()), file.bytes);
       if (!error.empty()) {
@@ -133,5 +140,8 @@ std::vector<std::string> BuildDataDir(const std::string &sources, const std::str
    }
    if (!faults.empty())
       return faults;
+   warnings = WarnDataDir(dir);
+   std::vector<std::string> starts = WarnStartObjects(map, data.starts);
+   warnings.insert(warnings.end(), starts.begin(), starts.end());
    return CheckDataDir(dir);
 }

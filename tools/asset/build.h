@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "asset/reachlevel.h"
+
 // -------------------------
 // Source files of the content build, relative to the sources' directory.
-static const char *const LevelSource = "level1.tmx";            // the level, in Tiled, layers back, collision, front
+static const char *const LevelSource = "level1.tmx";            // the level, in Tiled, layers back, collision, front; --map names another
 static const char *const TileSheetSource = "tiles.png";         // the 256x256 tile sheet
 static const char *const BackgroundSource = "background.png";   // the background picture
 static const char *const StripDirSource = "tovarick/";          // one strip <name>.png per sprite set
@@ -23,8 +25,9 @@ struct BuiltFile {
 struct BuiltData {
    std::vector<BuiltFile> files;       // one per data file the game reads, in the game's loading order
    std::vector<std::string> read;      // every source file read, the map's tilesets among them
+   std::vector<MarkedPoint> starts;    // the map's objects named start, which the map file does not hold
 };
 
 std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data);  // Convert map and the art in artdir into data; every fault met
 const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath);  // The built file the game reads at gamepath; null if none
-std::vector<std::string> BuildDataDir(const std::string &sources, const std::string &dir);  // Convert the sources into dir, then check it; every fault met (library installed)
+std::vector<std::string> BuildDataDir(const std::string &map, const std::string &sources, const std::string &dir, std::vector<std::string> &warnings);  // Convert map and the art in sources into dir, then check it; every fault met, and check's warnings (library installed)

@@ -7,11 +7,13 @@
 #include <cstdlib>
 
 #include "asset/files.h"
+#include "asset/units.h"
 #include "game/screen.h"
 #include "level/map.h"
 #include "level/tiles.h"
 #include "players/collision.h"
 #include "players/player.h"
+#include "runtime/fatal.h"
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
@@ -85,8 +87,7 @@ static std::string WarnStartPosition(const std::string &path, MapFile &map)
    const Player &p = Players[0];
    int left = p.x - p.info.width / 2, right = p.x + p.info.width / 2 - 1;
    int top = p.y - p.info.height + 1, bottom = p.y;
-   std::string at = "the character's body at its start (" + std::to_string(p.x) + ", " +
-                    std::to_string(p.y) + ") ";
+   std::string at = "the character starts with its feet at " + FormatPosition(p.x, p.y) + ", where its body ";
    std::string warning;
    if (left < 0 || top < 0 || int64_t(right) >= int64_t(map.width) * TILE_SIZE ||
        int64_t(bottom) >= int64_t(map.height) * TILE_SIZE)
@@ -101,6 +102,16 @@ static std::string WarnStartPosition(const std::string &path, MapFile &map)
    SlopeTable = saved[1];
    ForegroundLayer = saved[2];
    return warning;
+}
+
+// The start and the map's size: what a map that loads may still get wrong.
+static void WarnMap(const std::string &path, MapFile &map, std::vector<std::string> &warnings)
+{
+   Note(warnings, WarnStartPosition(path, map));
+   if (map.width < VIEW_COLS || map.height < VIEW_ROWS)
+      warnings.push_back("warning: " + path + ": the map is " + std::to_string(map.width) + "x" +
+                         std::to_string(map.height) +
+                         " cells, smaller than the screen's 20x15: the view shows cells beyond its edges");
 }
 
 static std::string Pixels(int count)
@@ -139,19 +150,60 @@ std::vector<std::string> WarnDataDir(const std::string &dir)
    std::vector<std::string> warnings;
    std::string mappath = DataPathIn(dir, LevelMapPath);
    MapFile map;
-   if (ReadMapFile(mappath.c_str(), map).empty()) {
-      Note(warnings, WarnStartPosition(mappath, map));
-      if (map.width < VIEW_COLS || map.height < VIEW_ROWS)
-         warnings.push_back("warning: " + mappath + ": the map is " + std::to_string(map.width) +
-                            "x" + std::to_string(map.height) +
-                            " cells, smaller than the screen's 20x15: the view shows cells "
-                            "beyond its edges");
-   }
+   if (ReadMapFile(mappath.c_str(), map).empty())
+      WarnMap(mappath, map, warnings);
    for (const AnimationFile &row : TovarickFiles) {
       std::string path = DataPathIn(dir, row.path);
       SpriteSetFile set;
       if (ReadSpriteSetFile(path.c_str(), set).empty())
          Note(warnings, WarnFrameSize(path, set, row));
+   }
+   return warnings;
+}
+
+// ---------------------------------------------------------------------------
+// WarnStartObjects
+// The game places its character by its own rule, whatever the map says: an
+// object named start marks that place for the level maker, and one that
+// stands anywhere else promises a start the game never makes.
+// ---------------------------------------------------------------------------
+std::vector<std::string> WarnStartObjects(const std::string &map, const std::vector<MarkedPoint> &starts)
+{
+   std::vector<std::string> warnings;
+   for (const MarkedPoint &start : starts) {
+      if (start.x == TOVARICK_START_X && start.y == TOVARICK_START_Y)
+         continue;
+      warnings.push_back("warning: " + map + ": object " + EscapeText(start.id) +
+                         " (\"start\") is at " + FormatPosition(start.x, start.y) +
+                         ", but the game always starts the character with its feet at " +
+                         FormatPosition(TOVARICK_START_X, TOVARICK_START_Y) +
+                         " and cannot move its start: put the object there");
+   }
+   return warnings;
+}
+
+// ---------------------------------------------------------------------------
+// WarnBuiltData
+// in:  a build in memory; the library installed
+// out: the warnings WarnDataDir and WarnStartObjects give for it, each
+//      naming the source the level maker edits: the map, or the strip
+// ---------------------------------------------------------------------------
+std::vector<std::string> WarnBuiltData(const BuiltData &data)
+{
+   std::vector<std::string> warnings;
+   const BuiltFile *level = FindBuiltFile(data, LevelMapPath);
+   MapFile map;
+   if (level && ParseMapFile(level->source.c_str(), level->bytes, map).empty())
+      WarnMap(level->source, map, warnings);
+   for (const AnimationFile &row : TovarickFiles) {
+      const BuiltFile *file = FindBuiltFile(data, row.path);
+      SpriteSetFile set;
+      if (file && ParseSpriteSetFile(file->source.c_str(), file->bytes, set).empty())
+         Note(warnings, WarnFrameSize(file->source, set, row));
+   }
+   if (level) {
+      std::vector<std::string> starts = WarnStartObjects(level->source, data.starts);
+      warnings.insert(warnings.end(), starts.begin(), starts.end());
    }
    return warnings;
 }

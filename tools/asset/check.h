@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "asset/build.h"
+#include "asset/reachlevel.h"
+
 std::string StartLibrary(void);                                  // Install the game library without a screen, at 16 bits; "" or the fault
 std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads
 std::vector<std::string> WarnDataDir(const std::string &dir);    // "warning:" lines for what loads but plays wrong: the start position, a small map, misplaced frames
+std::vector<std::string> WarnStartObjects(const std::string &map, const std::vector<MarkedPoint> &starts);  // "warning:" lines for the map's start objects that stand elsewhere than the game's start
+std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's and WarnStartObjects' lines for a build in memory, naming its sources

@@ -112,23 +112,52 @@ static int Report(const std::vector<std::string> &faults, const std::string &dir
    return EXIT_OK;
 }
 
+static void PrintWarnings(const std::vector<std::string> &warnings, std::ostream &err)
+{
+   for (const std::string &warning : warnings)
+      err << warning << "\n";
+}
+
+// ---------------------------------------------------------------------------
+// RunCheck
+// The data directory as the game loads it; with --map, the Tiled map it was
+// built from, whose start objects the map file does not hold, is looked at
+// too: a map that cannot be read for them is one more fault.
+// ---------------------------------------------------------------------------
 static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
    std::vector<std::string> faults = CheckDataDir(args.files[0]);
-   for (const std::string &warning : WarnDataDir(args.files[0]))
-      err << warning << "\n";
+   std::vector<std::string> warnings = WarnDataDir(args.files[0]);
+   auto map = args.options.find("--map");
+   if (map != args.options.end()) {
+      std::vector<MarkedPoint> starts;
+      error = ReadTiledStarts(map->second.c_str(), starts);
+      if (!error.empty())
+         faults.push_back(error);
+      std::vector<std::string> more = WarnStartObjects(map->second, starts);
+      warnings.insert(warnings.end(), more.begin(), more.end());
+   }
+   PrintWarnings(warnings, err);
    return Report(faults, args.files[0], out, err);
 }
 
+// The map is ASSETS/level1.tmx unless --map names another; whichever it is,
+// it becomes the game's one level, levels/level1.map.
 static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    std::string error = StartLibrary();
    if (!error.empty())
       return Finish(error, err);
-   return Report(BuildDataDir(args.files[0], args.files[1]), args.files[1], out, err);
+   const std::string &sources = args.files[0];
+   std::string from = sources.empty() || sources.back() == '/' ? sources : sources + "/";
+   std::string map = OptionOr(args, "--map", (from + LevelSource).c_str());
+   std::vector<std::string> warnings;
+   std::vector<std::string> faults = BuildDataDir(map, sources, args.files[1], warnings);
+   PrintWarnings(warnings, err);
+   return Report(faults, args.files[1], out, err);
 }
 
 static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
@@ -155,7 +184,7 @@ static bool CheckReachOptions(const CommandArgs &args, std::string &why)
    auto goal = args.options.find("--goal");
    ReachRect rect;
    if (goal != args.options.end() && !ParseReachRect(goal->second, rect)) {
-      why = "--goal " + goal->second + ": the goal is X,Y,W,H in world pixels, W and H above 0";
+      why = "--goal " + goal->second + ": the goal is X,Y,W,H in world pixels (Tiled's times two), W and H above 0";
       return false;
    }
    auto most = args.options.find("--max-states");
@@ -209,6 +238,7 @@ static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
 static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "--max-states", nullptr};
+static const char *const MapOptions[] = {"--map", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -238,24 +268,31 @@ static const AssetCommand Commands[] = {
     "  tmx2map reads (67108864) is refused.\n", CheckTilesetOptions, RunMap2Tmx},
    {"png2pcx", 2, NoOptions, "png2pcx PICTURE.png OUT.pcx\n"
     "  A picture to a 24-bit run-length encoded PCX (alpha is ignored).\n", nullptr, RunPng2Pcx},
-   {"check", 1, NoOptions, "check DIR\n"
+   {"check", 1, MapOptions, "check DIR [--map FILE]\n"
     "  Load DIR as the game loads ./data/ and report every fault, one a line;\n"
     "  prints \"DIR: ok\" when there is none. A level that loads but plays wrong\n"
     "  (the character starts outside the map or in a solid cell, a map smaller\n"
-    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\".\n", nullptr, RunCheck},
-   {"build", 2, NoOptions, "build ASSETS DATA\n"
-    "  Make every data file in DATA from the sources in ASSETS (level1.tmx,\n"
-    "  tiles.png, background.png, tovarick/<name>.png), then check DATA.\n", nullptr, RunBuild},
+    "  than the screen, frames drawn misplaced) gets lines starting \"warning:\";\n"
+    "  so does each object named start of the Tiled map --map FILE (the map DIR\n"
+    "  was built from) that stands elsewhere than the game's start, Tiled's\n"
+    "  (160, 120).\n", nullptr, RunCheck},
+   {"build", 2, MapOptions, "build ASSETS DATA [--map FILE]\n"
+    "  Make every data file in DATA from the sources in ASSETS (level1.tmx, or\n"
+    "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
+    "  check DATA as check DATA --map FILE does. The map, whatever its name,\n"
+    "  becomes the game's one level, levels/level1.map.\n", nullptr, RunBuild},
    {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
     "  .map), breadth first, tick by tick, over every combination of keys. The\n"
-    "  goal is --goal (world pixels) or the map's object named goal; reached when\n"
-    "  the feet stand in it. --replay writes the shortest way there as a replay,\n"
-    "  --picture the level as a PNG with every reachable position tinted. The\n"
-    "  search gives up once it has found N states (at most and by default\n"
+    "  goal is --goal X,Y,W,H in world pixels, which are Tiled's times two\n"
+    "  (Tiled's x 100 is world x 200), else the map's object named goal; reached\n"
+    "  when the feet stand in it. --replay writes the shortest way there as a\n"
+    "  replay, --picture the level as a PNG with every reachable position tinted.\n"
+    "  The search gives up once it has found N states (at most and by default\n"
     "  40000000). Exits 0 when the goal is reached (or none is given), 1 when it\n"
     "  cannot be reached (naming the nearest point) or a file is at fault, 2 for\n"
-    "  a wrong command line, 3 when the search gives up first.\n", CheckReachOptions, RunReachCommand},
+    "  a wrong command line, 3 when the search gives up first. Places are named\n"
+    "  in Tiled's pixels and cells first, world pixels beside them.\n", CheckReachOptions, RunReachCommand},
 };
 
 // The whole tool's usage: every subcommand's first line.

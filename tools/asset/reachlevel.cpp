@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "asset/build.h"
+#include "asset/files.h"
 #include "asset/jsonmap.h"
 #include "asset/pcx.h"
 #include "asset/png.h"
@@ -25,6 +24,7 @@
 
 static const char GoalName[] = "goal";         // the name of the object that marks the goal
 static const char SectionName[] = "section";   // the class of objects that mark the sections (their name in older maps), and the property that may name one
+static const char StartName[] = "start";       // objects that mark where the game starts
 
 using Json = nlohmann::json;
 
@@ -322,17 +322,20 @@ static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
 }
 
 // ---------------------------------------------------------------------------
-// ReadTiledMarks
-// in:  a TMX or JSON map that its reader has accepted
-// out: "" and the goal and sections of its object layers, or the fault
-//      naming the file and the object as one printable line
+// ReadTiledObjects
+// in:  a TMX or JSON map, read as the map reader reads it: a regular file
+//      of at most the largest map's size
+// out: "" with every object of its object layers and the world pixels of one
+//      Tiled pixel across and down, or the fault naming the file
 // ---------------------------------------------------------------------------
-std::string ReadTiledMarks(const char *path, ReachMarks &marks)
+static std::string ReadTiledObjects(const char *path, std::vector<TiledObject> &objects, double &sx, double &sy)
 {
-   marks = ReachMarks();
-   std::ifstream file(path, std::ios::binary);
-   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-   std::vector<TiledObject> objects;
+   std::vector<unsigned char> bytes;
+   std::string error = ReadSourceFile(path, TILED_FILE_LIMIT, "a Tiled file of the largest map the converter takes", bytes);
+   if (!error.empty())
+      return EscapeText(error);
+   std::string text(bytes.begin(), bytes.end());
+   bytes = std::vector<unsigned char>();
    double tw = 0, th = 0;
    if (IsJsonName(path)) {
       Json map = Json::parse(text, nullptr, false);
@@ -353,8 +356,55 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks)
    }
    if (!(tw > 0) || !(th > 0))
       return ListFaults(path, {"the map's tilewidth and tileheight must be above 0"});
-   std::string fault = MarksFromObjects(objects, TILE_SIZE / tw, TILE_SIZE / th, marks);
-   return fault.empty() ? "" : ListFaults(path, {fault});
+   sx = TILE_SIZE / tw;
+   sy = TILE_SIZE / th;
+   return "";
+}
+
+// Every object named start whose position is a finite number of world
+// pixels, at that position (Tiled's x and y: a point's own place, a
+// rectangle's top-left corner).
+static std::vector<MarkedPoint> StartsFromObjects(const std::vector<TiledObject> &objects, double sx, double sy)
+{
+   std::vector<MarkedPoint> starts;
+   for (const TiledObject &object : objects) {
+      double x = object.x * sx, y = object.y * sy;
+      if (object.name == StartName && object.numbers && std::isfinite(x) && std::isfinite(y))
+         starts.push_back({object.id, x, y});
+   }
+   return starts;
+}
+
+// ---------------------------------------------------------------------------
+// ReadTiledMarks
+// in:  a TMX or JSON map that its reader has accepted
+// out: "" and the goal, sections and start objects of its object layers,
+//      or the fault naming the file and the object as one printable line
+// ---------------------------------------------------------------------------
+std::string ReadTiledMarks(const char *path, ReachMarks &marks)
+{
+   marks = ReachMarks();
+   std::vector<TiledObject> objects;
+   double sx = 0, sy = 0;
+   std::string fault = ReadTiledObjects(path, objects, sx, sy);
+   if (!fault.empty())
+      return fault;
+   fault = MarksFromObjects(objects, sx, sy, marks);
+   if (!fault.empty())
+      return ListFaults(path, {fault});
+   marks.starts = StartsFromObjects(objects, sx, sy);
+   return "";
+}
+
+std::string ReadTiledStarts(const char *path, std::vector<MarkedPoint> &starts)
+{
+   starts.clear();
+   std::vector<TiledObject> objects;
+   double sx = 0, sy = 0;
+   std::string fault = ReadTiledObjects(path, objects, sx, sy);
+   if (fault.empty())
+      starts = StartsFromObjects(objects, sx, sy);
+   return fault;
 }
 
 // ---------------------------------------------------------------------------

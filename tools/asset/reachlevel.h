@@ -14,14 +14,24 @@ struct ReachMark {
    ReachRect rect;      // world pixels
 };
 
-// What the map marks: its goal and its sections, in the order of the file.
+// A point marked on the map by a Tiled object, in world pixels: Tiled's
+// pixels times two, with any fraction Tiled gave.
+struct MarkedPoint {
+   std::string id;      // the object's id, for messages
+   double x, y;         // world pixels
+};
+
+// What the map marks: its goal, its sections and its start objects, in the
+// order of the file.
 struct ReachMarks {
    bool hasgoal = false;              // an object named goal was found
    ReachRect goal = {};               // that goal
    std::vector<ReachMark> sections;   // objects of class section (named section in older maps)
+   std::vector<MarkedPoint> starts;   // objects named start, which belong where the game starts
 };
 
 std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path, printable
-std::string ReadTiledMarks(const char *path, ReachMarks &marks);    // The goal and sections of a TMX or JSON map's object layers; "" or the fault, one printable line
+std::string ReadTiledMarks(const char *path, ReachMarks &marks);    // The goal, sections and starts of a TMX or JSON map's object layers; "" or the fault, one printable line
+std::string ReadTiledStarts(const char *path, std::vector<MarkedPoint> &starts);  // Only the objects named start, whatever the others hold; "" or the fault, one printable line
 std::string LoadReachPictures(const char *mappath);                  // Fill TileBay and background from the pictures beside the map; "" or the fault, printable
 bool ParseReachRect(const std::string &text, ReachRect &rect);      // "X,Y,W,H" in world pixels, W and H above 0

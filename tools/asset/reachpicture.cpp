@@ -21,7 +21,8 @@ const ReachColour ReachNear = {0, 200, 255};
 
 enum {
    TINT_PERCENT = 45,   // share of the tint in a reached pixel
-   MARK_RADIUS = 4      // half the side of the start's square and the cross, picture pixels
+   MARK_RADIUS = 4,     // half the side of the start's square and the cross, picture pixels
+   OUTLINE_RADIUS = 7   // half the side of a start object's outline, picture pixels
 };
 
 // The level's size in world pixels, and the picture's, kept together for the
@@ -182,6 +183,25 @@ static void DrawOutline(const Scale &s, RgbaImage &image, const ReachRect &rect,
 }
 
 // ---------------------------------------------------------------------------
+// DrawStartObjects
+// Each start object as a square outline around its place: around the
+// start's filled square where it belongs, alone where it promises a start
+// the game never makes. Places outside the level are held to its edge.
+// ---------------------------------------------------------------------------
+static void DrawStartObjects(const Scale &s, const std::vector<MarkedPoint> &starts, RgbaImage &image)
+{
+   for (const MarkedPoint &start : starts) {
+      int px, py;
+      ClampToPicture(s, int64_t(std::clamp(start.x, -1e9, 1e9)), int64_t(std::clamp(start.y, -1e9, 1e9)), px, py);
+      int x0 = px - OUTLINE_RADIUS, y0 = py - OUTLINE_RADIUS, x1 = px + OUTLINE_RADIUS, y1 = py + OUTLINE_RADIUS;
+      DrawLine(image, x0, y0, x1, y0, ReachStart);
+      DrawLine(image, x1, y0, x1, y1, ReachStart);
+      DrawLine(image, x1, y1, x0, y1, ReachStart);
+      DrawLine(image, x0, y1, x0, y0, ReachStart);
+   }
+}
+
+// ---------------------------------------------------------------------------
 // DrawMarks
 // The path as a line through every body position along it, the start as a
 // filled square, the goal as an outline and, when the goal was not reached,
@@ -213,7 +233,8 @@ static void DrawMarks(const Scale &s, const ReachSearch &search, const std::vect
    DrawLine(image, px - MARK_RADIUS, py + MARK_RADIUS, px + MARK_RADIUS, py - MARK_RADIUS, ReachNear);
 }
 
-std::string WriteReachPicture(const char *path, const ReachSearch &search, const std::vector<size_t> &trail)
+std::string WriteReachPicture(const char *path, const ReachSearch &search, const std::vector<size_t> &trail,
+                              const std::vector<MarkedPoint> &starts)
 {
    if (!Buffer)
       CreateBuffer();
@@ -221,6 +242,7 @@ std::string WriteReachPicture(const char *path, const ReachSearch &search, const
    RgbaImage image;
    DrawLevel(s, image);
    TintPositions(s, search, image);
+   DrawStartObjects(s, starts, image);
    DrawMarks(s, search, trail, image);
    return WritePngFile(path, image);
 }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "asset/check.h"
@@ -10,18 +9,13 @@
 #include "asset/reachlevel.h"
 #include "asset/reachpicture.h"
 #include "asset/tiled.h"
+#include "asset/units.h"
 #include "players/player.h"
 #include "replay_file.h"
 
 enum { STEP_STATES = 1 << 14 };   // states expanded between two looks at the clock
 
 typedef std::chrono::steady_clock Clock;
-
-std::string FormatReachRect(const ReachRect &rect)
-{
-   return "(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " + std::to_string(rect.w) +
-          " x " + std::to_string(rect.h) + ")";
-}
 
 static double Seconds(Clock::time_point since)
 {
@@ -42,8 +36,8 @@ static void RunSearch(ReachSearch &search, std::ostream &out)
       if (seconds < 1.0)
          continue;
       out << "reach: " << search.next << " states explored, "
-          << size_t(double(search.next - lastexplored) / seconds) << " states/s, furthest x "
-          << search.furthestx << "\n"
+          << size_t(double(search.next - lastexplored) / seconds) << " states/s, furthest x: "
+          << FormatColumn(search.furthestx) << "\n"
           << std::flush;
       last = Clock::now();
       lastexplored = search.next;
@@ -87,7 +81,7 @@ static void PrintSummary(const ReachSearch &search, double seconds, std::ostream
    if (!search.error.empty())
       return;
    if (search.reached != REACH_NO_STATE)
-      out << "reach: goal " << FormatReachRect(search.goal) << " reached in "
+      out << "reach: goal " << FormatArea(search.goal) << " reached in "
           << ReachPath(search, size_t(search.reached)).size() - 1 << " ticks\n";
    else if (search.full)
       out << "reach: gave up at the limit of " << search.limit << " states with "
@@ -106,11 +100,9 @@ static std::string NotReached(const ReachSearch &search)
                                       " states before it reached the goal "
                                  : "goal not reachable ";
    ReachPoint near = ReachStatePoint(search, size_t(search.nearest));
-   char distance[32];
-   std::snprintf(distance, sizeof distance, "%.1f", std::sqrt(double(search.nearestsquare)));
-   std::string nearest = search.full ? "nearest point found (" : "nearest reachable point (";
-   return "reach: " + why + FormatReachRect(search.goal) + "; " + nearest + std::to_string(near.x) + ", " +
-          std::to_string(near.y) + ") is " + distance + " pixels from it";
+   std::string nearest = search.full ? "the nearest point found, " : "the nearest reachable point, ";
+   return "reach: " + why + "(" + FormatArea(search.goal) + "): " + nearest + FormatPosition(near.x, near.y) +
+          ", is " + FormatDistance(std::sqrt(double(search.nearestsquare))) + " from it";
 }
 
 // ---------------------------------------------------------------------------
@@ -189,7 +181,7 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
          error = WriteReplay(request, search, path, marks);
    }
    if (error.empty() && !request.picture.empty())
-      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path));
+      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path, marks.starts));
    if (!error.empty()) {
       err << error << "\n";
       status = EXIT_FAULT;

@@ -18,4 +18,3 @@ struct ReachRequest {
 };
 
 int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err);  // Search and report; 0 goal reached (or none asked), 1 not reachable or a fault, 3 gave up at the limit
-std::string FormatReachRect(const ReachRect &rect);                              // "(x, y, w x h)" for messages

@@ -12,7 +12,9 @@
 #include "asset/files.h"
 #include "asset/jsonmap.h"
 #include "asset/tsx.h"
+#include "asset/units.h"
 #include "asset/xmlmap.h"
+#include "players/player.h"
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
 
@@ -131,11 +133,27 @@ static void AppendLayer(pugi::xml_node map, int id, const char *name, const char
    data.append_child(pugi::node_pcdata).set_value(PlaneToCsv(plane, file.width, file.height, firstgid).c_str());
 }
 
+// The object layer of an exported map: a point named start where the game
+// starts its character, whatever the map, so that Tiled shows the place.
+static void AppendStartObject(pugi::xml_node map, int id)
+{
+   pugi::xml_node layer = map.append_child("objectgroup");
+   layer.append_attribute("id") = id;
+   layer.append_attribute("name") = "objects";
+   pugi::xml_node start = layer.append_child("object");
+   start.append_attribute("id") = 1;
+   start.append_attribute("name") = "start";
+   start.append_attribute("x") = int(TOVARICK_START_X) / int(WORLD_PER_TILED);
+   start.append_attribute("y") = int(TOVARICK_START_Y) / int(WORLD_PER_TILED);
+   start.append_child("point");
+}
+
 // ---------------------------------------------------------------------------
 // EncodeTmxMap
 // The map as Tiled writes one: picture tiles from GID 1 in tileset, the
 // collision values from GID 257 in collisionset, the collision layer half
-// transparent between the two picture layers, as in the map file.
+// transparent between the two picture layers, as in the map file, then the
+// start's point object.
 // ---------------------------------------------------------------------------
 std::string EncodeTmxMap(const MapFile &map, const std::string &tileset, const std::string &collisionset)
 {
@@ -148,8 +166,8 @@ std::string EncodeTmxMap(const MapFile &map, const std::string &tileset, const s
    root.append_attribute("tilewidth") = int(TMX_TILE_PIXELS);
    root.append_attribute("tileheight") = int(TMX_TILE_PIXELS);
    root.append_attribute("infinite") = 0;
-   root.append_attribute("nextlayerid") = 4;
-   root.append_attribute("nextobjectid") = 1;
+   root.append_attribute("nextlayerid") = 5;
+   root.append_attribute("nextobjectid") = 2;
    pugi::xml_node tiles = root.append_child("tileset");
    tiles.append_attribute("firstgid") = int(TILES_FIRSTGID);
    tiles.append_attribute("source") = tileset.c_str();
@@ -159,6 +177,7 @@ std::string EncodeTmxMap(const MapFile &map, const std::string &tileset, const s
    AppendLayer(root, 1, "back", nullptr, map, map.entity, TILES_FIRSTGID);
    AppendLayer(root, 2, "collision", "0.5", map, map.slope, COLLISION_FIRSTGID);
    AppendLayer(root, 3, "front", nullptr, map, map.foreground, TILES_FIRSTGID);
+   AppendStartObject(root, 4);
    return SaveTiledXml(doc);
 }
 

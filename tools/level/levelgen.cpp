@@ -17,6 +17,7 @@
 
 #include "art/tile_ids.h"
 #include "level/map.h"
+#include "players/player.h"
 
 enum { LEVEL_W = 160, LEVEL_H = 30 };   // cells
 
@@ -514,11 +515,19 @@ static void WriteObject(FILE *file, int id, const NamedArea &area)
                 area.row * 16, area.cols * 16, area.rows * 16);
 }
 
+// The "start" point where the game places its character's feet, whatever
+// the map: Tiled shows it, the tools check it stays there.
+static void WriteStartObject(FILE *file, int id)
+{
+   std::fprintf(file, "  <object id=\"%d\" name=\"start\" x=\"%d\" y=\"%d\">\n   <point/>\n  </object>\n", id,
+                TOVARICK_START_X * 16 / TILE_SIZE, TOVARICK_START_Y * 16 / TILE_SIZE);
+}
+
 // ---------------------------------------------------------------------------
 // WriteObjects
 // The object layer: one object of type "section" over each stretch, named
 // by the stretch (the name is what Tiled labels it with), then the "goal"
-// object at the flag.
+// object at the flag and the "start" point.
 // ---------------------------------------------------------------------------
 static void WriteObjects(FILE *file)
 {
@@ -527,7 +536,8 @@ static void WriteObjects(FILE *file)
    for (const auto &section : Sections)
       WriteObject(file, id++, NamedArea{section.name, "section", section.col0, 0,
                                         section.col1 - section.col0 + 1, LEVEL_H});
-   WriteObject(file, id, Goal);
+   WriteObject(file, id++, Goal);
+   WriteStartObject(file, id);
    std::fprintf(file, " </objectgroup>\n");
 }
 
@@ -547,7 +557,7 @@ static void WriteTmx(const char *path, const MapFile &map)
                 "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
                 "renderorder=\"right-down\" width=\"%d\" height=\"%d\" tilewidth=\"16\" "
                 "tileheight=\"16\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"%d\">\n",
-                LEVEL_W, LEVEL_H, int(std::size(Sections)) + 2);
+                LEVEL_W, LEVEL_H, int(std::size(Sections)) + 3);
    std::fprintf(file, " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n");
    std::fprintf(file, " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n");
    WriteLayer(file, 1, "back", "", map.entity, 1);

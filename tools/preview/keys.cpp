@@ -4,7 +4,7 @@
 
 const ToolKey ToolKeys[TOOL_KEYS] = {
    {KEY_R, "R", "restart at the start position (a recording starts over)"},
-   {KEY_S, "S", "show or hide the solid cells of the collision layer"},
+   {KEY_S, "S", "show or hide the solid cells of the collision layer and the start"},
    {KEY_P, "P", "start or stop recording the keys of every tick into the replay file"},
    {KEY_A, "A", "show or hide every place the player can reach from where it stands"},
 };

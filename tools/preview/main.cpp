@@ -38,7 +38,7 @@ enum {
 static std::string DefaultMap;     // the map opened when none is named; set by ParseArguments
 
 // The preview's own state beside the engine's.
-static bool ShowSolid = false;     // the solid cells are tinted; toggled by S
+static bool ShowSolid = false;     // the solid cells are tinted and the start marked; toggled by S
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
 static std::string ReplayPath;     // where P writes the recorded keys, or the first free name beside it
 static bool ReachReported = false; // the reach search's end has been told on stderr
@@ -105,6 +105,15 @@ static void SayFault(const std::string &message)
       allegro_exit();
    SayFault(message);
    std::exit(status);
+}
+
+// What check would warn of the level just loaded, each on stdout as its
+// own line: the level plays, so none of it is a fault.
+static void SayWarnings(void)
+{
+   for (const std::string &warning : Preview.warnings)
+      std::printf("ledge-preview: %s\n", warning.c_str());
+   std::fflush(stdout);
 }
 
 static void ShowNotice(const std::string &line, bool fault)
@@ -212,6 +221,7 @@ static void ReloadAfterSave(void)
       return;
    if (Preview.fault.empty()) {
       Say("reloaded: " + DescribeState());
+      SayWarnings();
       if (Reach.on)   // the level changed: search it again
          StartReach();
       return;
@@ -244,8 +254,10 @@ static void RunPreviewTicks(unsigned &lastpoll)
 static bool DrawOverlays(void)
 {
    bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on || Reach.on;
-   if (ShowSolid)
+   if (ShowSolid) {
       DrawSolidCells();
+      DrawStartMarks(Preview.starts);
+   }
    if (Reach.on)
       DrawReachOverlay();
    if (!Preview.fault.empty())
@@ -295,6 +307,7 @@ int main(int argc, char **argv)
    SetCharacter(0, 0);
    set_close_button_callback(AskToClose);
    Say("started: " + DescribeState());
+   SayWarnings();
 
    unsigned lastpoll = gspeed;
    while (ExitSystem == 0 && !CloseAsked) {

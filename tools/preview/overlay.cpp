@@ -2,13 +2,19 @@
 
 #include <allegro.h>
 
+#include <cmath>
+
+#include "asset/reachpicture.h"
 #include "level/camera.h"
 #include "level/map.h"
+#include "players/player.h"
 #include "runtime/buffer.h"
 
 enum {
-   SOLID = 1,        // the collision value of a solid cell
-   TINT_ALPHA = 64   // weight of the tint over the picture, of 255
+   SOLID = 1,          // the collision value of a solid cell
+   TINT_ALPHA = 64,    // weight of the tint over the picture, of 255
+   START_RADIUS = 4,   // half the side of the start's filled square, pixels
+   OUTLINE_RADIUS = 8  // half the side of a start object's outline, pixels
 };
 
 // ---------------------------------------------------------------------------
@@ -35,6 +41,26 @@ void DrawSolidCells(void)
          solid_mode();
          rect(Buffer, x, y, x + TILE_SIZE - 1, y + TILE_SIZE - 1, red);
       }
+   }
+}
+
+// ---------------------------------------------------------------------------
+// DrawStartMarks
+// The game's start, where its character's feet always begin, as a filled
+// square in the reach picture's colour of the start; each start object of
+// the map as an outline of that colour around its place: around the square
+// where it belongs, alone where it promises a start the game never makes.
+// ---------------------------------------------------------------------------
+void DrawStartMarks(const std::vector<MarkedPoint> &starts)
+{
+   int green = makecol(ReachStart.r, ReachStart.g, ReachStart.b);
+   int x = TOVARICK_START_X - camerax, y = TOVARICK_START_Y - cameray;
+   rectfill(Buffer, x - START_RADIUS, y - START_RADIUS, x + START_RADIUS, y + START_RADIUS, green);
+   for (const MarkedPoint &start : starts) {
+      if (!(std::fabs(start.x - camerax) < SCREEN_W_PIXELS * 2 && std::fabs(start.y - cameray) < SCREEN_H_PIXELS * 2))
+         continue;   // far off the screen, and beyond an int's reach for some
+      int sx = int(std::floor(start.x)) - camerax, sy = int(std::floor(start.y)) - cameray;
+      rect(Buffer, sx - OUTLINE_RADIUS, sy - OUTLINE_RADIUS, sx + OUTLINE_RADIUS, sy + OUTLINE_RADIUS, green);
    }
 }
 

@@ -1,8 +1,10 @@
-// What the preview draws over the game's frame: the solid cells and its message lines.
+// What the preview draws over the game's frame: the solid cells, the start and its message lines.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "asset/reachlevel.h"
 
 enum {
    LINE_COLUMNS = 80,   // characters of the library's 8-pixel font across the screen
@@ -11,5 +13,6 @@ enum {
 };
 
 void DrawSolidCells(void);                          // Tint the solid cells the camera sees on Buffer
+void DrawStartMarks(const std::vector<MarkedPoint> &starts);  // Mark the game's start and outline the map's start objects on Buffer
 void DrawMessageLines(const std::vector<std::string> &lines, int row);  // Draw lines, white on a dark strip, from screen row row of Buffer down
 void DrawRecordingMark(void);                       // Mark the top-right corner of Buffer while keys are recorded

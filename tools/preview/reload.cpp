@@ -4,6 +4,8 @@
 #include <new>
 
 #include "asset/build.h"
+#include "asset/check.h"
+#include "asset/units.h"
 #include "level/camera.h"
 #include "players/player.h"
 #include "preview/install.h"
@@ -57,6 +59,14 @@ std::vector<std::string> ConvertOpenSources(BuiltData &data)
    return faults;
 }
 
+// What a level that installed would be warned of, and where its map puts
+// the start; a level that did not install leaves those of the last that did.
+static void TakeWarnings(const BuiltData &data)
+{
+   Preview.warnings = WarnBuiltData(data);
+   Preview.starts = data.starts;
+}
+
 std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults)
 {
    if (faults.empty()) {
@@ -64,6 +74,8 @@ std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::
          std::string fault = InstallBuild(data);
          if (!fault.empty())
             faults.push_back(fault);
+         else
+            TakeWarnings(data);
       } catch (const std::bad_alloc &) {
          faults = {NoMemoryFault()};
       }
@@ -99,9 +111,8 @@ std::string DescribeState(void)
 {
    const Player &p = Players[0];
    bool named = p.action >= 0 && p.action < int(sizeof ActionNames / sizeof ActionNames[0]);
-   return "x=" + std::to_string(p.x) + " y=" + std::to_string(p.y) + " action=" +
-          (named ? ActionNames[p.action] : std::to_string(p.action)) + " camera=" +
-          std::to_string(camerax) + "," + std::to_string(cameray);
+   return (named ? ActionNames[p.action] : "action " + std::to_string(p.action)) + ", feet at " +
+          FormatPosition(p.x, p.y) + "; camera at " + FormatPosition(camerax, cameray);
 }
 
 // The bytes of the first count characters of text from byte at (UTF-8), or

@@ -13,6 +13,8 @@ struct PreviewState {
    std::string artdir;   // the directory of the art: the map's own
    WatchList watch;      // every file the last load read
    std::string fault;    // every fault of the last load, one a line; "" when it loaded
+   std::vector<std::string> warnings;   // what the level installed last would get from ledge-asset check
+   std::vector<MarkedPoint> starts;     // the start objects of the map installed last, world pixels
 };
 
 extern PreviewState Preview;   // the level shown; written by OpenSources, ConvertOpenSources and InstallSources
@@ -23,5 +25,5 @@ std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::
 std::vector<std::string> LoadSources(void);     // Convert the sources and install them; every fault, the engine unchanged on any
 std::string FaultLines(const std::vector<std::string> &faults);  // Every fault, one a line, as Preview.fault holds them
 bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
-std::string DescribeState(void);                // Slot 0's position and action and the camera, as "x=... y=... action=... camera=X,Y"
+std::string DescribeState(void);                // Slot 0's action and feet and the camera, as "walking, feet at PLACE; camera at PLACE"
 std::vector<std::string> ScreenLines(const std::string &fault, const std::string &dir, size_t columns, size_t rows);  // The fault's first line, paths in dir shortened, wrapped into at most rows lines of at most columns
