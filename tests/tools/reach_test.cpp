@@ -361,7 +361,8 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       words.insert(words.end(), c.words.begin(), c.words.end());
       ToolRun run = RunTool(words);
       EXPECT_EQ(run.status, c.status) << c.out;
-      EXPECT_TRUE(HasMatch(run.out, "^reach: [0-9]+ states explored \\([0-9]+ found\\)")) << run.out;
+      // The summary follows any progress lines a slow build prints first.
+      EXPECT_TRUE(HasMatch(run.out, "(^|\n)reach: [0-9]+ states explored \\([0-9]+ found\\)")) << run.out;
       EXPECT_TRUE(HasMatch(run.out, c.out)) << run.out;
       EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
       if (c.status == EXIT_GAVE_UP) {
