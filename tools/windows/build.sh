@@ -4,12 +4,13 @@
 # BUILD is the Linux build tree, whose data/ (made by the Linux tools) goes
 # into the package. Writes dist/ledge-windows-x86_64.zip: ledge/ledge.exe,
 # statically linked, with ledge/data/ and ledge/README.txt; and the level
-# maker's dist/ledge-tools-windows-x86_64.zip: ledge-tools/ledge-asset.exe,
-# ledge-tools/ledge-preview.exe and ledge-tools/README.txt.
+# maker's dist/ledge-tools-windows-x86_64.zip: ledge-asset.exe,
+# ledge-preview.exe, ledge-replay.exe, README.txt and the built-in level's
+# sources in level/, all under ledge-tools/.
 #
-# The game library and the converter's libraries (libpng, zstd, pugixml) are
-# built once from the upstream source that Debian's source packages carry
-# into BUILD/windows/ and reused by every later run; zlib is Debian's own
+# The game library (with our patch) and the converter's libraries (libpng,
+# zstd, pugixml) are built once from the upstream source that Debian's source
+# packages carry into BUILD/windows/libraries/ and reused by every later run; zlib is Debian's own
 # mingw-w64 build, and the JSON library is the Linux package's header. Sources
 # come from the machine's own Debian mirrors only, checked against the signed
 # index's SHA-256. JOBS sets how many compilers run at once (default: one a
@@ -99,52 +100,26 @@ fetch_orig() {
 }
 
 # ---------------------------------------------------------------------------
-# The game library: static, DirectX drivers, no add-ons, examples or tools.
-# Rebuilt only when the patch changes.
-# ---------------------------------------------------------------------------
-ALLEGRO_PREFIX=$WINDOWS/allegro
-build_allegro() {
-   local stamp tarball source
-   stamp=$(cat "$ALLEGRO_PATCH" "$TOOLCHAIN" | sha256sum | cut -c1-16)
-   if [ -f "$ALLEGRO_PREFIX/lib/liballeg.a" ] && [ "$(cat "$ALLEGRO_PREFIX/stamp" 2>/dev/null)" = "$stamp" ]; then
-      return 0
-   fi
-   tarball=$(fetch_orig "$ALLEGRO_PACKAGE")
-   source=$WINDOWS/allegro-source
-   rm -rf "$source" "$ALLEGRO_PREFIX"
-   mkdir -p "$source"
-   tar -xzf "$tarball" -C "$source" --strip-components=1
-   patch -s -d "$source" -p1 <"$ALLEGRO_PATCH" || die "$ALLEGRO_PATCH does not apply"
-   say "building the game library for Windows (once)"
-   cmake -S "$source" -B "$source/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$ALLEGRO_PREFIX" -DSHARED=OFF \
-      -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF \
-      -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF \
-      >"$WINDOWS/allegro-configure.log" 2>&1 || die "configuring the library failed: see $WINDOWS/allegro-configure.log"
-   cmake --build "$source/build" -j "$JOBS" >"$WINDOWS/allegro-build.log" 2>&1 ||
-      die "building the library failed: see $WINDOWS/allegro-build.log"
-   cmake --install "$source/build" >/dev/null
-   echo "$stamp" >"$ALLEGRO_PREFIX/stamp"
-   rm -rf "$source"
-}
-
-# ---------------------------------------------------------------------------
-# The converter's libraries: static, in one prefix. Each is rebuilt only when
-# the way it is built changes, and then alone.
+# The libraries: static, in one prefix. Each is rebuilt only when the way it
+# is built changes (its options, its patch, the toolchain), and then alone.
 # ---------------------------------------------------------------------------
 LIBRARY_PREFIX=$WINDOWS/libraries
-# build_library NAME PACKAGE SUBDIR [CMAKE-OPTION...]: the CMake project in
-# SUBDIR of PACKAGE's upstream source, installed into LIBRARY_PREFIX.
+# build_library NAME PACKAGE SUBDIR PATCH [CMAKE-OPTION...]: the CMake project
+# in SUBDIR of PACKAGE's upstream source, with PATCH applied unless it is "",
+# installed into LIBRARY_PREFIX.
 build_library() {
-   local name=$1 package=$2 subdir=$3 stamp tarball source
-   shift 3
-   stamp=$(echo "$package $subdir $*" | cat - "$TOOLCHAIN" | sha256sum | cut -c1-16)
+   local name=$1 package=$2 subdir=$3 patchfile=$4 stamp tarball source
+   shift 4
+   stamp=$(echo "$package $subdir $*" | cat - "$TOOLCHAIN" ${patchfile:+"$patchfile"} | sha256sum | cut -c1-16)
    [ "$(cat "$LIBRARY_PREFIX/stamps/$name" 2>/dev/null)" = "$stamp" ] && return 0
    tarball=$(fetch_orig "$package")
    source=$WINDOWS/$name-source
    rm -rf "$source" "$LIBRARY_PREFIX/stamps/$name"
    mkdir -p "$source" "$LIBRARY_PREFIX/stamps"
    tar -xf "$tarball" -C "$source" --strip-components=1
+   if [ -n "$patchfile" ]; then
+      patch -s -d "$source" -p1 <"$patchfile" || die "$patchfile does not apply"
+   fi
    say "building $name for Windows (once)"
    cmake -S "$source/$subdir" -B "$source/build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$LIBRARY_PREFIX" \
@@ -172,11 +147,15 @@ copy_json_header() {
 
 build_libraries() {
    [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || die "no zlib for mingw-w64 (run make deps)"
-   build_library libpng libpng1.6 . -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+   # The game library: the DirectX drivers, no add-ons, examples or tools.
+   build_library allegro "$ALLEGRO_PACKAGE" . "$ALLEGRO_PATCH" -DSHARED=OFF -DWANT_EXAMPLES=OFF \
+      -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF \
+      -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF
+   build_library libpng libpng1.6 . "" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
       -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
-   build_library zstd libzstd build/cmake -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
+   build_library zstd libzstd build/cmake "" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
       -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_BUILD_CONTRIB=OFF
-   build_library pugixml pugixml . -DPUGIXML_BUILD_TESTS=OFF
+   build_library pugixml pugixml . "" -DPUGIXML_BUILD_TESTS=OFF
    copy_json_header
 }
 
@@ -186,7 +165,7 @@ build_libraries() {
 CROSS=$WINDOWS/cross
 cross_build() {
    cmake -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-      -DLEDGE_ALLEGRO_PREFIX="$ALLEGRO_PREFIX" -DLEDGE_WINDOWS_PREFIX="$LIBRARY_PREFIX" \
+      -DLEDGE_ALLEGRO_PREFIX="$LIBRARY_PREFIX" -DLEDGE_WINDOWS_PREFIX="$LIBRARY_PREFIX" \
       >"$WINDOWS/configure.log" 2>&1 ||
       { cat "$WINDOWS/configure.log" >&2; die "configuring the Windows build failed"; }
    cmake --build "$CROSS" -j "$JOBS"
@@ -227,7 +206,6 @@ package_tools() {
    say "wrote $zip"
 }
 
-build_allegro
 build_libraries
 cross_build
 package_game
