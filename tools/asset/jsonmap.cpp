@@ -152,18 +152,18 @@ static void ReadLayerObject(const Json &object, TiledLayer &layer)
 }
 
 // ---------------------------------------------------------------------------
-// ReadLayerTree
-// Every tile layer in the map's "layers", those inside groups too, in the
-// file's order; the walk keeps its own stack of the groups it is inside, so
-// no depth of nesting can exhaust the program's stack.
+// LayersInGroups
+// The walk keeps its own stack of the groups it is inside, so no depth of
+// nesting can exhaust the program's stack. Entries that are not objects,
+// and groups without a layer list, hold no layer.
 // ---------------------------------------------------------------------------
-static void ReadLayerTree(const Json &root, std::vector<TiledLayer> &layers)
+std::vector<const Json *> LayersInGroups(const Json &list)
 {
    struct Place { const Json *list; size_t next; };
+   std::vector<const Json *> layers;
    std::vector<Place> stack;
-   const Json *top = Member(root, "layers");
-   if (top && top->is_array())
-      stack.push_back({top, 0});
+   if (list.is_array())
+      stack.push_back({&list, 0});
    while (!stack.empty()) {
       Place &place = stack.back();
       if (place.next >= place.list->size()) {
@@ -171,15 +171,29 @@ static void ReadLayerTree(const Json &root, std::vector<TiledLayer> &layers)
          continue;
       }
       const Json &layer = (*place.list)[place.next++];
-      std::string type = Text(layer, "type");
+      if (!layer.is_object())
+         continue;
       const Json *inside = Member(layer, "layers");
-      if (type == "tilelayer") {
-         layers.emplace_back();
-         ReadLayerObject(layer, layers.back());
-      } else if (type == "group" && inside && inside->is_array()) {
+      if (Text(layer, "type") != "group")
+         layers.push_back(&layer);
+      else if (inside && inside->is_array())
          stack.push_back({inside, 0});
-      }
    }
+   return layers;
+}
+
+// Every tile layer in the map's "layers", those inside groups too, in the
+// file's order.
+static void ReadLayerTree(const Json &root, std::vector<TiledLayer> &layers)
+{
+   const Json *top = Member(root, "layers");
+   if (!top)
+      return;
+   for (const Json *layer : LayersInGroups(*top))
+      if (Text(*layer, "type") == "tilelayer") {
+         layers.emplace_back();
+         ReadLayerObject(*layer, layers.back());
+      }
 }
 
 std::string ReadJsonMap(const std::vector<unsigned char> &text, TiledMap &tiled)

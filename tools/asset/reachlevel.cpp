@@ -287,37 +287,17 @@ static TiledObject JsonObject(const Json &element)
    return object;
 }
 
-// ---------------------------------------------------------------------------
-// JsonObjects
 // Every object of the object layers in a JSON map's layer list, those
-// inside groups too, in the file's order; the walk keeps its own stack of
-// the groups it is inside, as the XML one does.
-// ---------------------------------------------------------------------------
+// inside groups too, in the file's order.
 static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
 {
-   struct Place { const Json *list; size_t next; };
-   std::vector<Place> stack;
-   if (layers.is_array())
-      stack.push_back({&layers, 0});
-   while (!stack.empty()) {
-      Place &place = stack.back();
-      if (place.next >= place.list->size()) {
-         stack.pop_back();
+   for (const Json *layer : LayersInGroups(layers)) {
+      auto inside = layer->find("objects");
+      if (JsonString(*layer, "type") != "objectgroup" || inside == layer->end() || !inside->is_array())
          continue;
-      }
-      const Json &layer = (*place.list)[place.next++];
-      if (!layer.is_object())
-         continue;
-      std::string type = JsonString(layer, "type");
-      auto inside = layer.find(type == "group" ? "layers" : "objects");
-      if (inside == layer.end() || !inside->is_array())
-         continue;
-      if (type == "group")
-         stack.push_back({&*inside, 0});
-      else if (type == "objectgroup")
-         for (const Json &element : *inside)
-            if (element.is_object())
-               objects.push_back(JsonObject(element));
+      for (const Json &element : *inside)
+         if (element.is_object())
+            objects.push_back(JsonObject(element));
    }
 }
 
