@@ -32,15 +32,19 @@ Player StartLevelMap(void)
 void States(benchmark::State &state)
 {
    Player start = StartLevelMap();
-   size_t expanded = 0;
+   uint64_t explored = 0;
    for (auto _ : state) {
       ReachSearch search;
-      StartReachSearch(search, start, &LevelMarks.goal, 0);
-      StepReachSearch(search, STATES_PER_ITERATION);
-      expanded += search.next;
-      benchmark::DoNotOptimize(search.states.size());
+      ReachOptions options;
+      options.hasgoal = true;
+      options.goal = LevelMarks.goal;
+      options.maxstates = STATES_PER_ITERATION;
+      StartReachSearch(search, {start}, options);
+      RunReachSearch(search);
+      explored += search.explored;
+      benchmark::DoNotOptimize(search.found);
    }
-   state.counters["states"] = benchmark::Counter(double(expanded), benchmark::Counter::kIsRate);
+   state.counters["states"] = benchmark::Counter(double(explored), benchmark::Counter::kIsRate);
 }
 
 // ---------------------------------------------------------------------------
@@ -54,21 +58,22 @@ void WholeLevel(benchmark::State &state)
    const Replay &recorded = LevelReplay();
    for (auto _ : state) {
       ReachSearch search;
-      StartReachSearch(search, start, &LevelMarks.goal, 0);
+      ReachOptions options;
+      options.hasgoal = true;
+      options.goal = LevelMarks.goal;
+      StartReachSearch(search, {start}, options);
       auto begun = std::chrono::steady_clock::now();
-      while (StepReachSearch(search, 1 << 16))
-         ;
+      RunReachSearch(search);
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-      long ticks = search.reached == REACH_NO_STATE ? -1 : long(ReachPath(search, size_t(search.reached)).size()) - 1;
+      long ticks = search.outcome == REACH_REACHED ? search.ticks : -1;
       const char *verdict = ticks < 0 ? "GOAL NOT REACHED"
                             : ticks > long(recorded.ticks.size()) ? "goal reached, LONGER than the recorded way"
                                                                   : "goal reached";
-      std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu), %zu states, "
-                   "%.1f s, %.0f states/s, %.2f GB of tables\n",
-                   verdict, ticks, recorded.ticks.size(), search.next,
-                   seconds, double(search.next) / seconds,
-                   double(search.visited.slots.capacity() * 8 + search.states.capacity() * 13) / 1e9);
-      state.counters["states"] = double(search.next);
+      std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu), %llu states explored, "
+                   "%.1f s, %.2f GB of tables\n",
+                   verdict, ticks, recorded.ticks.size(), (unsigned long long)search.explored,
+                   seconds, double(search.progress.bytes) / 1e9);
+      state.counters["states"] = double(search.explored);
       state.counters["ticks"] = double(ticks);
    }
 }

@@ -11,18 +11,31 @@ static bool Held(unsigned char control)
    return control == KEY_HELD;
 }
 
-void ProcessPlayers(void)
+// Every character runs the same controller; any other id in slot 0 is no
+// character, and nothing moves.
+static bool HasController(int character)
 {
-   switch (Players[0].character) {
+   switch (character) {
    case CHAR_TOVARICK:
    case CHAR_YUVO:
    case CHAR_BRONTLEX:
    case CHAR_TESTGUY:
-      ProcessTovarick(0);
-      break;
+      return true;
    default:
-      break;   // no such character: nothing moves
+      return false;
    }
+}
+
+void ProcessPlayers(void)
+{
+   if (HasController(Players[0].character))
+      ProcessTovarick(0);
+}
+
+void MovePlayers(void)
+{
+   if (HasController(Players[0].character))
+      MoveTovarick(0);
 }
 
 // While D is held, each tick shows walkspeed on the visible screen and waits
@@ -179,9 +192,13 @@ static void GroundTick(int slot)
 // ---------------------------------------------------------------------------
 void ProcessTovarick(int slot)
 {
-   Player &p = Players[slot];
+   DebuggingLine(Players[slot]);
+   MoveTovarick(slot);
+}
 
-   DebuggingLine(p);
+void MoveTovarick(int slot)
+{
+   Player &p = Players[slot];
 
    if (!Held(Controls.jump))
       p.jumplatch = 0;

@@ -1,6 +1,6 @@
 #include "players/player.h"
 
-Player Players[PLAYER_SLOTS];
+thread_local Player Players[PLAYER_SLOTS];
 PlayerInfo TovarickData;
 PlayerInfo YuvoData;
 

@@ -53,7 +53,7 @@ struct Player {
 
 // -------------------------
 // Players and characters; SetupPlayerInfo and SetCharacter fill them, the controller runs them.
-extern Player Players[PLAYER_SLOTS];   // only slot 0 takes part in the game
+extern thread_local Player Players[PLAYER_SLOTS];   // only slot 0 takes part in the game; one set a thread, so a search can run the controller on several
 extern PlayerInfo TovarickData;        // constants of Tovarick, Brontlex and TestGuy
 extern PlayerInfo YuvoData;            // constants of Yuvo
 

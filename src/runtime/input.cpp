@@ -4,7 +4,7 @@
 
 #include "menu/menu.h"
 
-ControlState Controls = {0, 0, 0, 0, 0, 0};
+thread_local ControlState Controls = {0, 0, 0, 0, 0, 0};
 int ExitSystem = 0;
 
 static unsigned char Sample(int code)

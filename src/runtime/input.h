@@ -13,7 +13,7 @@ struct ControlState {
 
 enum { KEY_HELD = 0xFF };
 
-extern ControlState Controls;   // the keys of the current tick; written by GetInput only
+extern thread_local ControlState Controls;   // the keys of the current tick; written by GetInput only (one a thread, as the players are)
 extern int ExitSystem;          // quit flag, -1/0; SystemInit clears it, GetInput sets it on Esc, main reads it
 
 void GetInput(void);            // Sample the library's key array into Controls; Esc sets ExitSystem and ExitMenu

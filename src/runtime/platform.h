@@ -1,8 +1,8 @@
 // What differs between the desktops the game and its tools run on: opening a
 // data file, looking at a file for changes, the screen drivers asked for, the
-// words for a missing display, where a fault is shown, and memory for large
-// tables. One source file a platform; the rest of the engine is the same
-// everywhere.
+// words for a missing display, where a fault is shown, and how much memory
+// the machine has. One source file a platform; the rest of the engine is the
+// same everywhere.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +16,4 @@ int  IsDirectory(const char *path);                   // -1 when path is a direc
 int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity);  // -1 with the file's last change (nanoseconds since 1970), size (bytes) and identity (inode number; on Windows the file index), or 0 when it cannot be looked at
 std::string WorkingDirectory(void);                   // The working directory, for faults
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
-void *AllocateHugePages(size_t bytes);                // Memory for a large table, in huge pages where the system grants them; throws std::bad_alloc
-void FreeHugePages(void *memory);                     // Give back memory of AllocateHugePages
+uint64_t MachineMemory(void);                         // Bytes of the machine's physical memory (4 GiB when it cannot be told)

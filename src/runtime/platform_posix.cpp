@@ -5,14 +5,12 @@
 #include <allegro.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 // What a file that is not a regular file is, in words.
 static const char *FileKind(mode_t mode)
@@ -110,20 +108,9 @@ void ShowFaultLine(const std::string &)
 {
 }
 
-enum { HUGE_PAGE = 2 << 20 };   // bytes of a huge page on the machines we run on
-
-void *AllocateHugePages(size_t bytes)
+uint64_t MachineMemory(void)
 {
-   size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-   void *memory = nullptr;
-   if (rounded < bytes || posix_memalign(&memory, HUGE_PAGE, rounded) != 0)
-      throw std::bad_alloc();
-   madvise(memory, rounded, MADV_HUGEPAGE);   // a refusal only costs speed
-   return memory;
-}
-
-void FreeHugePages(void *memory)
-{
-   std::free(memory);
+   long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+   return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : uint64_t(1) << 32;
 }
 #endif

@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <new>
 
 // The system's own words for an error code, without the closing full stop.
 static std::string SystemMessage(DWORD code)
@@ -131,19 +130,10 @@ void ShowFaultLine(const std::string &line)
       MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-// Large pages need a privilege that an ordinary account lacks, so the table
-// takes ordinary ones: page-aligned, zeroed and backed as they are touched.
-void *AllocateHugePages(size_t bytes)
+uint64_t MachineMemory(void)
 {
-   void *memory = VirtualAlloc(nullptr, bytes ? bytes : 1, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-   if (!memory)
-      throw std::bad_alloc();
-   return memory;
-}
-
-void FreeHugePages(void *memory)
-{
-   if (memory)
-      VirtualFree(memory, 0, MEM_RELEASE);
+   MEMORYSTATUSEX status;
+   status.dwLength = sizeof status;
+   return GlobalMemoryStatusEx(&status) ? uint64_t(status.ullTotalPhys) : uint64_t(1) << 32;
 }
 #endif

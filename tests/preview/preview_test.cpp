@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asset/build.h"
@@ -635,10 +637,8 @@ TEST(PreviewReach, MarksWherePlayerCanStandAndNothingInsideTheFloor)
    SetCharacter(0, 0);   // at (320, 240), over the floor whose top row is y 288
    Player before = Players[0];
    StartReachOverlay();
-   bool finished = false;
-   for (int i = 0; i < 1000 && !finished; i++)
-      finished = StepReachOverlay(100000);
-   ASSERT_TRUE(finished);
+   while (!StepReachOverlay())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
    EXPECT_EQ(Reach.fault, "");
    EXPECT_EQ(Players[0].x, before.x);   // the search leaves the player alone
    EXPECT_EQ(Players[0].y, before.y);

@@ -103,22 +103,29 @@ std::map<Fields, int> PlainSearch(const Player &start, int ticks)
    return depth;
 }
 
-// The ticks from the start to each state found, from the parent links.
-std::vector<int> Depths(const ReachSearch &search)
+// Every state a search found, with the fewest ticks it took.
+std::map<Fields, int> FoundStates(const ReachSearch &search)
 {
-   std::vector<int> depth(search.states.size(), 0);
-   for (size_t i = 1; i < depth.size(); i++)
-      depth[i] = depth[search.parents[i]] + 1;
-   return depth;
+   std::map<Fields, int> found;
+   ForEachReachState(search, [](const Player &p, int ticks, void *data) {
+      (*static_cast<std::map<Fields, int> *>(data))[FieldsOf(p)] = ticks;
+   }, &found);
+   return found;
 }
 
-ReachSearch SearchToEnd(const Player &start, const ReachRect *goal, size_t limit = 0)
+void SearchToEnd(ReachSearch &search, const Player &start, ReachOptions options)
 {
-   ReachSearch search;
-   EXPECT_EQ(StartReachSearch(search, start, goal, limit), "");
-   while (StepReachSearch(search, 1000))
-      ;
-   return search;
+   ASSERT_EQ(StartReachSearch(search, {start}, options), "");
+   RunReachSearch(search);
+}
+
+ReachOptions Toward(const ReachRect &goal, int jobs = 0)
+{
+   ReachOptions options;
+   options.hasgoal = true;
+   options.goal = goal;
+   options.jobs = jobs;
+   return options;
 }
 
 class Reach : public ::testing::Test {
@@ -131,42 +138,36 @@ protected:
 };
 
 // The pruned keys (never the up arrow, no down arrow in the air) and the
-// packed states find exactly the states, positions and depths that the plain
-// search finds, level by level.
+// packed states find exactly the states, and each with the fewest ticks,
+// that the plain search finds; toward a goal the best-first search finds
+// the plain search's fewest ticks, on any number of threads.
 TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
 {
    enum { TICKS = 10 };
    Player start = StartOnFloor();
    std::map<Fields, int> plain = PlainSearch(start, TICKS);
-   ReachSearch search;
-   ASSERT_EQ(StartReachSearch(search, start, nullptr, 0), "");
-   while (ReachPath(search, search.next).size() - 1 < TICKS && StepReachSearch(search, 1))
-      ;
-   EXPECT_EQ(search.error, "");
-   std::vector<int> depth = Depths(search);
-   std::map<int, size_t> plaincount, count;
-   std::set<std::pair<int, int>> positions, found;
    int fewest = -1;
-   for (const auto &entry : plain) {
-      plaincount[entry.second]++;
-      positions.insert({entry.first[0], entry.first[1]});
+   for (const auto &entry : plain)
       if (InsideRect(OnTheBlock, entry.first[0], entry.first[1]) && (fewest < 0 || entry.second < fewest))
          fewest = entry.second;
-   }
-   for (size_t i = 0; i < depth.size(); i++)
-      if (depth[i] <= TICKS) {
-         count[depth[i]]++;
-         ReachPoint point = ReachStatePoint(search, i);
-         found.insert({point.x, point.y});
-      }
-   EXPECT_EQ(count, plaincount);
-   EXPECT_EQ(found, positions);
    EXPECT_GT(plain.size(), 1000u) << "a fixture with room to jump, dash and slide";
    ASSERT_GT(fewest, 0) << "the fixture's block must be reachable";
 
-   ReachSearch goal = SearchToEnd(start, &OnTheBlock);
-   ASSERT_NE(goal.reached, REACH_NO_STATE);
-   EXPECT_EQ(int(ReachPath(goal, size_t(goal.reached)).size()) - 1, fewest);
+   for (int jobs : {1, 3}) {
+      ReachOptions options;
+      options.ticks = TICKS;
+      options.jobs = jobs;
+      ReachSearch search;
+      SearchToEnd(search, start, options);
+      EXPECT_EQ(search.outcome, REACH_EXHAUSTED);
+      EXPECT_TRUE(FoundStates(search) == plain) << jobs << " threads";
+
+      ReachSearch goal;
+      SearchToEnd(goal, start, Toward(OnTheBlock, jobs));
+      ASSERT_EQ(goal.outcome, REACH_REACHED);
+      EXPECT_EQ(goal.ticks, fewest);
+      EXPECT_EQ(int(ReachWayKeys(goal, goal.reached).size()), fewest);
+   }
 }
 
 // The keys of a path, run through the controller from the start, end exactly
@@ -177,37 +178,48 @@ TEST_F(Reach, PathKeysReplayToTheStateFoundAndSlotZeroIsKept)
    Players[0].animcount = 5;
    Controls = KeysOf(2);
    Player before = Players[0];
-   ReachSearch search = SearchToEnd(start, &OnTheBlock);
+   ReachSearch search;
+   SearchToEnd(search, start, Toward(OnTheBlock));
    EXPECT_EQ(FieldsOf(Players[0]), FieldsOf(before));
    EXPECT_EQ(Players[0].animcount, 5);
    EXPECT_EQ(Controls.down, KEY_HELD);
-   ASSERT_NE(search.reached, REACH_NO_STATE);
+   ASSERT_EQ(search.outcome, REACH_REACHED);
 
-   std::vector<ControlState> keys = ReachPathKeys(search, size_t(search.reached));
+   std::vector<ControlState> keys = ReachWayKeys(search, search.reached);
+   std::vector<ReachPoint> points = ReachWayPoints(search, search.reached);
+   ASSERT_EQ(points.size(), keys.size() + 1);
    Players[0] = start;
-   for (const ControlState &tick : keys) {
-      EXPECT_EQ(tick.up, 0);
-      Controls = tick;
+   for (size_t i = 0; i < keys.size(); i++) {
+      EXPECT_EQ(keys[i].up, 0);
+      Controls = keys[i];
       ProcessPlayers();
+      EXPECT_EQ(Players[0].x, points[i + 1].x);
+      EXPECT_EQ(Players[0].y, points[i + 1].y);
    }
-   ReachPoint end = ReachStatePoint(search, size_t(search.reached));
-   EXPECT_EQ(Players[0].x, end.x);
-   EXPECT_EQ(Players[0].y, end.y);
    EXPECT_TRUE(InsideRect(OnTheBlock, Players[0].x, Players[0].y));
 }
 
 TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
 {
-   ReachSearch search = SearchToEnd(StartOnFloor(), nullptr, 100);
-   EXPECT_TRUE(search.full);
-   EXPECT_EQ(search.states.size(), 100u);
+   ReachOptions options;
+   options.maxstates = 100;
+   ReachSearch search;
+   SearchToEnd(search, StartOnFloor(), options);
+   EXPECT_EQ(search.outcome, REACH_GAVE_UP);
+   EXPECT_GE(search.found, 100u);
+   EXPECT_EQ(search.limit, "100 states");
+   options = ReachOptions();
+   options.memory = 1000;
+   SearchToEnd(search, StartOnFloor(), options);
+   EXPECT_EQ(search.outcome, REACH_GAVE_UP);
+   EXPECT_EQ(search.limit, "memory (1000 bytes)");
 
    Player odd = StartOnFloor();
    odd.jumplatch = 5;
-   EXPECT_NE(StartReachSearch(search, odd, nullptr, 0), "");
+   EXPECT_NE(StartReachSearch(search, {odd}, ReachOptions()), "");
    odd = StartOnFloor();
    odd.x = 1 << 24;
-   EXPECT_NE(StartReachSearch(search, odd, nullptr, 0), "");
+   EXPECT_NE(StartReachSearch(search, {odd}, ReachOptions()), "");
 }
 
 TEST(ReachRect, ParsesFourWholeNumbersWithASize)

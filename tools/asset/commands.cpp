@@ -160,6 +160,8 @@ static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &er
    return Report(faults, args.files[1], out, err);
 }
 
+static const unsigned long long MOST_STATES = 4000000000ull;   // the most states --max-states names
+
 static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    ReachRequest request;
@@ -169,15 +171,15 @@ static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostr
       ParseReachRect(args.options.at("--goal"), request.goal);
    request.replay = OptionOr(args, "--replay", "");
    request.picture = OptionOr(args, "--picture", "");
-   request.limit = size_t(std::atol(OptionOr(args, "--max-states", "0").c_str()));
+   request.limit = std::strtoull(OptionOr(args, "--max-states", "0").c_str(), nullptr, 10);
    return RunReach(request, out, err);
 }
 
 // ---------------------------------------------------------------------------
 // CheckReachOptions
 // A goal for reach is four whole numbers X,Y,W,H, the width and height
-// above 0; the most states a whole number from 1 to the search's own limit,
-// which no command line raises (it is what the tables fit in).
+// above 0; the most states a whole number from 1 to MOST_STATES, as many as
+// the store's ids can name.
 // ---------------------------------------------------------------------------
 static bool CheckReachOptions(const CommandArgs &args, std::string &why)
 {
@@ -191,11 +193,10 @@ static bool CheckReachOptions(const CommandArgs &args, std::string &why)
    if (most == args.options.end())
       return true;
    const std::string &text = most->second;
-   long states = std::atol(text.c_str());
-   if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos ||
-       states < 1 || states > REACH_DEFAULT_LIMIT) {
-      why = "--max-states " + text + ": the most states is a whole number from 1 to " +
-            std::to_string(REACH_DEFAULT_LIMIT);
+   unsigned long long states = std::strtoull(text.c_str(), nullptr, 10);
+   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos ||
+       states < 1 || states > MOST_STATES) {
+      why = "--max-states " + text + ": the most states is a whole number from 1 to " + std::to_string(MOST_STATES);
       return false;
    }
    return true;
@@ -283,13 +284,13 @@ static const AssetCommand Commands[] = {
     "  becomes the game's one level, levels/level1.map.\n", nullptr, RunBuild},
    {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
-    "  .map), breadth first, tick by tick, over every combination of keys. The\n"
+    "  .map), tick by tick, over every combination of keys. The\n"
     "  goal is --goal X,Y,W,H in world pixels, which are Tiled's times two\n"
     "  (Tiled's x 100 is world x 200), else the map's object named goal; reached\n"
     "  when the feet stand in it. --replay writes the shortest way there as a\n"
     "  replay, --picture the level as a PNG with every reachable position tinted.\n"
-    "  The search gives up once it has found N states (at most and by default\n"
-    "  40000000). Exits 0 when the goal is reached (or none is given), 1 when it\n"
+    "  The search gives up once it has found N states (1 to 4000000000; by\n"
+    "  default no limit but memory). Exits 0 when the goal is reached (or none is given), 1 when it\n"
     "  cannot be reached (naming the nearest point) or a file is at fault, 2 for\n"
     "  a wrong command line, 3 when the search gives up first. Places are named\n"
     "  in Tiled's pixels and cells first, world pixels beside them.\n", CheckReachOptions, RunReachCommand},

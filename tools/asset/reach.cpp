@@ -1,11 +1,19 @@
 #include "asset/reach.h"
 
 #include <algorithm>
-#include <new>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
+#include "asset/reachbound.h"
+#include "asset/reachmoves.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"
+#include "runtime/platform.h"
 
 // ---------------------------------------------------------------------------
 // The packed state: every field of the player record that the controller
@@ -29,91 +37,77 @@ enum {
    COORD_BIAS = 1 << (COORD_BITS - 1),        // x and y from -COORD_BIAS ...
    COORD_LIMIT = (1 << COORD_BITS) - 2,       // ... to COORD_LIMIT - COORD_BIAS
    Y_SHIFT = 18,
-   X_SHIFT = Y_SHIFT + COORD_BITS,
-   JUMPLATCH_BIT = 1 << 5,                    // the jump latch is set
-   DASHLOCK_BIT = 1 << 6                      // the dash lock is set
+   X_SHIFT = Y_SHIFT + COORD_BITS
 };
 
+// ---------------------------------------------------------------------------
+// The store. States live in shards chosen by the low bits of their hash, so
+// that one thread at a time owns a shard while the states of a round are
+// merged, and a shard's table and records are small enough to stay in the
+// processor's cache while it does. A state's id is its index in its shard
+// and the shard's number: (index << SHARD_BITS) | shard.
+// ---------------------------------------------------------------------------
 enum {
-   SEEN_PIXEL_LIMIT = 1 << 28,   // the largest map, in pixels, whose positions are kept as bits
-   RECENT_STATES = REACH_RECENT_STATES
+   SHARD_BITS = 10,
+   SHARDS = 1 << SHARD_BITS,
+   INDEX_BITS = 32 - SHARD_BITS,
+   INDEX_MASK = (1 << INDEX_BITS) - 1,
+   INDEX_LIMIT = INDEX_MASK - 1,             // most states of one shard
+   TAG_BITS = 32 - INDEX_BITS,               // hash bits kept beside an index in a table slot
+   MOST_TICKS = 65535,                       // the longest way a state records
+   CHUNK_STATES = 256,                       // states expanded in one piece of a round
+   ROUND_STATES = 1 << 16,                   // most states expanded in one round
+   SEEN_BIT_LIMIT = 1 << 30,                 // most pixels whose positions are kept as bits
+   RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
+   PREFETCH_AHEAD = 8                        // successors whose table slot is asked for ahead of their turn
 };
 
-static const uint64_t EMPTY_KEY = ~uint64_t(0);   // marks a free slot of a ReachTable
-static const double MAX_LOAD = 0.7;               // a table grows before it is fuller than this
+static const uint32_t EMPTY_SLOT = ~uint32_t(0);
+static const uint32_t NO_PARENT = ~uint32_t(0);
 
-// The keys of one tick by bit: down, left, right, jump, dash. The up arrow is
-// never read by the controller, so no combination holds it.
-enum {
-   KEY_COMBINATIONS = REACH_KEY_COMBINATIONS,
-   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4, KEY_JUMP_BIT = 8, KEY_DASH_BIT = 16
+// A state one tick leads to, from the state expanded.
+struct Successor {
+   uint64_t key;        // packed state
+   uint32_t parent;     // id of the state it was found from
+   uint16_t ticks;      // the ticks of its way
+   uint16_t start;      // 1 for a start
 };
 
-// Combinations that lead where another one does, found from where the
-// controller reads the keys: the down arrow is read on the ground alone, and
-// there only when neither or both of left and right are held; on the ground
-// both arrows together take neither arrow's way but one, the dash in place,
-// which needs the dash key, so without it they lead where no arrow does; and
-// the dash in place itself (the dash key, no arrow, the dash lock clear)
-// reads no down arrow. In the air the dash key only keeps the dash lock (released, it clears the lock
-// and the dash count, and the air sets the count anew) and starts a dash jump
-// off a wall, which needs the jump key held and the jump latch clear: with
-// the lock clear and no wall jump possible it leads where the same keys
-// without it do, and those come first in KeyOrder. In the air both arrows
-// steer as the left one alone does; they differ only where the right arrow
-// starts a slide down a wall on the right, so away from one they lead where
-// the left arrow does.
-static bool SameAsAnother(int combination, bool airborne, bool rightwall, uint64_t state)
-{
-   bool down = combination & KEY_DOWN_BIT, dash = combination & KEY_DASH_BIT;
-   bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
-   bool jump = combination & KEY_JUMP_BIT;
-   if (down && (airborne || left != right))
-      return true;
-   if (!airborne && down && dash && !left && !right && !(state & DASHLOCK_BIT))
-      return true;
-   if (airborne && dash && !(state & DASHLOCK_BIT) && !(jump && !(state & JUMPLATCH_BIT)))
-      return true;
-   if (airborne && left && right && !rightwall)
-      return true;
-   return !airborne && left && right && !dash;
-}
-
-// The combinations in the order they are tried: fewest keys first, so that
-// of several ways to one state the path keeps the plainest.
-static const uint8_t KeyOrder[KEY_COMBINATIONS] = {
-   0,
-   1, 2, 4, 8, 16,
-   3, 5, 6, 9, 10, 12, 17, 18, 20, 24,
-   7, 11, 13, 14, 19, 21, 22, 25, 26, 28,
-   15, 23, 27, 29, 30,
-   31
+struct Shard {
+   std::vector<uint64_t> keys;       // packed states by index
+   std::vector<uint32_t> parents;    // id of the state each was found from; NO_PARENT for a start
+   std::vector<uint16_t> ticks;      // the fewest ticks each is known to take
+   std::vector<uint32_t> slots;      // open addressing: TAG_BITS of hash above the index; EMPTY_SLOT free
+   std::vector<std::pair<int, uint32_t>> pushed;   // (bound, id) of each state found or bettered in the round
+   int64_t goal = REACH_NO_STATE;    // best state in the goal found in the round: fewest ticks, then first
+   int64_t nearest = REACH_NO_STATE; // the state found nearest the goal
+   int64_t nearestsquare = 0;
+   int furthestx = 0;
+   uint64_t positions = 0;           // body positions first found by this shard (those outside seen: in outside)
+   std::vector<uint64_t> outside;    // positions of states outside the map's grid, packed as keys with no fields
 };
 
-static ControlState CombinationKeys(int combination)
-{
-   unsigned char held = KEY_HELD;
-   ControlState keys = {};
-   keys.down = combination & 1 ? held : 0;
-   keys.left = combination & 2 ? held : 0;
-   keys.right = combination & 4 ? held : 0;
-   keys.jump = combination & 8 ? held : 0;
-   keys.dash = combination & 16 ? held : 0;
-   return keys;
-}
+// One piece of a round: the successors of its states sorted by shard.
+struct Chunk {
+   std::vector<Successor> found;           // in shard order
+   std::vector<uint32_t> first;            // index in found of each shard's first, SHARDS + 1 of them
+   std::vector<std::pair<int, uint64_t>> entries;   // (watched rectangle, key) of the ticks that enter one
+   uint64_t explored = 0;
+   std::string error;
+};
 
-// Every combination's Controls, by combination.
-static const ControlState *CombinationTable(void)
-{
-   static ControlState table[KEY_COMBINATIONS];
-   static bool made = false;
-   if (!made) {
-      for (int i = 0; i < KEY_COMBINATIONS; i++)
-         table[i] = CombinationKeys(i);
-      made = true;
-   }
-   return table;
-}
+struct ReachStore {
+   Shard shards[SHARDS];
+   std::vector<std::vector<uint32_t>> open;   // ids to explore by the bound of their ticks
+   std::vector<uint16_t> bound;      // the fewest ticks left to the goal by x, BoundOfX
+   std::vector<uint64_t> seen;       // one bit a pixel of the position grid: a body position found there
+   int seenwidth = 0, seenheight = 0;
+   std::vector<Player> starts;
+   std::vector<std::vector<uint64_t>> entries;   // by watched rectangle, packed
+   std::vector<Chunk> chunks;
+   std::vector<std::vector<uint64_t>> recentkeys;   // by thread: a successor it gave lately, in the slot of its hash
+   std::vector<std::vector<uint16_t>> recentticks;  // the ticks it gave it with
+};
 
 // Unsigned comparisons test a range in one step: 1 unless value lies in
 // 0 ... most. A number, not a bool, so that a record's tests combine with |.
@@ -166,15 +160,6 @@ static void UnpackState(uint64_t key, Player &p)
    p.x = KeyX(key);
 }
 
-static uint64_t PositionKey(int x, int y)
-{
-   return uint64_t(uint32_t(x + COORD_BIAS)) << 32 | uint32_t(y + COORD_BIAS);
-}
-
-// ---------------------------------------------------------------------------
-// The open-addressing table
-// ---------------------------------------------------------------------------
-
 // A 64-bit mix, so that keys differing in few bits land far apart.
 static uint64_t HashKey(uint64_t key)
 {
@@ -185,55 +170,156 @@ static uint64_t HashKey(uint64_t key)
    return key ^ (key >> 31);
 }
 
-static size_t HomeSlot(const ReachTable &table, uint64_t key)
+static int ShardOf(uint64_t hash)
 {
-   return size_t(HashKey(key)) & (table.slots.size() - 1);
+   return int(hash & (SHARDS - 1));
 }
 
-// The slot of a key among the states looked up lately, from other bits of its
-// hash than a table's home slot.
-static size_t RecentSlot(uint64_t key)
+static uint32_t IdOf(int shard, uint32_t index)
 {
-   return size_t(HashKey(key) >> 40) & (RECENT_STATES - 1);
+   return index << SHARD_BITS | uint32_t(shard);
 }
 
-// Stores key unless it is there; true when it was new.
-static bool InsertKey(ReachTable &table, uint64_t key)
+static const Shard &ShardOfId(const ReachStore &store, uint32_t id)
 {
-   size_t mask = table.slots.size() - 1;
-   for (size_t slot = HomeSlot(table, key);; slot = (slot + 1) & mask) {
-      uint64_t held = table.slots[slot];
-      if (held == key)
-         return false;
-      if (held == EMPTY_KEY) {
-         table.slots[slot] = key;
-         table.count++;
-         return true;
+   return store.shards[id & (SHARDS - 1)];
+}
+
+static uint32_t IndexOfId(uint32_t id)
+{
+   return id >> SHARD_BITS;
+}
+
+// ---------------------------------------------------------------------------
+// The table of a shard
+// ---------------------------------------------------------------------------
+
+static uint32_t TagOf(uint64_t hash)
+{
+   return uint32_t(hash >> SHARD_BITS) & ((1u << TAG_BITS) - 1);
+}
+
+static size_t HomeSlot(const Shard &shard, uint64_t hash)
+{
+   return size_t(hash >> (SHARD_BITS + TAG_BITS)) & (shard.slots.size() - 1);
+}
+
+// The index of key in the shard, or the slot where it would go, as -1 - slot.
+static int64_t FindKey(const Shard &shard, uint64_t key, uint64_t hash)
+{
+   size_t mask = shard.slots.size() - 1;
+   uint32_t tag = TagOf(hash) << INDEX_BITS;
+   for (size_t slot = HomeSlot(shard, hash);; slot = (slot + 1) & mask) {
+      uint32_t held = shard.slots[slot];
+      if (held == EMPTY_SLOT)
+         return -1 - int64_t(slot);
+      if ((held & ~uint32_t(INDEX_MASK)) == tag) {
+         uint32_t index = held & INDEX_MASK;
+         if (shard.keys[index] == key)
+            return index;
       }
    }
 }
 
-// Makes room for more keys, doubling and re-inserting when the table would
-// pass its load limit.
-static void ReserveKeys(ReachTable &table, size_t more)
+// Room for one more key: the table doubles before it is three quarters full.
+static void ReserveSlot(Shard &shard)
 {
-   size_t size = table.slots.size();
-   if (size != 0 && double(table.count + more) <= MAX_LOAD * double(size))
+   size_t size = shard.slots.size();
+   if (size != 0 && (shard.keys.size() + 1) * 4 <= size * 3)
       return;
-   size_t grown = size ? size : 1024;
-   while (double(table.count + more) > MAX_LOAD * double(grown))
-      grown *= 2;
-   std::vector<uint64_t, HugePageAllocator<uint64_t>> old;
-   old.swap(table.slots);
-   table.slots.assign(grown, EMPTY_KEY);
-   table.count = 0;
-   for (uint64_t key : old)
-      if (key != EMPTY_KEY)
-         InsertKey(table, key);
+   size_t grown = size ? size * 2 : 64;
+   shard.slots.assign(grown, EMPTY_SLOT);
+   for (uint32_t index = 0; index < shard.keys.size(); index++) {
+      uint64_t hash = HashKey(shard.keys[index]);
+      size_t slot = HomeSlot(shard, hash);
+      while (shard.slots[slot] != EMPTY_SLOT)
+         slot = (slot + 1) & (grown - 1);
+      shard.slots[slot] = TagOf(hash) << INDEX_BITS | index;
+   }
 }
 
 // ---------------------------------------------------------------------------
-// The search
+// A set of threads that share the pieces of one job, the calling thread
+// among them.
+// ---------------------------------------------------------------------------
+class WorkerPool {
+public:
+   explicit WorkerPool(int threads)
+   {
+      for (int i = 1; i < threads; i++)
+         workers.emplace_back([this, i] { Work(i); });
+   }
+
+   ~WorkerPool()
+   {
+      {
+         std::lock_guard<std::mutex> lock(mutex);
+         quit = true;
+      }
+      wake.notify_all();
+      for (std::thread &worker : workers)
+         worker.join();
+   }
+
+   int Threads(void) const { return int(workers.size()) + 1; }
+
+   // Runs job(0, t) ... job(count - 1, t), each once, on every thread t
+   // (0 the caller, 1 ... the workers); returns when all are done.
+   void Run(size_t count, const std::function<void(size_t, int)> &job)
+   {
+      {
+         std::lock_guard<std::mutex> lock(mutex);
+         task = &job;
+         total = count;
+         next = 0;
+         busy = workers.size();
+         generation++;
+      }
+      wake.notify_all();
+      Share(0);
+      std::unique_lock<std::mutex> lock(mutex);
+      done.wait(lock, [this] { return busy == 0; });
+      task = nullptr;
+   }
+
+private:
+   void Share(int thread)
+   {
+      for (size_t i; (i = next.fetch_add(1)) < total;)
+         (*task)(i, thread);
+   }
+
+   void Work(int thread)
+   {
+      uint64_t seen = 0;
+      for (;;) {
+         {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return quit || generation != seen; });
+            if (quit)
+               return;
+            seen = generation;
+         }
+         Share(thread);
+         std::lock_guard<std::mutex> lock(mutex);
+         if (--busy == 0)
+            done.notify_one();
+      }
+   }
+
+   std::vector<std::thread> workers;
+   std::mutex mutex;
+   std::condition_variable wake, done;
+   const std::function<void(size_t, int)> *task = nullptr;
+   size_t total = 0;
+   std::atomic<size_t> next{0};
+   size_t busy = 0;
+   uint64_t generation = 0;
+   bool quit = false;
+};
+
+// ---------------------------------------------------------------------------
+// Geometry
 // ---------------------------------------------------------------------------
 
 bool InsideRect(const ReachRect &rect, int x, int y)
@@ -255,222 +341,601 @@ int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
    return dx * dx + dy * dy;
 }
 
-// Whether (x, y) was found before, by the map's bit of it, marked now; false
-// for a point outside the map, which only the table of positions holds.
-static bool SeenPosition(ReachSearch &search, int x, int y)
+// The fewest ticks from x to the goal's columns: 0 beyond the table, which
+// never overestimates.
+static int BoundOf(const ReachStore &store, uint64_t key)
 {
-   if (x < 0 || y < 0 || x >= search.seenwidth || y >= search.seenheight)
-      return false;
-   size_t bit = size_t(y) * size_t(search.seenwidth) + size_t(x);
+   int x = KeyX(key);
+   return x >= 0 && size_t(x) < store.bound.size() ? store.bound[size_t(x)] : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The search
+// ---------------------------------------------------------------------------
+
+ReachSearch::ReachSearch() = default;
+ReachSearch::~ReachSearch() = default;
+
+// Bytes the search's tables take now.
+static uint64_t StoreBytes(const ReachStore &store)
+{
+   uint64_t bytes = store.bound.capacity() * 2 + store.seen.capacity() * 8;
+   for (const Shard &shard : store.shards)
+      bytes += shard.keys.capacity() * 8 + shard.parents.capacity() * 4 + shard.ticks.capacity() * 2 +
+               shard.slots.capacity() * 4 + shard.pushed.capacity() * 8 +
+               shard.outside.capacity() * 8;
+   for (const std::vector<uint32_t> &open : store.open)
+      bytes += open.capacity() * 4;
+   for (const Chunk &chunk : store.chunks)
+      bytes += chunk.found.capacity() * sizeof(Successor) + chunk.first.capacity() * 4 +
+               chunk.entries.capacity() * 16;
+   return bytes;
+}
+
+// Marks a body position found; true when it had not been.
+static bool MarkPosition(ReachStore &store, Shard &shard, int x, int y)
+{
+   if (x < 0 || y < 0 || x >= store.seenwidth || y >= store.seenheight) {
+      uint64_t position = uint64_t(uint32_t(x + COORD_BIAS)) << X_SHIFT | uint64_t(uint32_t(y + COORD_BIAS)) << Y_SHIFT;
+      shard.outside.push_back(position);
+      return false;   // counted once they are gathered
+   }
+   size_t bit = size_t(y) * size_t(store.seenwidth) + size_t(x);
    uint64_t mask = uint64_t(1) << (bit & 63);
-   uint64_t &word = search.seen[bit >> 6];
-   bool seen = (word & mask) != 0;
-   word |= mask;
-   return seen;
+   return !(__atomic_fetch_or(&store.seen[bit >> 6], mask, __ATOMIC_RELAXED) & mask);
 }
 
-// Keeps a state just found: the queue, its link, its position, and what it
-// means for the goal and the furthest point.
-static void AddState(ReachSearch &search, uint64_t key, uint32_t parent, int combination)
+// What a state newly found or bettered means for the goal and the nearest point.
+static void NoteState(const ReachSearch &search, Shard &shard, uint32_t id, uint64_t key, int ticks)
 {
-   size_t index = search.states.size();
-   search.states.push_back(key);
-   search.parents.push_back(parent);
-   search.keys.push_back(uint8_t(combination));
    int x = KeyX(key), y = KeyY(key);
-   if (!SeenPosition(search, x, y)) {
-      ReserveKeys(search.positions, 1);
-      InsertKey(search.positions, PositionKey(x, y));
-   }
-   search.furthestx = std::max(search.furthestx, x);
-   if (!search.hasgoal)
+   shard.furthestx = std::max(shard.furthestx, x);
+   if (!search.options.hasgoal)
       return;
-   if (search.reached == REACH_NO_STATE && InsideRect(search.goal, x, y))
-      search.reached = int64_t(index);
-   int64_t square = SquareDistanceToRect(search.goal, x, y);
-   if (search.nearest == REACH_NO_STATE || square < search.nearestsquare) {
-      search.nearest = int64_t(index);
-      search.nearestsquare = square;
+   if (InsideRect(search.options.goal, x, y)) {
+      int best = shard.goal == REACH_NO_STATE ? MOST_TICKS + 1
+                                              : ShardOfId(*search.store, uint32_t(shard.goal)).ticks[IndexOfId(uint32_t(shard.goal))];
+      if (ticks < best)
+         shard.goal = id;
+   }
+   int64_t square = SquareDistanceToRect(search.options.goal, x, y);
+   if (shard.nearest == REACH_NO_STATE || square < shard.nearestsquare) {
+      shard.nearest = id;
+      shard.nearestsquare = square;
    }
 }
 
-std::string StartReachSearch(ReachSearch &search, const Player &start, const ReachRect *goal, size_t limit)
+// Grows a shard's records by a quarter at a time: they are most of the
+// search's memory, and doubling would leave a third of it unused on average.
+template <typename T> static void Append(std::vector<T> &records, const T &value)
 {
-   search = ReachSearch();
-   search.start = start;
-   search.limit = limit ? limit : size_t(REACH_DEFAULT_LIMIT);
-   search.hasgoal = goal != nullptr;
-   if (goal)
-      search.goal = *goal;
-   uint64_t key;
-   if (!PackState(start, key))
-      return "the start state has a field outside the ranges the search holds";
-   search.furthestx = start.x;
-   int64_t pixels = int64_t(mapxsize) * TILE_SIZE * int64_t(mapysize) * TILE_SIZE;
-   if (pixels > 0 && pixels <= SEEN_PIXEL_LIMIT) {
-      search.seenwidth = mapxsize * TILE_SIZE;
-      search.seenheight = mapysize * TILE_SIZE;
-      search.seen.assign(size_t(pixels + 63) / 64, 0);
+   if (records.size() == records.capacity())
+      records.reserve(records.size() + records.size() / 4 + 256);
+   records.push_back(value);
+}
+
+// ---------------------------------------------------------------------------
+// Keep
+// in:  a shard and one successor of the round that belongs to it
+// out: a new state stored, or a known one given the shorter way, and either
+//      pushed to be explored; a way no shorter changes nothing
+// ---------------------------------------------------------------------------
+static bool Keep(ReachSearch &search, int shardnumber, const Successor &next, uint64_t hash)
+{
+   ReachStore &store = *search.store;
+   Shard &shard = store.shards[shardnumber];
+   if (!shard.slots.empty()) {
+      int64_t found = FindKey(shard, next.key, hash);
+      if (found >= 0) {
+         uint32_t index = uint32_t(found);
+         if (next.ticks >= shard.ticks[index])
+            return true;
+         shard.ticks[index] = next.ticks;
+         shard.parents[index] = next.parent;
+         uint32_t id = IdOf(shardnumber, index);
+         shard.pushed.push_back({next.ticks + BoundOf(store, next.key), id});
+         NoteState(search, shard, id, next.key, next.ticks);
+         return true;
+      }
    }
-   search.recent.assign(RECENT_STATES, EMPTY_KEY);
-   ReserveKeys(search.visited, 1);
-   InsertKey(search.visited, key);
-   AddState(search, key, 0, 0);
-   return "";
+   if (shard.keys.size() >= INDEX_LIMIT)
+      return false;
+   ReserveSlot(shard);
+   int64_t free = FindKey(shard, next.key, hash);
+   uint32_t index = uint32_t(shard.keys.size());
+   shard.slots[size_t(-1 - free)] = TagOf(hash) << INDEX_BITS | index;
+   Append(shard.keys, next.key);
+   uint32_t id = IdOf(shardnumber, index);
+   Append(shard.parents, next.start ? NO_PARENT : next.parent);
+   Append(shard.ticks, next.ticks);
+   shard.pushed.push_back({next.ticks + BoundOf(store, next.key), id});
+   if (MarkPosition(store, shard, KeyX(next.key), KeyY(next.key)))
+      shard.positions++;
+   NoteState(search, shard, id, next.key, next.ticks);
+   return true;
 }
 
-bool FinishedReachSearch(const ReachSearch &search)
+// Sorts a chunk's successors by shard, keeping their order within each.
+static void SortByShard(Chunk &chunk, std::vector<Successor> &scratch)
 {
-   return search.reached != REACH_NO_STATE || search.next >= search.states.size() || search.full ||
-          !search.error.empty();
+   chunk.first.assign(SHARDS + 1, 0);
+   for (const Successor &next : scratch)
+      chunk.first[size_t(ShardOf(HashKey(next.key))) + 1]++;
+   for (int s = 0; s < SHARDS; s++)
+      chunk.first[size_t(s) + 1] += chunk.first[size_t(s)];
+   chunk.found.resize(scratch.size());
+   std::vector<uint32_t> at(chunk.first.begin(), chunk.first.end() - 1);
+   for (const Successor &next : scratch)
+      chunk.found[at[size_t(ShardOf(HashKey(next.key)))]++] = next;
 }
 
 // ---------------------------------------------------------------------------
-// TickSuccessors
-// in:  a packed state
-// out: the states one controller tick leads to, for every combination of keys
-//      that can matter (at most 20 on the ground, 16 in the air), each state once
-//      with the first keys in KeyOrder that lead to it; false and search.error
-//      when a result cannot be packed
+// Expand
+// in:  a state to explore
+// out: its successors for every combination of keys that can matter, each
+//      once with the first keys in ReachKeyOrder that lead to it, none by a
+//      tick that makes a move the search is denied; false and the fault when
+//      a result cannot be packed
 // ---------------------------------------------------------------------------
-static bool TickSuccessors(ReachSearch &search, uint64_t state, ReachSuccessor *next, int &count)
+static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int ticks,
+                   std::vector<Successor> &out, Chunk &chunk, uint64_t *recentkeys, uint16_t *recentticks)
 {
    Player &p = Players[0];
    p = search.start;
    UnpackState(state, p);
+   Player before = p;
    bool airborne = InAir(0) == -1;
    bool rightwall = airborne && TouchingWall(0, 1) == -1;
-   const ControlState *combinations = CombinationTable();
-   count = 0;
-   for (int i = 0; i < KEY_COMBINATIONS; i++) {
-      int combination = KeyOrder[i];
-      if (SameAsAnother(combination, airborne, rightwall, state))
+   unsigned without = search.options.without;
+   const std::vector<ReachRect> &watch = search.options.watch;
+   size_t first = out.size();
+   for (int i = 0; i < REACH_KEY_COMBINATIONS; i++) {
+      int combination = ReachKeyOrder[i];
+      if (SameAsAnother(combination, airborne, rightwall, before))
          continue;
-      UnpackState(state, p);
-      Controls = combinations[combination];
-      ProcessPlayers();
+      p = before;
+      Controls = ReachCombinationKeys(combination);
+      MovePlayers();
+      if (without && (MovesOfTick(before, airborne, combination, p) & without))
+         continue;
       uint64_t key;
       if (!PackState(p, key)) {
-         search.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) +
-                        ", y " + std::to_string(p.y) + ")";
+         chunk.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) + ", y " +
+                       std::to_string(p.y) + ")";
          return false;
       }
-      int j = 0;
-      while (j < count && next[j].key != key)
+      size_t j = first;
+      while (j < out.size() && out[j].key != key)
          j++;
-      if (j == count)
-         next[count++] = {key, uint8_t(combination)};
+      if (j < out.size())
+         continue;
+      for (size_t k = 0; k < watch.size(); k++)
+         if (InsideRect(watch[k], p.x, p.y) && !InsideRect(watch[k], before.x, before.y))
+            chunk.entries.push_back({int(k), key});
+      // A successor this thread gave lately by a way no longer reaches the
+      // merge before this one, so this one would change nothing.
+      size_t slot = size_t(HashKey(key) >> 40) & ((1u << RECENT_BITS) - 1);
+      if (recentkeys[slot] == key && recentticks[slot] <= ticks + 1)
+         continue;
+      recentkeys[slot] = key;
+      recentticks[slot] = uint16_t(ticks + 1);
+      out.push_back({key, id, uint16_t(ticks + 1), 0});
    }
    return true;
 }
 
-// Looks up the successors fetched at the last expansion and keeps each that
-// is new.
-static void KeepPending(ReachSearch &search)
+// ---------------------------------------------------------------------------
+// StartReachSearch
+// ---------------------------------------------------------------------------
+std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &starts, const ReachOptions &options)
 {
-   int count = search.pendingcount;
-   search.pendingcount = 0;
-   for (int i = 0; i < count && search.reached == REACH_NO_STATE; i++) {
-      const ReachSuccessor &next = search.pending[i];
-      bool added = InsertKey(search.visited, next.key);
-      search.recent[RecentSlot(next.key)] = next.key;
-      if (!added)
-         continue;
-      if (search.states.size() >= search.limit) {
-         search.full = true;
-         return;
+   search.store.reset(new ReachStore());
+   search.cancel = false;
+   search.outcome = REACH_SEARCHING;
+   search.error.clear();
+   search.limit.clear();
+   search.ticks = -1;
+   search.reached = search.nearest = REACH_NO_STATE;
+   search.nearestsquare = 0;
+   search.found = search.explored = search.positions = 0;
+   search.entries.clear();
+   search.progress.found = search.progress.explored = search.progress.bytes = 0;
+   search.progress.bound = 0;
+   search.progress.nearestsquare = -1;
+   search.progress.furthestx = 0;
+   search.options = options;
+   if (starts.empty())
+      return "no start to search from";
+   search.start = starts[0];
+   ReachOptions &o = search.options;
+   if (o.jobs <= 0)
+      o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+   if (o.memory == 0)
+      o.memory = MachineMemory() / 4;
+   ReachStore &store = *search.store;
+   store.starts = starts;
+   store.entries.assign(o.watch.size(), {});
+   search.furthestx = starts[0].x;
+
+   int64_t width = int64_t(mapxsize) * TILE_SIZE, height = int64_t(mapysize) * TILE_SIZE;
+   for (const Player &start : starts) {
+      uint64_t key;
+      if (!PackState(start, key))
+         return "the start state has a field outside the ranges the search holds";
+      width = std::max<int64_t>(width, int64_t(start.x) + 1);
+      height = std::max<int64_t>(height, int64_t(start.y) + 1);
+   }
+   if (width * height <= SEEN_BIT_LIMIT) {
+      store.seenwidth = int(width);
+      store.seenheight = int(height);
+      store.seen.assign(size_t(width * height + 63) / 64, 0);
+   }
+   if (o.hasgoal)
+      store.bound = BoundOfX(starts[0].info, int(std::min<int64_t>(width + TILE_SIZE, COORD_BIAS)), o.goal);
+
+   Chunk chunk;
+   std::vector<Successor> scratch;
+   for (const Player &start : starts) {
+      uint64_t key;
+      PackState(start, key);
+      scratch.push_back({key, 0, 0, 1});
+      for (size_t k = 0; k < o.watch.size(); k++)
+         if (InsideRect(o.watch[k], start.x, start.y))
+            store.entries[k].push_back(key);
+   }
+   SortByShard(chunk, scratch);
+   for (int s = 0; s < SHARDS; s++)
+      for (uint32_t i = chunk.first[size_t(s)]; i < chunk.first[size_t(s) + 1]; i++)
+         Keep(search, s, chunk.found[i], HashKey(chunk.found[i].key));
+   return "";
+}
+
+void CancelReachSearch(ReachSearch &search)
+{
+   search.cancel = true;
+}
+
+// The lowest bound with states still to explore, or -1 when none is left.
+static int LowestOpen(ReachStore &store, int from)
+{
+   for (int f = std::max(from, 0); f < int(store.open.size()); f++)
+      if (!store.open[size_t(f)].empty())
+         return f;
+   return -1;
+}
+
+// The ids pushed in a round into the open lists, shard by shard; the goal,
+// nearest point and furthest x of the round gathered.
+static void GatherRound(ReachSearch &search)
+{
+   ReachStore &store = *search.store;
+   for (int s = 0; s < SHARDS; s++) {
+      Shard &shard = store.shards[s];
+      for (const std::pair<int, uint32_t> &push : shard.pushed) {
+         if (size_t(push.first) >= store.open.size())
+            store.open.resize(size_t(push.first) + 1);
+         store.open[size_t(push.first)].push_back(push.second);
       }
-      AddState(search, next.key, uint32_t(search.pendingparent), next.combination);
+      shard.pushed.clear();
+      search.furthestx = std::max(search.furthestx, shard.furthestx);
+      if (shard.goal != REACH_NO_STATE) {
+         auto ticks = [&](int64_t id) { return ShardOfId(store, uint32_t(id)).ticks[IndexOfId(uint32_t(id))]; };
+         if (search.reached == REACH_NO_STATE || ticks(shard.goal) < ticks(search.reached))
+            search.reached = shard.goal;
+         shard.goal = REACH_NO_STATE;
+      }
+      if (shard.nearest != REACH_NO_STATE &&
+          (search.nearest == REACH_NO_STATE || shard.nearestsquare < search.nearestsquare)) {
+         search.nearest = shard.nearest;
+         search.nearestsquare = shard.nearestsquare;
+      }
    }
 }
 
-// ---------------------------------------------------------------------------
-// ExpandState
-// Runs the ticks from one state, drops the successors looked up a moment ago
-// (most states are found again and again by their neighbours) and asks the
-// processor for the table slots of the others; then keeps the successors of
-// the state before, whose slots were asked for one expansion earlier: at tens
-// of millions of states
-// each first touch of a slot misses the cache, and this hides the wait.
-// ---------------------------------------------------------------------------
-static void ExpandState(ReachSearch &search, size_t index)
+// States found so far, over the shards.
+static uint64_t CountStates(const ReachStore &store)
 {
-   ReachSuccessor next[KEY_COMBINATIONS];
-   int count;
-   if (!TickSuccessors(search, search.states[index], next, count))
+   uint64_t count = 0;
+   for (const Shard &shard : store.shards)
+      count += shard.keys.size();
+   return count;
+}
+
+static uint64_t CountPositions(const ReachStore &store)
+{
+   uint64_t count = 0;
+   std::vector<uint64_t> outside;
+   for (const Shard &shard : store.shards) {
+      count += shard.positions;
+      outside.insert(outside.end(), shard.outside.begin(), shard.outside.end());
+   }
+   std::sort(outside.begin(), outside.end());
+   return count + uint64_t(std::unique(outside.begin(), outside.end()) - outside.begin());
+}
+
+// ---------------------------------------------------------------------------
+// RunRound
+// Takes up to ROUND_STATES ids from the open list of bound f, the newest
+// first, and explores them: the pieces expand on every thread into their
+// successors sorted by shard, then every shard takes the successors that
+// belong to it, the pieces in order, so the round keeps the same states with
+// the same ways whatever the number of threads.
+// ---------------------------------------------------------------------------
+static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
+{
+   ReachStore &store = *search.store;
+   std::vector<uint32_t> &open = store.open[size_t(f)];
+   size_t take = std::min<size_t>(open.size(), ROUND_STATES);
+   std::vector<uint32_t> round(open.end() - ptrdiff_t(take), open.end());
+   open.resize(open.size() - take);
+   if (open.empty())
+      std::vector<uint32_t>().swap(open);
+   size_t pieces = (round.size() + CHUNK_STATES - 1) / CHUNK_STATES;
+   store.chunks.resize(std::max(store.chunks.size(), pieces));
+   const ReachOptions &o = search.options;
+
+   pool.Run(pieces, [&](size_t piece, int thread) {
+      Chunk &chunk = store.chunks[piece];
+      chunk.entries.clear();
+      chunk.explored = 0;
+      thread_local std::vector<Successor> scratch;
+      scratch.clear();
+      size_t end = std::min(round.size(), (piece + 1) * CHUNK_STATES);
+      for (size_t i = piece * CHUNK_STATES; i < end && chunk.error.empty(); i++) {
+         uint32_t id = round[i];
+         const Shard &shard = ShardOfId(store, id);
+         uint32_t index = IndexOfId(id);
+         uint64_t key = shard.keys[index];
+         int ticks = shard.ticks[index];
+         if (ticks + BoundOf(store, key) != f)
+            continue;   // found again by a shorter way since it was pushed
+         if (o.haswithin && !InsideRect(o.within, KeyX(key), KeyY(key)))
+            continue;
+         if ((o.ticks && ticks >= o.ticks) || ticks >= MOST_TICKS)
+            continue;
+         chunk.explored++;
+         Expand(search, id, key, ticks, scratch, chunk, store.recentkeys[size_t(thread)].data(),
+                store.recentticks[size_t(thread)].data());
+      }
+      SortByShard(chunk, scratch);
+   });
+   for (size_t piece = 0; piece < pieces; piece++) {
+      Chunk &chunk = store.chunks[piece];
+      search.explored += chunk.explored;
+      for (const std::pair<int, uint64_t> &entry : chunk.entries)
+         store.entries[size_t(entry.first)].push_back(entry.second);
+      if (search.error.empty() && !chunk.error.empty())
+         search.error = chunk.error;
+      chunk.error.clear();
+   }
+   if (!search.error.empty())
       return;
-   ReserveKeys(search.visited, size_t(count + search.pendingcount));
-   int kept = 0;
-   for (int i = 0; i < count; i++) {
-      if (search.recent[RecentSlot(next[i].key)] == next[i].key)
-         continue;   // found a moment ago
-      __builtin_prefetch(&search.visited.slots[HomeSlot(search.visited, next[i].key)]);
-      next[kept++] = next[i];
-   }
-   KeepPending(search);
-   std::copy(next, next + kept, search.pending);
-   search.pendingcount = kept;
-   search.pendingparent = index;
+
+   std::atomic<bool> full{false};
+   pool.Run(SHARDS, [&](size_t s, int) {
+      thread_local std::vector<Successor> mine;
+      thread_local std::vector<uint64_t> hashes;
+      mine.clear();
+      for (size_t piece = 0; piece < pieces; piece++) {
+         const Chunk &chunk = store.chunks[piece];
+         mine.insert(mine.end(), chunk.found.begin() + chunk.first[s], chunk.found.begin() + chunk.first[s + 1]);
+      }
+      hashes.resize(mine.size());
+      for (size_t i = 0; i < mine.size(); i++)
+         hashes[i] = HashKey(mine[i].key);
+      Shard &shard = store.shards[s];
+      for (size_t i = 0; i < mine.size(); i++) {
+         if (i + PREFETCH_AHEAD < mine.size() && !shard.slots.empty())
+            __builtin_prefetch(&shard.slots[HomeSlot(shard, hashes[i + PREFETCH_AHEAD])]);
+         if (!Keep(search, int(s), mine[i], hashes[i]))
+            full = true;
+      }
+   });
+   if (full)
+      search.limit = std::to_string(uint64_t(INDEX_LIMIT) * SHARDS) + " states, all a shard holds";
+   GatherRound(search);
 }
 
-bool StepReachSearch(ReachSearch &search, size_t budget)
+// Publishes how far the search has come.
+static void Report(ReachSearch &search, int f)
 {
+   ReachProgress &progress = search.progress;
+   progress.found = search.found;
+   progress.explored = search.explored;
+   progress.bound = f;
+   progress.nearestsquare = search.nearest == REACH_NO_STATE ? -1 : search.nearestsquare;
+   progress.furthestx = search.furthestx;
+}
+
+void RunReachSearch(ReachSearch &search)
+{
+   if (search.outcome != REACH_SEARCHING || !search.store)
+      return;
    Player saved = Players[0];
    ControlState keys = Controls;
-   for (size_t done = 0; done < budget && !FinishedReachSearch(search); done++) {
-      ExpandState(search, search.next++);
-      if (search.next == search.states.size())
-         KeepPending(search);   // the queue waits for these
+   ReachStore &store = *search.store;
+   GatherRound(search);
+   WorkerPool pool(search.options.jobs);
+   store.recentkeys.assign(size_t(pool.Threads()), std::vector<uint64_t>(1u << RECENT_BITS, ~uint64_t(0)));
+   store.recentticks.assign(size_t(pool.Threads()), std::vector<uint16_t>(1u << RECENT_BITS, 0));
+   int f = LowestOpen(store, 0);
+   for (;;) {
+      search.found = CountStates(store);
+      uint64_t bytes = StoreBytes(store);
+      search.progress.bytes = bytes;
+      Report(search, f);
+      if (!search.error.empty()) {
+         search.outcome = REACH_FAULT;
+         break;
+      }
+      int best = search.reached == REACH_NO_STATE
+                    ? -1 : ShardOfId(store, uint32_t(search.reached)).ticks[IndexOfId(uint32_t(search.reached))];
+      if (best >= 0 && (f < 0 || best <= f)) {
+         search.outcome = REACH_REACHED;
+         search.ticks = best;
+         break;
+      }
+      if (f < 0) {
+         search.outcome = REACH_EXHAUSTED;
+         break;
+      }
+      if (search.cancel) {
+         search.outcome = REACH_CANCELLED;
+         break;
+      }
+      if (!search.limit.empty() || bytes > search.options.memory ||
+          (search.options.maxstates && search.found >= search.options.maxstates)) {
+         if (search.limit.empty())
+            search.limit = bytes > search.options.memory
+                              ? "memory (" + std::to_string(search.options.memory) + " bytes)"
+                              : std::to_string(search.options.maxstates) + " states";
+         search.outcome = REACH_GAVE_UP;
+         break;
+      }
+      RunRound(search, pool, f);
+      f = LowestOpen(store, f);
    }
-   KeepPending(search);
+   if (search.outcome != REACH_REACHED)
+      search.reached = REACH_NO_STATE;   // a way found, but not yet known to be the shortest
+   store.chunks = std::vector<Chunk>();
+   search.positions = CountPositions(store);
+   search.entries.assign(store.entries.size(), {});
+   for (size_t k = 0; k < store.entries.size(); k++) {
+      std::vector<uint64_t> &keys = store.entries[k];
+      std::sort(keys.begin(), keys.end());
+      keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+      for (uint64_t key : keys) {
+         Player p = search.start;
+         UnpackState(key, p);
+         search.entries[k].push_back(p);
+      }
+   }
+   Report(search, f);
    Players[0] = saved;
    Controls = keys;
-   return !FinishedReachSearch(search);
 }
 
-ReachPoint ReachStatePoint(const ReachSearch &search, size_t state)
+// ---------------------------------------------------------------------------
+// Results
+// ---------------------------------------------------------------------------
+
+static uint64_t KeyOf(const ReachSearch &search, int64_t state)
 {
-   return {KeyX(search.states[state]), KeyY(search.states[state])};
+   return ShardOfId(*search.store, uint32_t(state)).keys[IndexOfId(uint32_t(state))];
 }
 
-std::vector<size_t> ReachPath(const ReachSearch &search, size_t state)
+// The ids from the start to state, both included.
+static std::vector<uint32_t> WayIds(const ReachSearch &search, int64_t state)
 {
-   std::vector<size_t> path(1, state);
-   while (state != 0) {
-      state = search.parents[state];
-      path.push_back(state);
+   std::vector<uint32_t> way;
+   for (uint32_t id = uint32_t(state); id != NO_PARENT; id = ShardOfId(*search.store, id).parents[IndexOfId(id)])
+      way.push_back(id);
+   std::reverse(way.begin(), way.end());
+   return way;
+}
+
+std::vector<ReachPoint> ReachWayPoints(const ReachSearch &search, int64_t state)
+{
+   std::vector<ReachPoint> points;
+   for (uint32_t id : WayIds(search, state))
+      points.push_back(ReachStatePoint(search, id));
+   return points;
+}
+
+// ---------------------------------------------------------------------------
+// ReachWayKeys
+// The keys of each tick are not stored: from each state of the way the tick
+// is run again with each combination in ReachKeyOrder until one leads to the
+// next state without a move the search was denied.
+// ---------------------------------------------------------------------------
+std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state)
+{
+   std::vector<uint32_t> way = WayIds(search, state);
+   std::vector<ControlState> keys;
+   Player saved = Players[0];
+   ControlState held = Controls;
+   for (size_t i = 1; i < way.size(); i++) {
+      Player before = search.start;
+      UnpackState(KeyOf(search, way[i - 1]), before);
+      uint64_t next = KeyOf(search, way[i]);
+      Players[0] = before;
+      bool airborne = InAir(0) == -1;
+      for (int k = 0; k < REACH_KEY_COMBINATIONS; k++) {
+         int combination = ReachKeyOrder[k];
+         Players[0] = before;
+         Controls = ReachCombinationKeys(combination);
+         MovePlayers();
+         uint64_t key;
+         if (PackState(Players[0], key) && key == next &&
+             !(MovesOfTick(before, airborne, combination, Players[0]) & search.options.without)) {
+            keys.push_back(Controls);
+            break;
+         }
+      }
    }
-   std::reverse(path.begin(), path.end());
-   return path;
+   Players[0] = saved;
+   Controls = held;
+   return keys;
 }
 
-std::vector<ControlState> ReachPathKeys(const ReachSearch &search, size_t state)
+Player ReachWayStart(const ReachSearch &search, int64_t state)
 {
-   std::vector<size_t> path = ReachPath(search, state);
-   std::vector<ControlState> ticks;
-   for (size_t i = 1; i < path.size(); i++)
-      ticks.push_back(CombinationKeys(search.keys[path[i]]));
-   return ticks;
+   uint64_t key = KeyOf(search, WayIds(search, state).front());
+   for (const Player &start : search.store->starts) {
+      uint64_t packed;
+      if (PackState(start, packed) && packed == key)
+         return start;
+   }
+   return search.start;
+}
+
+ReachPoint ReachStatePoint(const ReachSearch &search, int64_t state)
+{
+   uint64_t key = KeyOf(search, state);
+   return {KeyX(key), KeyY(key)};
 }
 
 std::vector<ReachPoint> ListReachPositions(const ReachSearch &search)
 {
    std::vector<ReachPoint> points;
-   points.reserve(search.positions.count);
-   for (uint64_t key : search.positions.slots)
-      if (key != EMPTY_KEY)
-         points.push_back({int(key >> 32) - COORD_BIAS, int(key & 0xFFFFFFFFu) - COORD_BIAS});
+   const ReachStore &store = *search.store;
+   std::vector<uint64_t> outside;
+   for (const Shard &shard : store.shards) {
+      outside.insert(outside.end(), shard.outside.begin(), shard.outside.end());
+      if (!store.seenwidth)
+         for (uint64_t key : shard.keys)
+            outside.push_back(key >> Y_SHIFT << Y_SHIFT);
+   }
+   for (size_t word = 0; word < store.seen.size(); word++)
+      for (uint64_t bits = store.seen[word]; bits; bits &= bits - 1) {
+         size_t bit = word * 64 + size_t(__builtin_ctzll(bits));
+         points.push_back({int(bit % size_t(store.seenwidth)), int(bit / size_t(store.seenwidth))});
+      }
+   std::sort(outside.begin(), outside.end());
+   outside.erase(std::unique(outside.begin(), outside.end()), outside.end());
+   for (uint64_t key : outside)
+      points.push_back({KeyX(key), KeyY(key)});
    return points;
 }
 
-std::string FindReachablePositions(const Player &start, size_t limit, std::vector<ReachPoint> &positions)
+void ForEachReachState(const ReachSearch &search, void (*visit)(const Player &state, int ticks, void *data), void *data)
+{
+   for (const Shard &shard : search.store->shards)
+      for (size_t i = 0; i < shard.keys.size(); i++) {
+         Player p = search.start;
+         UnpackState(shard.keys[i], p);
+         visit(p, shard.ticks[i], data);
+      }
+}
+
+std::string FindReachablePositions(const Player &start, const ReachOptions &options, std::vector<ReachPoint> &positions)
 {
    ReachSearch search;
-   std::string error = StartReachSearch(search, start, nullptr, limit);
-   while (error.empty() && StepReachSearch(search, 1 << 16))
-      ;
-   if (error.empty())
+   std::string error = StartReachSearch(search, {start}, options);
+   if (error.empty()) {
+      RunReachSearch(search);
       error = search.error;
-   positions = ListReachPositions(search);
+   }
+   positions = error.empty() || search.store ? ListReachPositions(search) : std::vector<ReachPoint>();
    return error;
 }

@@ -1,24 +1,30 @@
 // Reachability: every state the game's own controller can reach from a start,
-// breadth first, one logic tick at a time, over every combination of held
-// keys. Two states are one when every field the controller reads is equal;
-// the animation's frame and tick count do not split a state.
+// one logic tick at a time, over every combination of held keys. Two states
+// are one when every field the controller reads is equal; the animation's
+// frame and tick count do not split a state.
+//
+// With a goal the search is best first: it takes states in the order of the
+// ticks already spent plus a lower bound of the ticks still needed, so the
+// first way it finds to the goal has the fewest ticks, as a breadth-first
+// search's would, while states that cannot be on so short a way stay
+// unexplored. Without a goal every reachable state is found. The work of one
+// round is spread over threads and gives the same answer for any number of
+// them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "players/player.h"
 #include "runtime/input.h"
-#include "runtime/platform.h"
 
 enum {
-   REACH_KEY_COMBINATIONS = 32,      // combinations of the five keys the controller reads
-   REACH_NO_STATE = -1,              // no such state (no goal reached, no nearest point)
-   REACH_DEFAULT_LIMIT = 40000000,   // most states kept: about 1.4 GB of tables
-   REACH_RECENT_STATES = 1 << 16     // states looked up lately that are kept at hand, a power of two
+   REACH_KEY_COMBINATIONS = 32,   // combinations of the five keys the controller reads
+   REACH_NO_STATE = -1            // no such state (no goal reached, no nearest point)
 };
 
 // A rectangle of world pixels: columns x ... x + w - 1, rows y ... y + h - 1.
@@ -35,78 +41,94 @@ struct ReachPoint {
    int y;   // pixels
 };
 
-// Memory for the large tables, in huge pages where the system grants them:
-// a table of hundreds of megabytes is touched at random, and with small pages
-// nearly every touch would miss the address cache as well as the data cache.
-template <typename T> struct HugePageAllocator {
-   typedef T value_type;
-   HugePageAllocator() = default;
-   template <typename U> HugePageAllocator(const HugePageAllocator<U> &) {}
-   T *allocate(size_t n);
-   void deallocate(T *p, size_t) { FreeHugePages(p); }
-   template <typename U> bool operator==(const HugePageAllocator<U> &) const { return true; }
-   template <typename U> bool operator!=(const HugePageAllocator<U> &) const { return false; }
+// The moves a search can be denied, one bit each; reachmoves.cpp says what
+// tick counts as each.
+enum {
+   REACH_FULLJUMP = 1,    // a ground jump kept rising past half its rise
+   REACH_WALLJUMP = 2,    // a jump started off a wall
+   REACH_WALLSLIDE = 4,   // a tick that ends sliding down a wall
+   REACH_DASH = 8,        // a dash step on the ground
+   REACH_DASHJUMP = 16,   // a jump started with the dash key held and the dash not spent
+   REACH_DUCK = 32,       // a tick that ends ducking
+   REACH_MOVES = 6        // how many moves there are
 };
 
-template <typename T> T *HugePageAllocator<T>::allocate(size_t n)
-{
-   return static_cast<T *>(AllocateHugePages(n * sizeof(T)));
-}
-
-// An open-addressing set of 64-bit keys with linear probing; the key with
-// every bit set marks an empty slot and is never stored.
-struct ReachTable {
-   std::vector<uint64_t, HugePageAllocator<uint64_t>> slots;   // a power of two of them
-   size_t count = 0;              // keys held
+// What a search is asked: where it stops, what it may not do, what it may use.
+struct ReachOptions {
+   bool hasgoal = false;             // search toward goal and stop at the first way there
+   ReachRect goal = {};              // the feet inside it, world pixels
+   bool haswithin = false;           // states whose feet leave within are found but not explored
+   ReachRect within = {};            // world pixels
+   unsigned without = 0;             // REACH_ moves that never happen
+   std::vector<ReachRect> watch;     // rectangles whose entering states are kept (exhaustive searches)
+   int ticks = 0;                    // the longest way explored, ticks; 0 no limit
+   int jobs = 0;                     // threads; 0 one for each processor
+   uint64_t memory = 0;              // the most bytes the search's tables may take; 0 a quarter of the machine's memory
+   uint64_t maxstates = 0;           // the most states found; 0 no limit but memory
 };
 
-// A state one tick leads to, with the keys held in that tick.
-struct ReachSuccessor {
-   uint64_t key;          // packed state
-   uint8_t combination;   // the keys, one bit each: down, left, right, jump, dash
+// How a search stands or ended.
+enum ReachOutcome {
+   REACH_SEARCHING,    // not yet run to its end
+   REACH_REACHED,      // the goal was reached
+   REACH_EXHAUSTED,    // every reachable state (within the limit of ticks) explored, the goal not among them
+   REACH_GAVE_UP,      // stopped at its limit of memory or states before either of those
+   REACH_CANCELLED,    // stopped by CancelReachSearch
+   REACH_FAULT         // a state the packing cannot hold; see error
 };
 
-// ---------------------------------------------------------------------------
-// One search. The states found are kept in the order they were found, which
-// is the breadth-first queue itself; each keeps the index of the state it was
-// found from and the keys held in that tick, so a path is read backwards.
-// ---------------------------------------------------------------------------
+// What a running search has done so far, readable from any thread.
+struct ReachProgress {
+   std::atomic<uint64_t> found{0};        // states found
+   std::atomic<uint64_t> explored{0};     // states explored
+   std::atomic<uint64_t> bytes{0};        // bytes the tables take
+   std::atomic<int> bound{0};             // the fewest ticks any way to the goal still unfound can take
+   std::atomic<int64_t> nearestsquare{-1};  // squared distance of the state nearest the goal, -1 while none
+   std::atomic<int> furthestx{0};         // largest x found, pixels
+};
+
+struct ReachStore;   // the states found: reach.cpp
+
+// One search: StartReachSearch, RunReachSearch, then the results.
 struct ReachSearch {
-   Player start;                    // the start: constants, character and untracked fields
-   ReachTable visited;              // every packed state found
-   std::vector<uint64_t> recent;    // states looked up lately, each in the slot of its hash: all in visited
-   std::vector<uint64_t> states;    // packed states in the order found
-   std::vector<uint32_t> parents;   // index of the state each was found from (the start its own)
-   std::vector<uint8_t> keys;       // key combination of the tick that led to each
-   size_t next = 0;                 // first state not yet expanded
-   ReachSuccessor pending[REACH_KEY_COMBINATIONS];  // successors of the state expanded last, not yet looked up
-   int pendingcount = 0;            // how many
-   size_t pendingparent = 0;        // the state they come from
-   ReachTable positions;            // distinct body positions found
-   std::vector<uint64_t> seen;      // one bit a pixel of the map: a body position found there
-   int seenwidth = 0, seenheight = 0;  // the pixels seen covers; 0 when the map is too large for it
-   bool hasgoal = false;            // a goal was given
-   ReachRect goal = {};             // the goal, when hasgoal
-   int64_t reached = REACH_NO_STATE;   // the first state found with its feet in the goal
-   int64_t nearest = REACH_NO_STATE;   // the state found nearest to the goal
-   int64_t nearestsquare = 0;          // its squared distance to the goal, pixels squared
-   int furthestx = 0;               // largest x found, pixels
-   size_t limit = REACH_DEFAULT_LIMIT;  // most states kept
-   bool full = false;               // the search stopped at the limit
-   std::string error;               // a state the packing cannot hold; "" while none
+   Player start;                            // the first start: constants, character and untracked fields
+   ReachOptions options;                    // as asked, memory and jobs settled
+   std::unique_ptr<ReachStore> store;       // the states
+   ReachProgress progress;                  // as it goes
+   std::atomic<bool> cancel{false};         // set to stop the search at the end of its round
+   ReachOutcome outcome = REACH_SEARCHING;  // set once RunReachSearch returns
+   std::string error;                       // a state the packing cannot hold; "" while none
+   std::string limit;                       // the limit it gave up at: "memory (N bytes)" or "N states"
+   int ticks = -1;                          // the fewest ticks to the goal, once reached
+   int64_t reached = REACH_NO_STATE;        // the state in the goal its way ends at
+   int64_t nearest = REACH_NO_STATE;        // the state found nearest the goal
+   int64_t nearestsquare = 0;               // its squared distance to the goal, pixels squared
+   int furthestx = 0;                       // largest x found, pixels
+   uint64_t found = 0, explored = 0;        // states found and explored
+   uint64_t positions = 0;                  // distinct body positions found
+   std::vector<std::vector<Player>> entries;  // for each watched rectangle, every state a tick enters it by (the starts inside it too)
+
+   ReachSearch();
+   ~ReachSearch();
+   ReachSearch(const ReachSearch &) = delete;
+   ReachSearch &operator=(const ReachSearch &) = delete;
 };
 
-std::string StartReachSearch(ReachSearch &search, const Player &start, const ReachRect *goal, size_t limit);  // Begin at start (goal may be null, limit 0 the default); "" or why not
-bool StepReachSearch(ReachSearch &search, size_t budget);   // Expand up to budget states; false once finished (goal, nothing left, limit or error)
-bool FinishedReachSearch(const ReachSearch &search);        // The search has nothing more to do
-ReachPoint ReachStatePoint(const ReachSearch &search, size_t state);  // The body position of a found state
-std::vector<size_t> ReachPath(const ReachSearch &search, size_t state);  // Indices of the states from the start to state, both included
-std::vector<ControlState> ReachPathKeys(const ReachSearch &search, size_t state);  // The held keys of each tick from the start to state
-std::vector<ReachPoint> ListReachPositions(const ReachSearch &search);  // Every distinct body position found, in no order
+std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &starts, const ReachOptions &options);  // Set up from the starts (the same character); "" or why not
+void RunReachSearch(ReachSearch &search);                   // Search to the end; outcome and the results set (on the map installed)
+void CancelReachSearch(ReachSearch &search);                // Ask a running search to stop soon; safe from any thread
+std::vector<ReachPoint> ReachWayPoints(const ReachSearch &search, int64_t state);  // The body positions of the way from its start to state, both included
+std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state);  // The held keys of each tick of that way
+Player ReachWayStart(const ReachSearch &search, int64_t state);                  // The start that way begins at
+ReachPoint ReachStatePoint(const ReachSearch &search, int64_t state);            // The body position of a found state
+std::vector<ReachPoint> ListReachPositions(const ReachSearch &search);           // Every distinct body position found, in no order
+void ForEachReachState(const ReachSearch &search, void (*visit)(const Player &state, int ticks, void *data), void *data);  // Every state found with the fewest ticks it was found at
 bool InsideRect(const ReachRect &rect, int x, int y);      // The pixel (x, y) lies in rect
 int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y);  // Squared distance of pixel (x, y) to rect, 0 inside
+const char *ReachMoveName(unsigned move);                   // "fulljump" ... for one REACH_ bit
+bool ParseReachMove(const std::string &name, unsigned &move);  // The REACH_ bit of a move's name
 
 // The one call for another tool: every body position the controller can
-// reach from start on the installed map, up to limit states; slot 0 and
-// Controls are as they were afterwards.
-std::string FindReachablePositions(const Player &start, size_t limit, std::vector<ReachPoint> &positions);  // "" or the fault
+// reach from start on the installed map, within the options' limits; slot 0
+// and Controls are as they were afterwards.
+std::string FindReachablePositions(const Player &start, const ReachOptions &options, std::vector<ReachPoint> &positions);  // "" or the fault

@@ -207,11 +207,11 @@ static void DrawStartObjects(const Scale &s, const std::vector<MarkedPoint> &sta
 // filled square, the goal as an outline and, when the goal was not reached,
 // a cross on the nearest point found.
 // ---------------------------------------------------------------------------
-static void DrawMarks(const Scale &s, const ReachSearch &search, const std::vector<size_t> &trail,
+static void DrawMarks(const Scale &s, const ReachSearch &search, const std::vector<ReachPoint> &trail,
                       RgbaImage &image)
 {
    for (size_t i = 1; i < trail.size(); i++) {
-      ReachPoint a = ReachStatePoint(search, trail[i - 1]), b = ReachStatePoint(search, trail[i]);
+      ReachPoint a = trail[i - 1], b = trail[i];
       int ax, ay, bx, by;
       ClampToPicture(s, a.x, a.y, ax, ay);
       ClampToPicture(s, b.x, b.y, bx, by);
@@ -222,18 +222,18 @@ static void DrawMarks(const Scale &s, const ReachSearch &search, const std::vect
    for (int y = -MARK_RADIUS; y <= MARK_RADIUS; y++)
       for (int x = -MARK_RADIUS; x <= MARK_RADIUS; x++)
          PutColour(image, px + x, py + y, ReachStart);
-   if (!search.hasgoal)
+   if (!search.options.hasgoal)
       return;
-   DrawOutline(s, image, search.goal, ReachGoal);
-   if (search.reached != REACH_NO_STATE || search.nearest == REACH_NO_STATE)
+   DrawOutline(s, image, search.options.goal, ReachGoal);
+   if (search.outcome == REACH_REACHED || search.nearest == REACH_NO_STATE)
       return;
-   ReachPoint near = ReachStatePoint(search, size_t(search.nearest));
+   ReachPoint near = ReachStatePoint(search, search.nearest);
    ClampToPicture(s, near.x, near.y, px, py);
    DrawLine(image, px - MARK_RADIUS, py - MARK_RADIUS, px + MARK_RADIUS, py + MARK_RADIUS, ReachNear);
    DrawLine(image, px - MARK_RADIUS, py + MARK_RADIUS, px + MARK_RADIUS, py - MARK_RADIUS, ReachNear);
 }
 
-std::string WriteReachPicture(const char *path, const ReachSearch &search, const std::vector<size_t> &trail,
+std::string WriteReachPicture(const char *path, const ReachSearch &search, const std::vector<ReachPoint> &trail,
                               const std::vector<MarkedPoint> &starts)
 {
    if (!Buffer)

@@ -29,5 +29,5 @@ extern const ReachColour ReachGoal;    // the goal's outline
 extern const ReachColour ReachNear;    // the cross on the nearest point to an unreached goal
 
 void ReachPictureSize(int &width, int &height);   // The picture's size for the installed map
-std::string WriteReachPicture(const char *path, const ReachSearch &search, const std::vector<size_t> &trail,
+std::string WriteReachPicture(const char *path, const ReachSearch &search, const std::vector<ReachPoint> &trail,
                               const std::vector<MarkedPoint> &starts);  // Draw and write the PNG, the map's start objects outlined; "" or the fault (library, tiles and background ready)

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "asset/check.h"
@@ -13,8 +16,6 @@
 #include "players/player.h"
 #include "replay_file.h"
 
-enum { STEP_STATES = 1 << 14 };   // states expanded between two looks at the clock
-
 typedef std::chrono::steady_clock Clock;
 
 static double Seconds(Clock::time_point since)
@@ -24,24 +25,36 @@ static double Seconds(Clock::time_point since)
 
 // ---------------------------------------------------------------------------
 // RunSearch
-// Expands the search to its end, with a line of progress once a second:
-// states explored, states a second over that second, the furthest x.
+// Runs the search to its end on a thread of its own, with a line of progress
+// once a second: states explored and found, states a second over that
+// second, the bound the search has come to and the furthest x.
 // ---------------------------------------------------------------------------
 static void RunSearch(ReachSearch &search, std::ostream &out)
 {
+   std::mutex mutex;
+   std::condition_variable ended;
+   bool done = false;
+   std::thread runner([&] {
+      RunReachSearch(search);
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+      ended.notify_one();
+   });
+   uint64_t lastexplored = 0;
    Clock::time_point last = Clock::now();
-   size_t lastexplored = 0;
-   while (StepReachSearch(search, STEP_STATES)) {
-      double seconds = Seconds(last);
-      if (seconds < 1.0)
-         continue;
-      out << "reach: " << search.next << " states explored, "
-          << size_t(double(search.next - lastexplored) / seconds) << " states/s, furthest x: "
-          << FormatColumn(search.furthestx) << "\n"
-          << std::flush;
+   std::unique_lock<std::mutex> lock(mutex);
+   while (!ended.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
+      const ReachProgress &progress = search.progress;
+      uint64_t explored = progress.explored;
+      out << "reach: " << explored << " states explored, " << progress.found << " found, "
+          << uint64_t(double(explored - lastexplored) / Seconds(last)) << " states/s"
+          << (search.options.hasgoal ? ", no way shorter than " + std::to_string(progress.bound) + " ticks" : "")
+          << ", furthest x: " << FormatColumn(progress.furthestx) << "\n" << std::flush;
       last = Clock::now();
-      lastexplored = search.next;
+      lastexplored = explored;
    }
+   lock.unlock();
+   runner.join();
 }
 
 // ---------------------------------------------------------------------------
@@ -51,13 +64,13 @@ static void RunSearch(ReachSearch &search, std::ostream &out)
 //      that brings the body's feet into it for the first time (tick 0 when
 //      the start lies inside), in the order they are entered
 // ---------------------------------------------------------------------------
-static std::vector<ReplaySection> SectionsOnPath(const ReachSearch &search, const std::vector<size_t> &path,
+static std::vector<ReplaySection> SectionsOnPath(const std::vector<ReachPoint> &path,
                                                  const std::vector<ReachMark> &sections)
 {
    std::vector<ReplaySection> found;
    std::vector<bool> entered(sections.size(), false);
    for (size_t i = 0; i < path.size(); i++) {
-      ReachPoint point = ReachStatePoint(search, path[i]);
+      ReachPoint point = path[i];
       for (size_t k = 0; k < sections.size(); k++)
          if (!entered[k] && InsideRect(sections[k].rect, point.x, point.y)) {
             entered[k] = true;
@@ -76,32 +89,36 @@ static std::vector<ReplaySection> SectionsOnPath(const ReachSearch &search, cons
 // ---------------------------------------------------------------------------
 static void PrintSummary(const ReachSearch &search, double seconds, std::ostream &out)
 {
-   out << "reach: " << search.next << " states explored (" << search.states.size() << " found) in "
-       << int(seconds * 10) / 10.0 << " s, " << search.positions.count << " distinct body positions\n";
-   if (!search.error.empty())
-      return;
-   if (search.reached != REACH_NO_STATE)
-      out << "reach: goal " << FormatArea(search.goal) << " reached in "
-          << ReachPath(search, size_t(search.reached)).size() - 1 << " ticks\n";
-   else if (search.full)
-      out << "reach: gave up at the limit of " << search.limit << " states with "
-          << search.states.size() - search.next << " found states not explored: "
-          << (search.hasgoal ? "the goal is neither reached nor ruled out\n" : "more may be reachable\n");
-   else if (!search.hasgoal)
-      out << "reach: no goal given; every reachable state explored\n";
-   else
-      out << "reach: every reachable state explored; the goal is not among them\n";
+   out << "reach: " << search.explored << " states explored (" << search.found << " found) in "
+       << int(seconds * 10) / 10.0 << " s, " << search.positions << " distinct body positions\n";
+   const ReachOptions &o = search.options;
+   switch (search.outcome) {
+   case REACH_REACHED:
+      out << "reach: goal " << FormatArea(o.goal) << " reached in " << search.ticks << " ticks\n";
+      break;
+   case REACH_GAVE_UP:
+      out << "reach: gave up at the limit of " << search.limit << " with "
+          << search.found - search.explored << " found states not explored: "
+          << (o.hasgoal ? "the goal is neither reached nor ruled out\n" : "more may be reachable\n");
+      break;
+   case REACH_EXHAUSTED:
+      out << (o.hasgoal ? "reach: every reachable state explored; the goal is not among them\n"
+                        : "reach: no goal given; every reachable state explored\n");
+      break;
+   default:
+      break;   // a fault: its line goes to stderr
+   }
 }
 
 // The line for a goal that was not reached, naming the nearest point found.
 static std::string NotReached(const ReachSearch &search)
 {
-   std::string why = search.full ? "the search gave up at its limit of " + std::to_string(search.limit) +
-                                      " states before it reached the goal "
-                                 : "goal not reachable ";
-   ReachPoint near = ReachStatePoint(search, size_t(search.nearest));
-   std::string nearest = search.full ? "the nearest point found, " : "the nearest reachable point, ";
-   return "reach: " + why + "(" + FormatArea(search.goal) + "): " + nearest + FormatPosition(near.x, near.y) +
+   bool gaveup = search.outcome == REACH_GAVE_UP;
+   std::string why = gaveup ? "the search gave up at its limit of " + search.limit + " before it reached the goal "
+                            : "goal not reachable ";
+   ReachPoint near = ReachStatePoint(search, search.nearest);
+   std::string nearest = gaveup ? "the nearest point found, " : "the nearest reachable point, ";
+   return "reach: " + why + "(" + FormatArea(search.options.goal) + "): " + nearest + FormatPosition(near.x, near.y) +
           ", is " + FormatDistance(std::sqrt(double(search.nearestsquare))) + " from it";
 }
 
@@ -126,11 +143,11 @@ static std::string PrepareLevel(const ReachRequest &request, ReachMarks &marks, 
 }
 
 static std::string WriteReplay(const ReachRequest &request, const ReachSearch &search,
-                               const std::vector<size_t> &path, const ReachMarks &marks)
+                               const std::vector<ReachPoint> &path, const ReachMarks &marks)
 {
    Replay replay;
-   replay.ticks = ReachPathKeys(search, path.back());
-   replay.sections = SectionsOnPath(search, path, marks.sections);
+   replay.ticks = ReachWayKeys(search, search.reached);
+   replay.sections = SectionsOnPath(path, marks.sections);
    return EscapeText(WriteReplayFile(request.replay.c_str(), replay));
 }
 
@@ -145,15 +162,18 @@ static std::string WriteReplay(const ReachRequest &request, const ReachSearch &s
 int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
 {
    ReachMarks marks;
-   bool hasgoal;
-   ReachRect goal;
-   std::string error = PrepareLevel(request, marks, hasgoal, goal);
+   ReachOptions options;
+   std::string error = PrepareLevel(request, marks, options.hasgoal, options.goal);
+   options.maxstates = request.limit;
+   options.jobs = request.jobs;
+   options.memory = request.memory;
+   options.without = request.without;
    ReachSearch search;
    if (error.empty()) {
       SetupPlayerInfo();
       Players[0] = Player();
       SetCharacter(0, 0);
-      error = StartReachSearch(search, Players[0], hasgoal ? &goal : nullptr, request.limit);
+      error = StartReachSearch(search, {Players[0]}, options);
    }
    if (!error.empty()) {
       err << error << "\n";
@@ -163,20 +183,20 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
    RunSearch(search, out);
    PrintSummary(search, Seconds(start), out);
    int status = EXIT_OK;
-   std::vector<size_t> path;
-   if (!search.error.empty()) {
+   std::vector<ReachPoint> path;
+   if (search.outcome == REACH_FAULT) {
       err << ListFaults(request.map, {search.error}) << "\n";
       status = EXIT_FAULT;
-   } else if (hasgoal && search.reached == REACH_NO_STATE) {
+   } else if (options.hasgoal && search.outcome != REACH_REACHED) {
       err << NotReached(search) << "\n";
-      path = ReachPath(search, size_t(search.nearest));
-      status = search.full ? EXIT_GAVE_UP : EXIT_FAULT;
-   } else if (search.full) {
+      path = ReachWayPoints(search, search.nearest);
+      status = search.outcome == REACH_GAVE_UP ? EXIT_GAVE_UP : EXIT_FAULT;
+   } else if (search.outcome == REACH_GAVE_UP) {
       err << "reach: the search gave up at its limit of " << search.limit
-          << " states before it explored every reachable state\n";
+          << " before it explored every reachable state\n";
       status = EXIT_GAVE_UP;
-   } else if (hasgoal) {
-      path = ReachPath(search, size_t(search.reached));
+   } else if (options.hasgoal) {
+      path = ReachWayPoints(search, search.reached);
       if (!request.replay.empty())
          error = WriteReplay(request, search, path, marks);
    }

@@ -208,7 +208,7 @@ static void StepReach(void)
 {
    if (!Reach.on || ReachReported)
       return;
-   if (StepReachOverlay(REACH_STEP_STATES)) {
+   if (StepReachOverlay()) {
       Say("reach: " + DescribeReach());
       ReachReported = true;
    }
@@ -217,17 +217,21 @@ static void StepReach(void)
 // A reload reports what it left: every fault, or the state it kept.
 static void ReloadAfterSave(void)
 {
-   if (!ReloadIfSaved())
+   if (!SavedSinceLoad())
       return;
+   bool searching = Reach.on;
+   StopReachOverlay();   // its threads read the map that the load replaces
+   Reach.on = searching;
+   LoadSources();
    if (Preview.fault.empty()) {
       Say("reloaded: " + DescribeState());
       SayWarnings();
-      if (Reach.on)   // the level changed: search it again
-         StartReach();
-      return;
+   } else {
+      SayFault(Preview.fault);
+      Say("kept the last good level: " + DescribeState());
    }
-   SayFault(Preview.fault);
-   Say("kept the last good level: " + DescribeState());
+   if (Reach.on)   // the level may have changed: search it again
+      StartReach();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,59 +9,85 @@
 
 ReachOverlay Reach;
 
+ReachOverlay::~ReachOverlay()
+{
+   if (runner.joinable()) {
+      CancelReachSearch(*search);
+      runner.join();
+   }
+}
+
 // ---------------------------------------------------------------------------
 // StartReachOverlay
 // The mark grid covers the map's pixels, one world pixel a cell while that
-// stays under REACH_MARK_PIXELS cells, else coarser by powers of two.
+// stays under REACH_MARK_PIXELS cells, else coarser by powers of two. The
+// search runs on its own threads, reading the map as it stands: whatever
+// changes the map stops it first (StopReachOverlay).
 // ---------------------------------------------------------------------------
 void StartReachOverlay(void)
 {
+   StopReachOverlay();
    Reach.on = true;
-   Reach.marked = 0;
    int64_t width = int64_t(mapxsize) * TILE_SIZE, height = int64_t(mapysize) * TILE_SIZE;
-   Reach.scale = 1;
    while ((width / Reach.scale + 1) * (height / Reach.scale + 1) > REACH_MARK_PIXELS)
       Reach.scale *= 2;
    Reach.columns = int(width / Reach.scale) + 1;
    Reach.rows = int(height / Reach.scale) + 1;
    Reach.marks.assign(size_t(Reach.columns) * Reach.rows, 0);
-   Reach.fault = StartReachSearch(Reach.search, Players[0], nullptr, REACH_OVERLAY_LIMIT);
+   Reach.search.reset(new ReachSearch());
+   Reach.fault = StartReachSearch(*Reach.search, {Players[0]}, ReachOptions());
+   if (Reach.fault.empty())
+      Reach.runner = std::thread([] {
+         RunReachSearch(*Reach.search);
+         Reach.ended = true;
+      });
 }
 
-// Every position found so far into the marks; those outside the map's
-// pixels cannot be shown and are left out.
+// Every position found into the marks; those outside the map's pixels
+// cannot be shown and are left out.
 static void MarkPositions(void)
 {
-   for (const ReachPoint &point : ListReachPositions(Reach.search)) {
+   for (const ReachPoint &point : ListReachPositions(*Reach.search)) {
       if (point.x < 0 || point.y < 0)
          continue;
       int col = point.x / Reach.scale, row = point.y / Reach.scale;
       if (col < Reach.columns && row < Reach.rows)
          Reach.marks[size_t(row) * Reach.columns + col] = 1;
    }
-   Reach.marked = Reach.search.positions.count;
+   Reach.marked = true;
 }
 
-bool StepReachOverlay(size_t budget)
+bool StepReachOverlay(void)
 {
-   if (!Reach.on || !Reach.fault.empty())
+   if (!Reach.on || !Reach.fault.empty() || Reach.marked)
       return true;
-   if (FinishedReachSearch(Reach.search))
-      return true;
-   StepReachSearch(Reach.search, budget);
-   Reach.fault = Reach.search.error;
+   if (!Reach.ended)
+      return false;
+   Reach.runner.join();
+   Reach.fault = Reach.search->error;
    MarkPositions();
-   return FinishedReachSearch(Reach.search);
+   return true;
 }
 
 void StopReachOverlay(void)
 {
-   Reach = ReachOverlay();
+   if (Reach.runner.joinable()) {
+      CancelReachSearch(*Reach.search);
+      Reach.runner.join();
+   }
+   Reach.on = false;
+   Reach.search.reset();
+   Reach.ended = false;
+   Reach.fault.clear();
+   Reach.marked = false;
+   Reach.scale = 1;
+   Reach.columns = Reach.rows = 0;
+   Reach.marks.clear();
 }
 
 bool ReachMarked(int x, int y)
 {
-   if (x < 0 || y < 0)
+   if (x < 0 || y < 0 || Reach.marks.empty())
       return false;
    int col = x / Reach.scale, row = y / Reach.scale;
    return col < Reach.columns && row < Reach.rows && Reach.marks[size_t(row) * Reach.columns + col];
@@ -89,11 +115,18 @@ void DrawReachOverlay(void)
 
 std::string DescribeReach(void)
 {
-   std::string text = std::to_string(Reach.marked) + " positions, " +
-                      std::to_string(Reach.search.states.size()) + " states";
+   if (!Reach.search)
+      return "no search";
+   const ReachSearch &search = *Reach.search;
+   bool ended = Reach.marked;
+   uint64_t positions = ended ? search.positions : 0;
+   uint64_t found = ended ? search.found : uint64_t(search.progress.found);
+   std::string text = std::to_string(positions) + " positions, " + std::to_string(found) + " states";
    if (!Reach.fault.empty())
       return text + ": " + Reach.fault;
-   if (Reach.search.full)
-      return text + ", stopped at the limit";
-   return text + (FinishedReachSearch(Reach.search) ? ", all found" : ", searching");
+   if (!ended)
+      return text + ", searching";
+   if (search.outcome == REACH_GAVE_UP)
+      return text + ", stopped at its limit of " + search.limit;
+   return text + ", all found";
 }

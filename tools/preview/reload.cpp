@@ -99,12 +99,9 @@ std::string FaultLines(const std::vector<std::string> &faults)
    return lines;
 }
 
-bool ReloadIfSaved(void)
+bool SavedSinceLoad(void)
 {
-   if (!PollFiles(Preview.watch))
-      return false;
-   LoadSources();
-   return true;
+   return PollFiles(Preview.watch);
 }
 
 std::string DescribeState(void)

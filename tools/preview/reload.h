@@ -24,6 +24,6 @@ std::vector<std::string> ConvertOpenSources(BuiltData &data);  // Convert the so
 std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults);  // Install data when faults is empty; every fault, the engine unchanged on any
 std::vector<std::string> LoadSources(void);     // Convert the sources and install them; every fault, the engine unchanged on any
 std::string FaultLines(const std::vector<std::string> &faults);  // Every fault, one a line, as Preview.fault holds them
-bool ReloadIfSaved(void);                       // Poll the watched files; after a save, LoadSources; true when it loaded or failed to
+bool SavedSinceLoad(void);                      // Poll the watched files: true after a save, when LoadSources is due
 std::string DescribeState(void);                // Slot 0's action and feet and the camera, as "walking, feet at PLACE; camera at PLACE"
 std::vector<std::string> ScreenLines(const std::string &fault, const std::string &dir, size_t columns, size_t rows);  // The fault's first line, paths in dir shortened, wrapped into at most rows lines of at most columns
