@@ -99,6 +99,32 @@ TEST(ReachSections, EachFailingSectionSaysHowItFails)
                         "section \"pit\" needs fulljump: FAILS: no way through it\n$")) << run.out;
 }
 
+// The command line's --without denies the search its moves, each --without
+// one more; --jobs and --memory reach the search: too little memory gives up.
+TEST(ReachSections, TheCommandLineDeniesMovesAndLimitsTheSearch)
+{
+   StartHeadless();
+   std::string map = WriteShaftMap("sections-options", "");
+   const std::string top = "480,0,64,64";   // above the shaft, world pixels
+   const struct {
+      std::vector<std::string> words;
+      int status;
+      const char *says;
+   } cases[] = {
+      {{"--jobs", "2"}, EXIT_OK, "reached in [0-9]+ ticks\n$"},
+      {{"--without", "dash", "--jobs", "2"}, EXIT_OK, "reached in [0-9]+ ticks\n$"},
+      {{"--without", "dash", "--without", "walljump", "--memory", "64M"}, EXIT_FAULT, "the goal is not among them"},
+      {{"--memory", "1K"}, EXIT_GAVE_UP, "gave up at the limit of memory \\(1024 bytes\\)"},
+   };
+   for (const auto &c : cases) {
+      std::vector<std::string> words = {"reach", map, "--goal", top};
+      words.insert(words.end(), c.words.begin(), c.words.end());
+      ToolRun run = RunTool(words);
+      EXPECT_EQ(run.status, c.status) << c.says << ": " << run.err;
+      EXPECT_TRUE(HasMatch(run.out, c.says)) << run.out;
+   }
+}
+
 // A section whose needs names no move is the map's fault, named on one line,
 // before any search.
 TEST(ReachSections, ASectionNeedingNoMoveIsAFault)
