@@ -27,6 +27,7 @@ namespace {
 enum {
    FULL_RISE = 136,    // take-off and 16 rising ticks of 8 px
    LEDGE_RISE = 128,   // the ledge of the full-jump section, 4 cells
+   PLATEAU_ROW = 6,    // cells: the top row of the plateau's ground beside the shaft
    TICK_LIMIT = 600    // ticks a simulated move may take to land
 };
 
@@ -459,9 +460,11 @@ std::vector<ObjectArea> ReadObjects(void)
 
 // The level names its stretches and its goal for the tools beside the game:
 // one object of type "section" a section, named as the replay names it, in
-// the replay's order, side by side over the whole map, each holding the
-// player where the replay pictures that section; and a "goal" object at the
-// flag, where the replay ends.
+// the replay's order, side by side over the whole map's width, each from the
+// map's top to its bottom but the shaft, which starts at the plateau's
+// ground so that standing on the plateau is past its top edge, the one it
+// is left by; each holds the player where the replay pictures that section;
+// and a "goal" object at the flag, where the replay ends.
 TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
 {
    std::vector<ObjectArea> areas = ReadObjects();
@@ -476,7 +479,8 @@ TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
    for (size_t i = 0; i < sections.size(); i++) {
       EXPECT_EQ(sections[i].name, Recorded.sections[i].name);
       EXPECT_EQ(sections[i].x, i == 0 ? 0 : sections[i - 1].x + sections[i - 1].w);
-      EXPECT_EQ(sections[i].h, mapysize * TILE_SIZE);
+      EXPECT_EQ(sections[i].y, sections[i].name == "wall-jump shaft" ? PLATEAU_ROW * TILE_SIZE : 0) << sections[i].name;
+      EXPECT_EQ(sections[i].y + sections[i].h, mapysize * TILE_SIZE) << sections[i].name;
    }
    EXPECT_EQ(sections.back().x + sections.back().w, mapxsize * TILE_SIZE);
    ASSERT_EQ(Recorded.shots.size(), sections.size());

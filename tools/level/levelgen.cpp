@@ -41,19 +41,36 @@ struct NamedArea {
 
 static NamedArea Goal;   // where the player's feet stand at the flag; set by BuildGoal
 
-// The stretches of the level, each asking for one more move, by columns;
-// their names are those of the recorded play-through's sections.
+// The stretches of the level, each asking for one more move, by columns
+// down to the map's bottom; their names are those of the recorded
+// play-through's sections. A stretch whose move the controller can be made
+// to demand names it (the section's property needs) with the edge it is
+// left by (exit), for ledge-asset reach --sections: the shaft, left by its
+// top, whose rectangle starts at the plateau's ground so that standing on
+// the plateau is past that edge. The other stretches teach their moves
+// without demanding them, since the controller lets a player do without:
+// a wall jump rises as high as a full jump, off any face, and the ledge's
+// own face or the edge taken off from is always within a hop or a fall; a
+// dash jump off the edge's face steers as fast as one off the ground; a
+// slide only falls slower than letting go of the arrow; a duck changes
+// nothing the controller reads. A dash jump could be demanded, but only by a
+// stretch left by a drop into open air (any other way out is a way back in,
+// and from there out again), and thirty rows leave no room for such a drop
+// below a chasm too deep to climb out of.
 static const struct {
    const char *name;
-   int col0, col1;   // cells, inclusive
+   int col0, col1;     // cells, inclusive
+   int row0;           // cells: the top row
+   const char *needs;  // the move the stretch cannot be passed without; nullptr for none
+   const char *exit;   // the edge it is left by, when it names a move
 } Sections[] = {
-   {"walking and short hops", 0, 43},   // the hill, the ditch and the bump
-   {"full jump", 44, 69},               // the valley, the high ledge, down to the tower
-   {"wall-jump shaft", 70, 84},         // the tower and the plateau above it
-   {"wall slide", 85, 92},              // the cliff and its foot
-   {"dash-jump gap", 93, 111},          // the run-up and the pit
-   {"duck", 112, 127},                  // the hideout
-   {"goal", 128, 159},                  // the flag and the keep
+   {"walking and short hops", 0, 43, 0, nullptr, nullptr},   // the hill, the ditch and the bump
+   {"full jump", 44, 69, 0, nullptr, nullptr},               // the valley, the high ledge, down to the tower
+   {"wall-jump shaft", 70, 84, 6, "walljump", "top"},       // the tower and the plateau above it
+   {"wall slide", 85, 92, 0, nullptr, nullptr},              // the cliff and its foot
+   {"dash-jump gap", 93, 111, 0, nullptr, nullptr},          // the run-up and the pit
+   {"duck", 112, 127, 0, nullptr, nullptr},                  // the hideout
+   {"goal", 128, 159, 0, nullptr, nullptr},                  // the flag and the keep
 };
 
 [[noreturn]] static void Fail(const std::string &message)
@@ -244,12 +261,14 @@ static void BuildLedge(void)
 // BuildShaft
 // A stone tower whose hollow middle, two cells wide and fourteen high, is
 // climbed by jumping from wall to wall; a door at the foot of its left wall
-// lets the player in, the open top lets it out onto the plateau.
+// lets the player in, the open top lets it out onto the plateau. The left
+// wall rises to the map's top, so that the way up is inside, not up its
+// outer face.
 // ---------------------------------------------------------------------------
 static void BuildShaft(void)
 {
    Fill(70, 72, 20, LEVEL_H - 1, MAT_STONE);   // the tower's floor
-   Fill(70, 70, 4, 17, MAT_STONE);             // left wall above the door (rows 18, 19)
+   Fill(70, 70, 0, 17, MAT_STONE);             // left wall above the door (rows 18, 19), to the map's top
    Fill(73, 75, 6, LEVEL_H - 1, MAT_STONE);    // right wall, the tower's solid half
    Fill(71, 72, 6, 19, MAT_CAVE);              // the dark back wall inside
    Fill(70, 70, 18, 19, MAT_CAVE);
@@ -505,14 +524,22 @@ static void WriteLayer(FILE *file, int id, const char *name, const char *extra,
    std::fprintf(file, "</data>\n </layer>\n");
 }
 
-// One Tiled object over an area, in the map's pixels (16 a cell).
-static void WriteObject(FILE *file, int id, const NamedArea &area)
+// One Tiled object over an area, in the map's pixels (16 a cell), with the
+// properties needs and exit when needs is given.
+static void WriteObject(FILE *file, int id, const NamedArea &area, const char *needs = nullptr,
+                        const char *exit = nullptr)
 {
    std::fprintf(file, "  <object id=\"%d\" name=\"%s\"", id, area.name.c_str());
    if (!area.type.empty())
       std::fprintf(file, " type=\"%s\"", area.type.c_str());
-   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", area.col * 16,
-                area.row * 16, area.cols * 16, area.rows * 16);
+   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"", area.col * 16, area.row * 16,
+                area.cols * 16, area.rows * 16);
+   if (!needs) {
+      std::fprintf(file, "/>\n");
+      return;
+   }
+   std::fprintf(file, ">\n   <properties>\n    <property name=\"needs\" value=\"%s\"/>\n", needs);
+   std::fprintf(file, "    <property name=\"exit\" value=\"%s\"/>\n   </properties>\n  </object>\n", exit);
 }
 
 // The "start" point where the game places its character's feet, whatever
@@ -526,16 +553,17 @@ static void WriteStartObject(FILE *file, int id)
 // ---------------------------------------------------------------------------
 // WriteObjects
 // The object layer: one object of type "section" over each stretch, named
-// by the stretch (the name is what Tiled labels it with), then the "goal"
-// object at the flag and the "start" point.
+// by the stretch (the name is what Tiled labels it with) with the move it
+// needs, then the "goal" object at the flag and the "start" point.
 // ---------------------------------------------------------------------------
 static void WriteObjects(FILE *file)
 {
    std::fprintf(file, " <objectgroup id=\"4\" name=\"objects\">\n");
    int id = 1;
    for (const auto &section : Sections)
-      WriteObject(file, id++, NamedArea{section.name, "section", section.col0, 0,
-                                        section.col1 - section.col0 + 1, LEVEL_H});
+      WriteObject(file, id++, NamedArea{section.name, "section", section.col0, section.row0,
+                                        section.col1 - section.col0 + 1, LEVEL_H - section.row0},
+                  section.needs, section.exit);
    WriteObject(file, id++, Goal);
    WriteStartObject(file, id);
    std::fprintf(file, " </objectgroup>\n");
