@@ -110,7 +110,7 @@ std::string SectionLine(const ReachMark &section, const SectionVerdict &verdict)
    switch (verdict.outcome) {
    case SECTION_HOLDS:
       return line + "holds: through in " + Ticks(verdict.ticks) + " from " +
-             std::to_string(verdict.entries) + " entering states; without " + move + " none leaves by " + edge;
+             std::to_string(verdict.entries) + (verdict.entries == 1 ? " entering state" : " entering states") + "; without " + move + " none leaves by " + edge;
    case SECTION_NOT_ENTERED:
       return line + "FAILS: the player never enters it";
    case SECTION_NO_WAY:
