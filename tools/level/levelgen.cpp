@@ -53,10 +53,9 @@ static NamedArea Goal;   // where the player's feet stand at the flag; set by Bu
 // own face or the edge taken off from is always within a hop or a fall; a
 // dash jump off the edge's face steers as fast as one off the ground; a
 // slide only falls slower than letting go of the arrow; a duck changes
-// nothing the controller reads. A dash jump could be demanded, but only by a
+// nothing the controller reads. A dash jump can be demanded, but only by a
 // stretch left by a drop into open air (any other way out is a way back in,
-// and from there out again), and thirty rows leave no room for such a drop
-// below a chasm too deep to climb out of.
+// and from there out again), which wants fifteen rows below the take-off.
 static const struct {
    const char *name;
    int col0, col1;     // cells, inclusive
