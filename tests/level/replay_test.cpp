@@ -28,12 +28,13 @@ enum {
    FULL_RISE = 136,    // take-off and 16 rising ticks of 8 px
    LEDGE_RISE = 128,   // the ledge of the full-jump section, 4 cells
    PLATEAU_ROW = 6,    // cells: the top row of the plateau's ground beside the shaft
+   CHASM_BOTTOM = 575, // world pixels: the chasm section's bottom edge, where feet below its floor's underside are
    TICK_LIMIT = 600    // ticks a simulated move may take to land
 };
 
 // The sections the replay passes, in their order in the level.
-const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft",
-                                    "wall slide", "dash-jump gap", "duck", "goal"};
+const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft", "wall slide",
+                                    "dash-jump gap", "duck", "chimney", "dash-jump chasm", "goal"};
 
 // One tick of the played replay: slot 0 before and after it.
 struct TickRecord {
@@ -449,22 +450,24 @@ std::vector<ObjectArea> ReadObjects(void)
    text << file.rdbuf();
    std::string xml = text.str();
    static const std::regex object(R"re(<object id="\d+" name="([^"]*)"(?: type="([^"]*)")? )re"
-                                  R"re(x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)")re");
+                                  R"re(x="(\d+)" y="(\d+)" width="(\d+)" height="([0-9.]+)")re");
    std::vector<ObjectArea> areas;
    const int scale = TILE_SIZE / 16;
    for (std::sregex_iterator m(xml.begin(), xml.end(), object), end; m != end; ++m)
       areas.push_back({(*m)[1], (*m)[2], scale * std::stoi((*m)[3]), scale * std::stoi((*m)[4]),
-                       scale * std::stoi((*m)[5]), scale * std::stoi((*m)[6])});
+                       scale * std::stoi((*m)[5]), int(scale * std::stod((*m)[6]))});
    return areas;
 }
 
 // The level names its stretches and its goal for the tools beside the game:
 // one object of type "section" a section, named as the replay names it, in
 // the replay's order, side by side over the whole map's width, each from the
-// map's top to its bottom but the shaft, which starts at the plateau's
-// ground so that standing on the plateau is past its top edge, the one it
-// is left by; each holds the player where the replay pictures that section;
-// and a "goal" object at the flag, where the replay ends.
+// map's top to its bottom but two, whose edges are where they are left: the
+// shaft starts at the plateau's ground so that standing on the plateau is
+// past its top edge, and the chasm ends where feet below its floor's
+// underside are, past its bottom edge; each holds the player where the
+// replay pictures that section; and a "goal" object at the flag, where the
+// replay ends.
 TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
 {
    std::vector<ObjectArea> areas = ReadObjects();
@@ -480,7 +483,8 @@ TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
       EXPECT_EQ(sections[i].name, Recorded.sections[i].name);
       EXPECT_EQ(sections[i].x, i == 0 ? 0 : sections[i - 1].x + sections[i - 1].w);
       EXPECT_EQ(sections[i].y, sections[i].name == "wall-jump shaft" ? PLATEAU_ROW * TILE_SIZE : 0) << sections[i].name;
-      EXPECT_EQ(sections[i].y + sections[i].h, mapysize * TILE_SIZE) << sections[i].name;
+      EXPECT_EQ(sections[i].y + sections[i].h,
+                sections[i].name == "dash-jump chasm" ? int(CHASM_BOTTOM) : mapysize * TILE_SIZE) << sections[i].name;
    }
    EXPECT_EQ(sections.back().x + sections.back().w, mapxsize * TILE_SIZE);
    ASSERT_EQ(Recorded.shots.size(), sections.size());

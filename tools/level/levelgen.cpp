@@ -19,7 +19,13 @@
 #include "level/map.h"
 #include "players/player.h"
 
-enum { LEVEL_W = 160, LEVEL_H = 30 };   // cells
+enum { LEVEL_W = 208, LEVEL_H = 30 };   // cells
+
+enum {
+   CHASM_FLOOR_ROW = 15,   // cells: the floor of the chasm, over open air
+   CHASM_BOTTOM = (CHASM_FLOOR_ROW + 1) * TILE_SIZE + 63,   // world pixels: feet this low are below that floor's underside
+   GOAL_COL = 176          // cells: the first column of the last step up to the flag
+};
 
 // What a cell is made of; the three solid materials block, cave is a back wall.
 enum Material { MAT_NONE, MAT_GRASS, MAT_STONE, MAT_WOOD, MAT_CAVE };
@@ -47,29 +53,32 @@ static NamedArea Goal;   // where the player's feet stand at the flag; set by Bu
 // to demand names it (the section's property needs) with the edge it is
 // left by (exit), for ledge-asset reach --sections: the shaft, left by its
 // top, whose rectangle starts at the plateau's ground so that standing on
-// the plateau is past that edge. The other stretches teach their moves
+// the plateau is past that edge, and the chasm, left by the drop off the far
+// side of its cap, whose rectangle ends CHASM_BOTTOM down (see BuildChasm).
+// The other stretches teach their moves
 // without demanding them, since the controller lets a player do without:
 // a wall jump rises as high as a full jump, off any face, and the ledge's
 // own face or the edge taken off from is always within a hop or a fall; a
 // dash jump off the edge's face steers as fast as one off the ground; a
 // slide only falls slower than letting go of the arrow; a duck changes
-// nothing the controller reads. A dash jump can be demanded, but only by a
-// stretch left by a drop into open air (any other way out is a way back in,
-// and from there out again), which wants fifteen rows below the take-off.
+// nothing the controller reads.
 static const struct {
    const char *name;
    int col0, col1;     // cells, inclusive
    int row0;           // cells: the top row
+   int bottom;         // world pixels: the bottom edge; 0 for the map's bottom
    const char *needs;  // the move the stretch cannot be passed without; nullptr for none
    const char *exit;   // the edge it is left by, when it names a move
 } Sections[] = {
-   {"walking and short hops", 0, 43, 0, nullptr, nullptr},   // the hill, the ditch and the bump
-   {"full jump", 44, 69, 0, nullptr, nullptr},               // the valley, the high ledge, down to the tower
-   {"wall-jump shaft", 70, 84, 6, "walljump", "top"},       // the tower and the plateau above it
-   {"wall slide", 85, 92, 0, nullptr, nullptr},              // the cliff and its foot
-   {"dash-jump gap", 93, 111, 0, nullptr, nullptr},          // the run-up and the pit
-   {"duck", 112, 127, 0, nullptr, nullptr},                  // the hideout
-   {"goal", 128, 159, 0, nullptr, nullptr},                  // the flag and the keep
+   {"walking and short hops", 0, 43, 0, 0, nullptr, nullptr},   // the hill, the ditch and the bump
+   {"full jump", 44, 69, 0, 0, nullptr, nullptr},               // the valley, the high ledge, down to the tower
+   {"wall-jump shaft", 70, 84, 6, 0, "walljump", "top"},       // the tower and the plateau above it
+   {"wall slide", 85, 92, 0, 0, nullptr, nullptr},              // the cliff and its foot
+   {"dash-jump gap", 93, 111, 0, 0, nullptr, nullptr},          // the run-up and the pit
+   {"duck", 112, 127, 0, 0, nullptr, nullptr},                  // the hideout
+   {"chimney", 128, 131, 0, 0, nullptr, nullptr},               // up between a pillar and the crag
+   {"dash-jump chasm", 132, 165, 0, CHASM_BOTTOM, "dashjump", "bottom"},   // the crag's top, the chasm, the cap and the drop
+   {"goal", 166, 207, 0, 0, nullptr, nullptr},                  // the flag and the keep
 };
 
 [[noreturn]] static void Fail(const std::string &message)
@@ -352,34 +361,82 @@ static void BuildHideout(void)
 }
 
 // ---------------------------------------------------------------------------
+// BuildChasm
+// From the hideout through a door into a chimney between a pillar and a
+// crag, climbed by wall jumps, whose top is the take-off over a chasm twelve
+// cells wide. Its far side is a stone cap a cell higher that overhangs its
+// stem by four cells: too far for a plain jump, and a climber out of the
+// chasm's floor ends under the overhang, so only a dash jump lands on it; a
+// fall short lands on the chasm's floor, where the crag's face leads back
+// up. The cap's far end hangs over open air, and the drop to the ground
+// fifteen rows below the take-off is the one way on: nothing climbs back,
+// since a wall hanging from the sky shuts the air beside the cap and every
+// wall below the chasm's floor and the cap ends under them.
+// ---------------------------------------------------------------------------
+static void BuildChasm(void)
+{
+   Ground(128, 131, 23);                                         // the chimney's floor
+   Fill(129, 129, 10, 20, MAT_STONE);                            // the pillar, a door under it
+   Ground(132, 141, 8);                                          // the crag; its top the take-off
+   Ground(142, GOAL_COL - 1, 23);                                // the ground far below
+   Fill(142, 158, CHASM_FLOOR_ROW, CHASM_FLOOR_ROW, MAT_STONE);   // the chasm's floor
+   Fill(154, 161, 7, 7, MAT_STONE);                              // the cap
+   Fill(158, 158, 8, CHASM_FLOOR_ROW - 1, MAT_STONE);            // its stem
+   Fill(165, 165, 0, CHASM_FLOOR_ROW, MAT_STONE);                // the hanging wall
+
+   PutFront(129, 12, TILE_TORCH);
+   PutFront(129, 17, TILE_TORCH);
+   HangVine(129, 21, 1);
+   PutBack(133, 7, TILE_GRASS_TUFT);
+   PlantTree(135, 8);
+   PutFront(139, 7, TILE_TALL_GRASS);
+   PutBack(141, 7, TILE_SIGN_RIGHT);
+   PutBack(145, 14, TILE_ROCK);
+   PutBack(149, 14, TILE_MUSHROOM);
+   HangVine(147, 16, 2);
+   HangVine(152, 16, 3);
+   PutFront(158, 10, TILE_TORCH);
+   PutBack(155, 6, TILE_FLOWERS);
+   PutBack(160, 6, TILE_GRASS_TUFT);
+   HangVine(165, 16, 2);
+   HangVine(161, 8, 2);
+   PutBack(144, 22, TILE_FLOWERS);
+   PlantBush(150, 23);
+   PutBack(157, 22, TILE_MUSHROOM);
+   PlantFrontBush(162, 23);
+   PutBack(168, 22, TILE_GRASS_TUFT);
+   PutBack(172, 22, TILE_SIGN_RIGHT);
+}
+
+// ---------------------------------------------------------------------------
 // BuildGoal
 // A last step up to the flag, and a stone keep closing the level, with
 // wooden platforms up to its roof for whoever wants the view.
 // ---------------------------------------------------------------------------
 static void BuildGoal(void)
 {
-   Ground(128, 131, 22);
-   Ground(132, 159, 21);
-   Fill(153, 159, 12, 20, MAT_STONE);
-   Fill(154, 159, 11, 11, MAT_STONE);
-   Fill(144, 146, 18, 18, MAT_WOOD);
-   Fill(148, 150, 15, 15, MAT_WOOD);
+   Ground(GOAL_COL, 3 + GOAL_COL, 22);
+   Ground(4 + GOAL_COL, 31 + GOAL_COL, 21);
+   Fill(25 + GOAL_COL, 31 + GOAL_COL, 12, 20, MAT_STONE);
+   Fill(26 + GOAL_COL, 31 + GOAL_COL, 11, 11, MAT_STONE);
+   Fill(16 + GOAL_COL, 18 + GOAL_COL, 18, 18, MAT_WOOD);
+   Fill(20 + GOAL_COL, 22 + GOAL_COL, 15, 15, MAT_WOOD);
 
-   PutBack(129, 21, TILE_FLOWERS);
-   PlantTree(134, 21);
-   PutBack(137, 20, TILE_GRASS_TUFT);
-   PlantFlag(140, 21);
-   PutBack(142, 20, TILE_FLOWERS);
-   PlantFrontBush(144, 21);
-   PlantBush(148, 21);   // low, so nothing grows into the platforms above
-   PutBack(151, 20, TILE_MUSHROOM);
-   PutBack(149, 14, TILE_FLOWERS);
-   HangVine(145, 19, 1);
-   PutBack(155, 10, TILE_GRASS_TUFT);
-   PutFront(153, 18, TILE_TORCH);
-   PutFront(155, 14, TILE_WINDOW);
-   PutFront(157, 17, TILE_WINDOW);
-   RaisePillar(152, 16, 20);
+   PutBack(1 + GOAL_COL, 21, TILE_FLOWERS);
+   PlantTree(6 + GOAL_COL, 21);
+   PutBack(9 + GOAL_COL, 20, TILE_GRASS_TUFT);
+   PlantFlag(12 + GOAL_COL, 21);
+   PutBack(14 + GOAL_COL, 20, TILE_FLOWERS);
+   PlantFrontBush(16 + GOAL_COL, 21);
+   PlantBush(20 + GOAL_COL, 21);   // low, so nothing grows into the platforms above
+   PutBack(23 + GOAL_COL, 20, TILE_MUSHROOM);
+   PutBack(21 + GOAL_COL, 14, TILE_FLOWERS);
+   HangVine(17 + GOAL_COL, 19, 1);
+   PutBack(27 + GOAL_COL, 10, TILE_GRASS_TUFT);
+   PutFront(25 + GOAL_COL, 18, TILE_TORCH);
+   PutFront(27 + GOAL_COL, 14, TILE_WINDOW);
+   PutFront(29 + GOAL_COL, 17, TILE_WINDOW);
+   RaisePillar(24 + GOAL_COL, 16, 20);
 }
 
 static int BaseTile(int material)
@@ -523,16 +580,18 @@ static void WriteLayer(FILE *file, int id, const char *name, const char *extra,
    std::fprintf(file, "</data>\n </layer>\n");
 }
 
-// One Tiled object over an area, in the map's pixels (16 a cell), with the
-// properties needs and exit when needs is given.
+// One Tiled object over an area, in the map's pixels (16 a cell, so a world
+// pixel is half of one), down to the world pixel bottom when it is given,
+// with the properties needs and exit when needs is given.
 static void WriteObject(FILE *file, int id, const NamedArea &area, const char *needs = nullptr,
-                        const char *exit = nullptr)
+                        const char *exit = nullptr, int bottom = 0)
 {
    std::fprintf(file, "  <object id=\"%d\" name=\"%s\"", id, area.name.c_str());
    if (!area.type.empty())
       std::fprintf(file, " type=\"%s\"", area.type.c_str());
-   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"", area.col * 16, area.row * 16,
-                area.cols * 16, area.rows * 16);
+   double height = bottom ? bottom * 16.0 / TILE_SIZE - area.row * 16 : area.rows * 16;
+   std::fprintf(file, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%g\"", area.col * 16, area.row * 16,
+                area.cols * 16, height);
    if (!needs) {
       std::fprintf(file, "/>\n");
       return;
@@ -562,7 +621,7 @@ static void WriteObjects(FILE *file)
    for (const auto &section : Sections)
       WriteObject(file, id++, NamedArea{section.name, "section", section.col0, section.row0,
                                         section.col1 - section.col0 + 1, LEVEL_H - section.row0},
-                  section.needs, section.exit);
+                  section.needs, section.exit, section.bottom);
    WriteObject(file, id++, Goal);
    WriteStartObject(file, id);
    std::fprintf(file, " </objectgroup>\n");
@@ -622,6 +681,7 @@ int main(int argc, char **argv)
    BuildPlateau();
    BuildGap();
    BuildHideout();
+   BuildChasm();
    BuildGoal();
    MapFile map = ComposeLayers();
    WriteTmx(argv[1], map);

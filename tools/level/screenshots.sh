@@ -19,7 +19,9 @@ shots=(
    04-wall-slide:wall-slide
    05-dash-jump-gap:dash-jump
    06-duck:hideout
-   07-goal:goal
+   07-chimney:chimney
+   08-dash-jump-chasm:dash-jump-chasm
+   09-goal:goal
 )
 
 work=$(mktemp -d /tmp/ledge-shots-XXXXXX)
