@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,21 @@ TEST(ReachLevel, BuiltInLevelReachesItsFlagNoLaterThanThePlayThrough)
    for (const ReplaySection &section : recorded.sections)
       played.push_back(section.name);
    EXPECT_EQ(way, played);
+}
+
+// Denied wall jumps or dash jumps, no way leads from the start to the
+// built-in level's flag: the shaft and the chimney cannot be climbed, the
+// chasm cannot be crossed.
+TEST(ReachLevel, BuiltInLevelsFlagNeedsWallJumpsAndDashJumps)
+{
+   StartHeadless();
+   for (const char *move : {"walljump", "dashjump"}) {
+      std::string command = "'" + BuildPath("tools/asset/ledge-asset") + "' reach '" +
+                            SourcePath("assets/level1.tmx") + "' --without " + move + " >/dev/null 2>&1";
+      int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << command;
+      EXPECT_EQ(WEXITSTATUS(status), EXIT_FAULT) << command;
+   }
 }
 
 }  // namespace
