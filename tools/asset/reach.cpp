@@ -59,7 +59,8 @@ enum {
    ROUND_STATES = 1 << 16,                   // most states expanded in one round
    SEEN_BIT_LIMIT = 1 << 30,                 // most pixels whose positions are kept as bits
    RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
-   PREFETCH_AHEAD = 8                        // successors whose table slot is asked for ahead of their turn
+   PREFETCH_AHEAD = 8,                       // successors whose table slot is asked for ahead of their turn
+   FULL_SLOTS = 85                           // percent of a shard's table in use before it grows
 };
 
 static const uint32_t EMPTY_SLOT = ~uint32_t(0);
@@ -199,17 +200,23 @@ static uint32_t TagOf(uint64_t hash)
    return uint32_t(hash >> SHARD_BITS) & ((1u << TAG_BITS) - 1);
 }
 
+// The slot a key's probe starts at: 32 more bits of its hash scaled to the
+// table's size, which need not be a power of two.
 static size_t HomeSlot(const Shard &shard, uint64_t hash)
 {
-   return size_t(hash >> (SHARD_BITS + TAG_BITS)) & (shard.slots.size() - 1);
+   return size_t((uint64_t(uint32_t(hash >> 32)) * shard.slots.size()) >> 32);
+}
+
+static size_t NextSlot(const Shard &shard, size_t slot)
+{
+   return slot + 1 == shard.slots.size() ? 0 : slot + 1;
 }
 
 // The index of key in the shard, or the slot where it would go, as -1 - slot.
 static int64_t FindKey(const Shard &shard, uint64_t key, uint64_t hash)
 {
-   size_t mask = shard.slots.size() - 1;
    uint32_t tag = TagOf(hash) << INDEX_BITS;
-   for (size_t slot = HomeSlot(shard, hash);; slot = (slot + 1) & mask) {
+   for (size_t slot = HomeSlot(shard, hash);; slot = NextSlot(shard, slot)) {
       uint32_t held = shard.slots[slot];
       if (held == EMPTY_SLOT)
          return -1 - int64_t(slot);
@@ -221,19 +228,21 @@ static int64_t FindKey(const Shard &shard, uint64_t key, uint64_t hash)
    }
 }
 
-// Room for one more key: the table doubles before it is three quarters full.
+// Room for one more key: the table grows by a quarter before it is more
+// than FULL_SLOTS percent full. The tags keep most probes off the records,
+// so a full table costs little time and saves much memory.
 static void ReserveSlot(Shard &shard)
 {
    size_t size = shard.slots.size();
-   if (size != 0 && (shard.keys.size() + 1) * 4 <= size * 3)
+   if (size != 0 && (shard.keys.size() + 1) * 100 <= size * FULL_SLOTS)
       return;
-   size_t grown = size ? size * 2 : 64;
+   size_t grown = size ? size + size / 4 : 64;
    shard.slots.assign(grown, EMPTY_SLOT);
    for (uint32_t index = 0; index < shard.keys.size(); index++) {
       uint64_t hash = HashKey(shard.keys[index]);
       size_t slot = HomeSlot(shard, hash);
       while (shard.slots[slot] != EMPTY_SLOT)
-         slot = (slot + 1) & (grown - 1);
+         slot = NextSlot(shard, slot);
       shard.slots[slot] = TagOf(hash) << INDEX_BITS | index;
    }
 }
@@ -405,12 +414,12 @@ static void NoteState(const ReachSearch &search, Shard &shard, uint32_t id, uint
    }
 }
 
-// Grows a shard's records by a quarter at a time: they are most of the
-// search's memory, and doubling would leave a third of it unused on average.
+// Grows a shard's records by an eighth at a time: they are most of the
+// search's memory, and doubling would leave a quarter of it unused on average.
 template <typename T> static void Append(std::vector<T> &records, const T &value)
 {
    if (records.size() == records.capacity())
-      records.reserve(records.size() + records.size() / 4 + 256);
+      records.reserve(records.size() + records.size() / 8 + 256);
    records.push_back(value);
 }
 
