@@ -764,6 +764,7 @@ void RunReachSearch(ReachSearch &search)
    ControlState keys = Controls;
    ReachStore &store = *search.store;
    GatherRound(search);
+   GiveBackLargeBlocks();
    WorkerPool pool(search.options.jobs);
    store.recentkeys.assign(size_t(pool.Threads()), std::vector<uint64_t>(1u << RECENT_BITS, ~uint64_t(0)));
    store.recentticks.assign(size_t(pool.Threads()), std::vector<uint16_t>(1u << RECENT_BITS, 0));
