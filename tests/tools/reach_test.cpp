@@ -21,6 +21,7 @@
 #include "asset/pcx.h"
 #include "asset/png.h"
 #include "asset/reach.h"
+#include "asset/reachbound.h"
 #include "asset/reachlevel.h"
 #include "asset/reachpicture.h"
 #include "asset/reachrun.h"
@@ -220,6 +221,89 @@ TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
    odd = StartOnFloor();
    odd.x = 1 << 24;
    EXPECT_NE(StartReachSearch(search, {odd}, ReachOptions()), "");
+}
+
+// Walls to jump off, a ceiling to bump, a ledge with an overhang, a pit and
+// the map's edges, for the bound toward a goal on the far ledge. Its body is
+// two cells tall: the start stands in the bottom-left corner.
+const std::vector<std::string> Ledges = {
+   "........................",
+   "..........######........",
+   "...............#........",
+   "...##..........#...#####",
+   "...##...............####",
+   "...##................###",
+   "......####.......#......",
+   "#.........#......#......",
+   "#.........#......#..###.",
+   "#.........#####..#..###.",
+   "#.......................",
+   "####..##################",
+};
+const ReachRect OnTheFarLedge = {640, 64, 96, 32};
+
+struct StateTicks {
+   std::vector<Player> states;
+   std::vector<int> ticks;
+};
+
+// The bound never overestimates and falls by at most one a tick: for states
+// all over a whole search of the fixture and every key, the bound where the
+// tick starts is at most one more than where it ends, and it is 0 in the
+// goal. So the best-first search's ticks are the breadth-first search's.
+TEST(ReachBoundTest, NeverFallsByMoreThanATickAndKeepsTheFewestTicks)
+{
+   StartHeadless();
+   UseMap(Ledges);
+   SetupPlayerInfo();
+   Players[0] = Player();
+   SetCharacter(0, 0);
+   Players[0].x = 48;
+   Players[0].y = 10 * 32 + 31;
+   Player start = Players[0];
+   ReachBound bound = MakeReachBound(start.info, 24 * 32 + 32, OnTheFarLedge);
+
+   ReachSearch all;
+   ASSERT_EQ(StartReachSearch(all, {start}, ReachOptions()), "");
+   RunReachSearch(all);
+   ASSERT_EQ(all.outcome, REACH_EXHAUSTED);
+   StateTicks found;
+   ForEachReachState(all, [](const Player &p, int ticks, void *data) {
+      static_cast<StateTicks *>(data)->states.push_back(p);
+      static_cast<StateTicks *>(data)->ticks.push_back(ticks);
+   }, &found);
+   ASSERT_GT(found.states.size(), 100000u) << "a fixture with room to use every move";
+   int fewest = -1;
+   size_t checked = 0;
+   for (size_t i = 0; i < found.states.size(); i++) {
+      const Player &from = found.states[i];
+      int before = BoundAt(bound, from.x, from.y);
+      if (InsideRect(OnTheFarLedge, from.x, from.y)) {
+         EXPECT_EQ(before, 0);
+         fewest = fewest < 0 ? found.ticks[i] : std::min(fewest, found.ticks[i]);
+      }
+      if (i % 31 != 0)
+         continue;   // a sample spread over the whole search: every 31st state, every key
+      for (int bits = 0; bits < 64; bits++) {
+         Players[0] = from;
+         Controls = KeysOf(bits);
+         ProcessPlayers();
+         int after = BoundAt(bound, Players[0].x, Players[0].y);
+         ASSERT_LE(before, after + 1) << "from x " << from.x << " y " << from.y << " action " << from.action
+                                      << " keys " << bits << " to x " << Players[0].x << " y " << Players[0].y;
+         checked++;
+      }
+   }
+   EXPECT_GT(checked, 1000000u);
+   ASSERT_GT(fewest, 0) << "the far ledge must be reachable";
+   EXPECT_GT(BoundAt(bound, start.x, start.y), fewest / 2) << "a bound that prunes";
+
+   ReachSearch toward;
+   ASSERT_EQ(StartReachSearch(toward, {start}, Toward(OnTheFarLedge)), "");
+   RunReachSearch(toward);
+   ASSERT_EQ(toward.outcome, REACH_REACHED);
+   EXPECT_EQ(toward.ticks, fewest);
+   EXPECT_LT(toward.explored, all.explored);
 }
 
 TEST(ReachRect, ParsesFourWholeNumbersWithASize)

@@ -60,7 +60,8 @@ enum {
    SEEN_BIT_LIMIT = 1 << 30,                 // most pixels whose positions are kept as bits
    RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
    PREFETCH_AHEAD = 8,                       // successors whose table slot is asked for ahead of their turn
-   FULL_SLOTS = 85                           // percent of a shard's table in use before it grows
+   FULL_SLOTS = 85,                          // percent of a shard's table in use before it grows
+   BOUND_POSITION_LIMIT = 1 << 25            // most positions (pixel columns times cell rows) the bound is made for
 };
 
 static const uint32_t EMPTY_SLOT = ~uint32_t(0);
@@ -100,7 +101,7 @@ struct Chunk {
 struct ReachStore {
    Shard shards[SHARDS];
    std::vector<std::vector<uint32_t>> open;   // ids to explore by the bound of their ticks
-   std::vector<uint16_t> bound;      // the fewest ticks left to the goal by x, BoundOfX
+   ReachBound bound;                 // the fewest ticks left to the goal by position
    std::vector<uint64_t> seen;       // one bit a pixel of the position grid: a body position found there
    int seenwidth = 0, seenheight = 0;
    std::vector<Player> starts;
@@ -350,12 +351,11 @@ int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
    return dx * dx + dy * dy;
 }
 
-// The fewest ticks from x to the goal's columns: 0 beyond the table, which
-// never overestimates.
+// The fewest ticks from the state's position to the goal, as far as the
+// bound can tell: 0 beyond its table, which never overestimates.
 static int BoundOf(const ReachStore &store, uint64_t key)
 {
-   int x = KeyX(key);
-   return x >= 0 && size_t(x) < store.bound.size() ? store.bound[size_t(x)] : 0;
+   return BoundAt(store.bound, KeyX(key), KeyY(key));
 }
 
 // ---------------------------------------------------------------------------
@@ -368,7 +368,7 @@ ReachSearch::~ReachSearch() = default;
 // Bytes the search's tables take now.
 static uint64_t StoreBytes(const ReachStore &store)
 {
-   uint64_t bytes = store.bound.capacity() * 2 + store.seen.capacity() * 8;
+   uint64_t bytes = store.bound.ticks.capacity() * 2 + store.seen.capacity() * 8;
    for (const Shard &shard : store.shards)
       bytes += shard.keys.capacity() * 8 + shard.parents.capacity() * 4 + shard.ticks.capacity() * 2 +
                shard.slots.capacity() * 4 + shard.pushed.capacity() * 8 +
@@ -533,6 +533,20 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
    return true;
 }
 
+// Whether no start's body lies inside a wall, as the bound takes for every
+// state: a start inside one is searched without it.
+static bool StartsClear(const std::vector<Player> &starts)
+{
+   Player saved = Players[0];
+   bool clear = true;
+   for (const Player &start : starts) {
+      Players[0] = start;
+      clear = clear && CollisionAt(0, start.x, start.y) == 0;
+   }
+   Players[0] = saved;
+   return clear;
+}
+
 // ---------------------------------------------------------------------------
 // StartReachSearch
 // ---------------------------------------------------------------------------
@@ -579,8 +593,10 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
       store.seenheight = int(height);
       store.seen.assign(size_t(width * height + 63) / 64, 0);
    }
-   if (o.hasgoal)
-      store.bound = BoundOfX(starts[0].info, int(std::min<int64_t>(width + TILE_SIZE, COORD_BIAS)), o.goal);
+   // The bound's table takes about ten bytes a position while it is made;
+   // a map too large for it is searched without one, breadth first.
+   if (o.hasgoal && (width + TILE_SIZE) * std::max(mapysize, 1) <= BOUND_POSITION_LIMIT && StartsClear(starts))
+      store.bound = MakeReachBound(starts[0].info, int(width + TILE_SIZE), o.goal);
 
    Chunk chunk;
    std::vector<Successor> scratch;
