@@ -263,6 +263,35 @@ TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
    EXPECT_NE(Preview.warnings[1].find("object 1 (\"start\") is at Tiled (200, 120)"), std::string::npos);
 }
 
+// The goal the clear check searches toward is the map's object named goal,
+// in world pixels; a map without one has none, and a broken save leaves the
+// goal of the last good load, the level that stays installed.
+TEST_F(PreviewReload, KnowsTheGoalOfTheLevelInstalledLast)
+{
+   const ReachRect goal = {4480, 576, 32, 96};   // Tiled (2240, 288, 16 x 48)
+   auto expect = [](bool marked, const ReachRect &rect) {
+      EXPECT_EQ(Preview.goal.fault, "");
+      EXPECT_EQ(Preview.goal.marked, marked);
+      EXPECT_EQ(std::vector<int>({Preview.goal.rect.x, Preview.goal.rect.y, Preview.goal.rect.w, Preview.goal.rect.h}),
+                std::vector<int>({rect.x, rect.y, rect.w, rect.h}));
+   };
+   expect(true, goal);
+   std::ifstream in(map);
+   std::string text((std::istreambuf_iterator<char>(in)), {}), unmarked = text;
+   size_t object = unmarked.find("name=\"goal\" x=");
+   ASSERT_NE(object, std::string::npos);
+   unmarked.replace(object, 11, "name=\"gaol\"");
+   WriteText(map, unmarked);
+   ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   expect(false, {});
+   WriteText(map, text);
+   ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   expect(true, goal);
+   WriteText(map, text.substr(0, 400));
+   ASSERT_FALSE(LoadSources().empty());
+   expect(true, goal);
+}
+
 // Each broken save leaves the engine as the last good load made it, and the
 // next good save clears the fault.
 TEST_F(PreviewReload, ABrokenSaveKeepsTheLastGoodLevelUntilAGoodOne)
