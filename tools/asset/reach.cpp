@@ -95,6 +95,7 @@ struct Chunk {
    std::vector<uint32_t> first;            // index in found of each shard's first, SHARDS + 1 of them
    std::vector<std::pair<int, uint64_t>> entries;   // (watched rectangle, key) of the ticks that enter one
    uint64_t explored = 0;
+   bool toolong = false;                   // a state was left unexplored at the longest way a state records
    std::string error;
 };
 
@@ -703,6 +704,7 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
       Chunk &chunk = store.chunks[piece];
       chunk.entries.clear();
       chunk.explored = 0;
+      chunk.toolong = false;
       thread_local std::vector<Successor> scratch;
       scratch.clear();
       size_t end = std::min(round.size(), (piece + 1) * CHUNK_STATES);
@@ -716,8 +718,12 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
             continue;   // found again by a shorter way since it was pushed
          if (o.haswithin && !InsideRect(o.within, KeyX(key), KeyY(key)))
             continue;
-         if ((o.ticks && ticks >= o.ticks) || ticks >= MOST_TICKS)
+         if (o.ticks && ticks >= o.ticks)
             continue;
+         if (ticks >= MOST_TICKS) {
+            chunk.toolong = true;
+            continue;
+         }
          chunk.explored++;
          Expand(search, id, key, ticks, scratch, chunk, store.recentkeys[size_t(thread)].data(),
                 store.recentticks[size_t(thread)].data());
@@ -731,6 +737,8 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
          store.entries[size_t(entry.first)].push_back(entry.second);
       if (search.error.empty() && !chunk.error.empty())
          search.error = chunk.error;
+      if (chunk.toolong && search.limit.empty())
+         search.limit = std::to_string(int(MOST_TICKS)) + " ticks, the longest way a state records";
       chunk.error.clear();
    }
    if (!search.error.empty())
