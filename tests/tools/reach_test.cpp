@@ -200,6 +200,112 @@ TEST_F(Reach, PathKeysReplayToTheStateFoundAndSlotZeroIsKept)
    EXPECT_TRUE(InsideRect(OnTheBlock, Players[0].x, Players[0].y));
 }
 
+// A narrow room with a ledge five cells above its floor, out from the right
+// wall under a low ceiling: too high for any jump from the floor, so only
+// wall jumps get there.
+const std::vector<std::string> Climb = {
+   "########",
+   "#......#",
+   "#......#",
+   "#......#",
+   "#....###",
+   "#......#",
+   "#......#",
+   "#......#",
+   "#......#",
+   "########",
+};
+const ReachRect OnTheLedge = {160, 96, 64, 32};   // feet on top of the ledge
+
+// The moves of one tick as their rules name them, read off the player
+// before and after it: a ground jump (jumping) that rises on in the air with
+// the jump key held from half its rise; a jump that starts in the air (off a
+// wall); a tick that ends sliding; a ground tick with the dash key held and
+// the dash lock clear; a jump that starts as a dash jump; a tick that ends
+// ducking.
+unsigned TickMoves(const Player &before, bool airborne, const ControlState &keys, const Player &after)
+{
+   bool jump = keys.jump == KEY_HELD, dash = keys.dash == KEY_HELD;
+   bool started = before.jumplatch == 0 && after.jumplatch == -1;
+   int half = before.info.jumptime / 2;
+   unsigned moves = 0;
+   if (airborne && jump && before.action == ACTION_JUMPING && before.jumpcount >= half &&
+       before.jumpcount <= before.info.jumptime - 1)
+      moves |= REACH_FULLJUMP;
+   if (airborne && started)
+      moves |= REACH_WALLJUMP;
+   if (after.action == ACTION_SLIDING)
+      moves |= REACH_WALLSLIDE;
+   if (!airborne && dash && before.dashlock == 0)
+      moves |= REACH_DASH;
+   if (started && after.dashjump == -1)
+      moves |= REACH_DASHJUMP;
+   if (after.action == ACTION_DUCKING)
+      moves |= REACH_DUCK;
+   return moves;
+}
+
+// ---------------------------------------------------------------------------
+// FewestTicksWithout
+// Breadth first over all 64 combinations of the six keys, every tick that
+// makes one of the moves in without left out, up to a depth of ticks: the
+// fewest ticks to a state with its feet in goal, or -1.
+// ---------------------------------------------------------------------------
+int FewestTicksWithout(const Player &start, unsigned without, const ReachRect &goal, int ticks)
+{
+   std::set<Fields> seen = {FieldsOf(start)};
+   std::vector<Player> level = {start};
+   for (int depth = 0; depth <= ticks && !level.empty(); depth++) {
+      std::vector<Player> next;
+      for (const Player &from : level) {
+         if (InsideRect(goal, from.x, from.y))
+            return depth;
+         Players[0] = from;
+         bool airborne = InAir(0) == -1;
+         for (int bits = 0; bits < 64; bits++) {
+            Players[0] = from;
+            Controls = KeysOf(bits);
+            ProcessPlayers();
+            if (!(TickMoves(from, airborne, Controls, Players[0]) & without) &&
+                seen.insert(FieldsOf(Players[0])).second)
+               next.push_back(Players[0]);
+         }
+      }
+      level.swap(next);
+   }
+   return -1;
+}
+
+// Denied each move in turn, the search finds a way exactly when the plain
+// search that leaves out the ticks making that move does, as short; the
+// room asks for wall jumps, and the other moves shorten the climb or change
+// nothing.
+TEST(ReachWithout, LeavesOutTheTicksOfTheMoveAsAPlainSearchDoes)
+{
+   enum { TICKS = 34 };
+   StartHeadless();
+   UseMap(Climb);
+   Player start = StartOnFloor();
+   start.y = 287;
+   std::map<unsigned, int> fewest;
+   for (unsigned without : {0u, unsigned(REACH_FULLJUMP), unsigned(REACH_WALLJUMP), unsigned(REACH_WALLSLIDE),
+                            unsigned(REACH_DASH), unsigned(REACH_DASHJUMP), unsigned(REACH_DUCK)}) {
+      int plain = FewestTicksWithout(start, without, OnTheLedge, TICKS);
+      fewest[without] = plain;
+      ReachOptions options = Toward(OnTheLedge);
+      options.without = without;
+      options.ticks = TICKS;
+      ReachSearch search;
+      SearchToEnd(search, start, options);
+      ASSERT_EQ(search.outcome, plain < 0 ? REACH_EXHAUSTED : REACH_REACHED) << ReachMoveName(without);
+      if (plain >= 0) {
+         EXPECT_EQ(search.ticks, plain) << ReachMoveName(without);
+      }
+   }
+   EXPECT_GT(fewest[0], 0) << "the ledge must be reachable";
+   EXPECT_EQ(fewest[REACH_WALLJUMP], -1) << "the ledge must ask for wall jumps";
+}
+
 TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
 {
    ReachOptions options;
@@ -731,6 +837,62 @@ TEST(ReachCommand, SectionObjectsOfEitherFormAreNamed)
          ASSERT_EQ(marks.sections.size(), 1u) << what;
          EXPECT_EQ(marks.sections[0].label, c.label) << what;
          EXPECT_EQ(WorldRect(marks.sections[0].rect), "(416, 0, 224 x 320)") << what;
+      }
+   }
+}
+
+// A section's property needs names the move its stretch demands and exit
+// the edge it is left by (right when there is none), in TMX and JSON alike;
+// a value that is neither is a fault naming the file, the object and it.
+TEST(ReachCommand, SectionsNameTheMoveTheyNeedAndTheirExit)
+{
+   struct Case {
+      const char *needs, *exit;   // the properties' values; nullptr for none
+      unsigned move;              // the move read
+      ReachExit edge;             // the edge read
+      const char *fault;          // the fault, a pattern; nullptr for none
+   };
+   const Case cases[] = {
+      {nullptr, nullptr, 0, REACH_EXIT_RIGHT, nullptr},
+      {"fulljump", nullptr, REACH_FULLJUMP, REACH_EXIT_RIGHT, nullptr},
+      {"walljump", "top", REACH_WALLJUMP, REACH_EXIT_TOP, nullptr},
+      {"wallslide", "bottom", REACH_WALLSLIDE, REACH_EXIT_BOTTOM, nullptr},
+      {"dash", "left", REACH_DASH, REACH_EXIT_LEFT, nullptr},
+      {"dashjump", "right", REACH_DASHJUMP, REACH_EXIT_RIGHT, nullptr},
+      {"duck", nullptr, REACH_DUCK, REACH_EXIT_RIGHT, nullptr},
+      {"wall jump", nullptr, 0, REACH_EXIT_RIGHT,
+       "object 7 \\(\"step\"\\): needs \"wall jump\": not a move \\(fulljump, walljump, wallslide, dash, dashjump, duck\\)"},
+      {"", nullptr, 0, REACH_EXIT_RIGHT, "object 7 \\(\"step\"\\): needs \"\": not a move"},
+      {"dash", "up", 0, REACH_EXIT_RIGHT,
+       "object 7 \\(\"step\"\\): exit \"up\": not an edge \\(right, left, top, bottom\\)"},
+      {nullptr, "Top", 0, REACH_EXIT_RIGHT, "object 7 \\(\"step\"\\): exit \"Top\": not an edge"},
+   };
+   for (const Case &c : cases) {
+      std::string tmx, json;
+      for (const auto &property : {std::make_pair("needs", c.needs), std::make_pair("exit", c.exit)}) {
+         if (!property.second)
+            continue;
+         tmx += std::string("<property name=\"") + property.first + "\" value=\"" + property.second + "\"/>";
+         json += std::string(json.empty() ? "" : ",") + "{\"name\":\"" + property.first +
+                 "\",\"type\":\"string\",\"value\":\"" + property.second + "\"}";
+      }
+      std::string tmxobject = "  <object id=\"7\" name=\"step\" type=\"section\" x=\"208\" y=\"0\" width=\"112\" "
+                              "height=\"160\">\n   <properties>" + tmx + "</properties>\n  </object>\n";
+      std::string jsonobject = "{\"type\":\"objectgroup\",\"objects\":[{\"id\":7,\"name\":\"step\",\"type\":\"section\","
+                               "\"x\":208,\"y\":0,\"width\":112,\"height\":160,\"properties\":[" + json + "]}]}";
+      for (const std::string &map : {WriteStepLevel("reach-needs", tmxobject),
+                                     WriteStepLevelJson("reach-needs-json", jsonobject)}) {
+         std::string what = std::string(c.needs ? c.needs : "-") + " " + (c.exit ? c.exit : "-") + ": " + map;
+         ReachMarks marks;
+         std::string fault = InstallReachMap(map.c_str(), marks);
+         if (c.fault) {
+            EXPECT_TRUE(HasMatch(fault, "level\\.tm[xj]: " + std::string(c.fault))) << what << ": " << fault;
+            continue;
+         }
+         ASSERT_EQ(fault, "") << what;
+         ASSERT_EQ(marks.sections.size(), 1u) << what;
+         EXPECT_EQ(marks.sections[0].needs, c.move) << what;
+         EXPECT_EQ(marks.sections[0].exit, c.edge) << what;
       }
    }
 }

@@ -12,6 +12,7 @@
 #include "asset/pcx.h"
 #include "asset/reachlevel.h"
 #include "asset/reachrun.h"
+#include "asset/reachsections.h"
 #include "asset/sheets.h"
 #include "asset/tiled.h"
 #include "asset/tmx.h"
@@ -19,7 +20,8 @@
 // A subcommand's arguments: its positional ones and its "--name value" options.
 struct CommandArgs {
    std::vector<std::string> files;               // in order
-   std::map<std::string, std::string> options;   // option name (with "--") -> value
+   std::map<std::string, std::string> options;   // option name (with "--") -> value (the last given; "" for a flag)
+   std::map<std::string, std::vector<std::string>> values;   // option name -> every value given, in order
 };
 
 // One subcommand: its name, how it is called, what its options are and what
@@ -31,6 +33,7 @@ struct AssetCommand {
    const char *usage;             // its usage text, without the tool's name
    bool (*check)(const CommandArgs &args, std::string &why);   // option values; null when any do
    int (*run)(const CommandArgs &args, std::ostream &out, std::ostream &err);
+   const char *const *flags = nullptr;   // options that take no value, null-terminated; null for none
 };
 
 // Prints a fault and gives the exit status for it.
@@ -162,6 +165,51 @@ static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &er
 
 static const unsigned long long MOST_STATES = 4000000000ull;   // the most states --max-states names
 
+enum { MOST_JOBS = 1024 };   // the most threads --jobs names
+
+// ---------------------------------------------------------------------------
+// ParseSize
+// in:  a number of bytes, whole, optionally followed by K, M or G (1024,
+//      1048576 or 1073741824 of them)
+// out: true and the bytes, from 1 up to 2^50, or false
+// ---------------------------------------------------------------------------
+static bool ParseSize(const std::string &text, uint64_t &bytes)
+{
+   static const struct {
+      char suffix;
+      int shift;
+   } units[] = {{'K', 10}, {'M', 20}, {'G', 30}};
+   std::string digits = text;
+   int shift = 0;
+   for (const auto &unit : units)
+      if (!text.empty() && text.back() == unit.suffix) {
+         digits.pop_back();
+         shift = unit.shift;
+      }
+   if (digits.empty() || digits.size() > 16 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+   uint64_t number = std::strtoull(digits.c_str(), nullptr, 10);
+   if (number < 1 || number > (uint64_t(1) << (50 - shift)))
+      return false;
+   bytes = number << shift;
+   return true;
+}
+
+// The REACH_ moves of every --without; each is checked first (see CheckReachOptions).
+static unsigned WithoutMoves(const CommandArgs &args)
+{
+   unsigned moves = 0;
+   auto found = args.values.find("--without");
+   if (found == args.values.end())
+      return 0;
+   for (const std::string &name : found->second) {
+      unsigned move = 0;
+      ParseReachMove(name, move);
+      moves |= move;
+   }
+   return moves;
+}
+
 static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
    ReachRequest request;
@@ -172,14 +220,31 @@ static int RunReachCommand(const CommandArgs &args, std::ostream &out, std::ostr
    request.replay = OptionOr(args, "--replay", "");
    request.picture = OptionOr(args, "--picture", "");
    request.limit = std::strtoull(OptionOr(args, "--max-states", "0").c_str(), nullptr, 10);
+   request.jobs = std::atoi(OptionOr(args, "--jobs", "0").c_str());
+   if (args.options.count("--memory"))
+      ParseSize(args.options.at("--memory"), request.memory);
+   request.without = WithoutMoves(args);
+   if (args.options.count("--sections"))
+      return RunReachSections(request, out, err);
    return RunReach(request, out, err);
+}
+
+// A whole number from 1 to most, in at most digits digits.
+static bool ParseCount(const std::string &text, size_t digits, unsigned long long most)
+{
+   unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+   return !text.empty() && text.size() <= digits && text.find_first_not_of("0123456789") == std::string::npos &&
+          value >= 1 && value <= most;
 }
 
 // ---------------------------------------------------------------------------
 // CheckReachOptions
 // A goal for reach is four whole numbers X,Y,W,H, the width and height
 // above 0; the most states a whole number from 1 to MOST_STATES, as many as
-// the store's ids can name.
+// the store's ids can name; the threads a whole number from 1 to MOST_JOBS;
+// the memory a size ParseSize reads; each --without a move. --sections
+// checks the map's own sections, so it takes none of the options that ask
+// one search for something.
 // ---------------------------------------------------------------------------
 static bool CheckReachOptions(const CommandArgs &args, std::string &why)
 {
@@ -190,15 +255,38 @@ static bool CheckReachOptions(const CommandArgs &args, std::string &why)
       return false;
    }
    auto most = args.options.find("--max-states");
-   if (most == args.options.end())
-      return true;
-   const std::string &text = most->second;
-   unsigned long long states = std::strtoull(text.c_str(), nullptr, 10);
-   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos ||
-       states < 1 || states > MOST_STATES) {
-      why = "--max-states " + text + ": the most states is a whole number from 1 to " + std::to_string(MOST_STATES);
+   if (most != args.options.end() && !ParseCount(most->second, 10, MOST_STATES)) {
+      why = "--max-states " + most->second + ": the most states is a whole number from 1 to " +
+            std::to_string(MOST_STATES);
       return false;
    }
+   auto jobs = args.options.find("--jobs");
+   if (jobs != args.options.end() && !ParseCount(jobs->second, 4, MOST_JOBS)) {
+      why = "--jobs " + jobs->second + ": the threads are a whole number from 1 to " + std::to_string(MOST_JOBS);
+      return false;
+   }
+   auto memory = args.options.find("--memory");
+   uint64_t bytes;
+   if (memory != args.options.end() && !ParseSize(memory->second, bytes)) {
+      why = "--memory " + memory->second + ": the memory is a whole number of bytes, or of K, M or G (1024, "
+            "1048576 or 1073741824 bytes), up to 1024 terabytes";
+      return false;
+   }
+   auto without = args.values.find("--without");
+   if (without != args.values.end())
+      for (const std::string &name : without->second) {
+         unsigned move;
+         if (ParseReachMove(name, move))
+            continue;
+         why = "--without " + name + ": not a move (fulljump, walljump, wallslide, dash, dashjump, duck)";
+         return false;
+      }
+   if (args.options.count("--sections"))
+      for (const char *option : {"--goal", "--replay", "--picture", "--without"})
+         if (args.options.count(option)) {
+            why = std::string("--sections checks the map's own sections: it takes no ") + option;
+            return false;
+         }
    return true;
 }
 
@@ -238,7 +326,9 @@ static const char *const NoOptions[] = {nullptr};
 static const char *const FramesOptions[] = {"--frames", nullptr};
 static const char *const LayerOptions[] = {"--back", "--collision", "--front", nullptr};
 static const char *const TilesetOptions[] = {"--tileset", "--collision-tileset", "--tiles", nullptr};
-static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "--max-states", nullptr};
+static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "--max-states", "--jobs",
+                                          "--memory", "--without", nullptr};
+static const char *const ReachFlags[] = {"--sections", nullptr};
 static const char *const MapOptions[] = {"--map", nullptr};
 
 static const AssetCommand Commands[] = {
@@ -282,18 +372,29 @@ static const AssetCommand Commands[] = {
     "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
     "  check DATA as check DATA --map FILE does. The map, whatever its name,\n"
     "  becomes the game's one level, levels/level1.map.\n", nullptr, RunBuild},
-   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--max-states N]\n"
+   {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--without MOVE]... [--sections] [--jobs N] [--memory SIZE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
-    "  .map), tick by tick, over every combination of keys. The\n"
-    "  goal is --goal X,Y,W,H in world pixels, which are Tiled's times two\n"
-    "  (Tiled's x 100 is world x 200), else the map's object named goal; reached\n"
-    "  when the feet stand in it. --replay writes the shortest way there as a\n"
-    "  replay, --picture the level as a PNG with every reachable position tinted.\n"
-    "  The search gives up once it has found N states (1 to 4000000000; by\n"
-    "  default no limit but memory). Exits 0 when the goal is reached (or none is given), 1 when it\n"
-    "  cannot be reached (naming the nearest point) or a file is at fault, 2 for\n"
-    "  a wrong command line, 3 when the search gives up first. Places are named\n"
-    "  in Tiled's pixels and cells first, world pixels beside them.\n", CheckReachOptions, RunReachCommand},
+    "  .map), tick by tick, over every combination of keys. The goal is --goal\n"
+    "  X,Y,W,H in world pixels, which are Tiled's times two (Tiled's x 100 is\n"
+    "  world x 200), else the map's object named goal; reached when the feet\n"
+    "  stand in it. --replay writes the shortest way there as a replay,\n"
+    "  --picture the level as a PNG with every reachable position tinted.\n"
+    "  --without MOVE, once for each move, searches as if it never happened:\n"
+    "  fulljump (a ground jump held past half its rise), walljump, wallslide,\n"
+    "  dash (on the ground), dashjump (off the ground or a wall) or duck.\n"
+    "  --sections checks every section of MAP whose property needs names a\n"
+    "  move: from the states the player enters it by, a way leaves it by its\n"
+    "  exit edge (property exit: right, the default, left, top or bottom), and\n"
+    "  without the move none does; one line a section.\n"
+    "  A search runs on N threads (--jobs; one a processor by default), takes\n"
+    "  at most SIZE bytes (--memory, with K, M or G; a quarter of the machine's\n"
+    "  memory by default) and gives up once it has found N states (--max-states,\n"
+    "  1 to 4000000000; by default no limit but memory). Exits 0 when the goal\n"
+    "  is reached (or none is given) or every section holds, 1 when the goal\n"
+    "  cannot be reached (naming the nearest point), a section fails or a file\n"
+    "  is at fault, 2 for a wrong command line, 3 when a search gives up first.\n"
+    "  Places are named in Tiled's pixels and cells first, world pixels beside them.\n",
+    CheckReachOptions, RunReachCommand, ReachFlags},
 };
 
 // The whole tool's usage: every subcommand's first line.
@@ -354,6 +455,15 @@ static bool TakesValue(const AssetCommand &command, const std::string &option)
    return false;
 }
 
+static bool IsFlag(const AssetCommand &command, const std::string &option)
+{
+   for (const char *const *name = command.flags; name && *name; name++) {
+      if (option == *name)
+         return true;
+   }
+   return false;
+}
+
 // ---------------------------------------------------------------------------
 // ParseCommandArgs
 // in:  the words after the subcommand's name
@@ -374,6 +484,9 @@ static bool ParseCommandArgs(const AssetCommand &command, int argc, char **argv,
             return false;
          }
          args.options[word] = argv[++i];
+         args.values[word].push_back(argv[i]);
+      } else if (IsFlag(command, word)) {
+         args.options[word] = "";
       } else if (word.size() > 1 && word[0] == '-') {
          why = "unknown option " + word;
          return false;

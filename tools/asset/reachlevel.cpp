@@ -25,6 +25,10 @@
 static const char GoalName[] = "goal";         // the name of the object that marks the goal
 static const char SectionName[] = "section";   // the class of objects that mark the sections (their name in older maps), and the property that may name one
 static const char StartName[] = "start";       // objects that mark where the game starts
+static const char NeedsName[] = "needs";       // a section's property naming the move its stretch demands
+static const char ExitName[] = "exit";         // a section's property naming the edge it is left by
+
+static const char *const ExitNames[] = {"right", "left", "top", "bottom"};   // by ReachExit
 
 using Json = nlohmann::json;
 
@@ -92,6 +96,10 @@ struct TiledObject {
    std::string name;        // its name
    std::string kind;        // its class ("type" before Tiled 1.9)
    std::string section;     // its property "section", if any
+   bool hasneeds = false;   // it has a property "needs"
+   std::string needs;       // its value
+   bool hasexit = false;    // it has a property "exit"
+   std::string exit;        // its value
    bool numbers = true;     // its position and size are numbers
    bool plain = true;       // a plain rectangle: no point, ellipse, polygon, polyline or text
    double x = 0, y = 0, w = 0, h = 0, rotation = 0;   // Tiled pixels and degrees
@@ -141,10 +149,46 @@ static bool SectionLabel(const TiledObject &object, std::string &label)
    return true;
 }
 
+const char *ReachExitName(ReachExit exit)
+{
+   return ExitNames[exit];
+}
+
+// Every move's name, for a fault that names a value that is none.
+static std::string MoveList(void)
+{
+   std::string names;
+   for (int i = 0; i < REACH_MOVES; i++)
+      names += std::string(i ? ", " : "") + ReachMoveName(1u << i);
+   return names;
+}
+
+// ---------------------------------------------------------------------------
+// SectionDemands
+// in:  a section object
+// out: "" and the move its property needs names (none without the property)
+//      and the edge its property exit names (right without it), or the
+//      fault naming the value that is neither
+// ---------------------------------------------------------------------------
+static std::string SectionDemands(const TiledObject &object, ReachMark &mark)
+{
+   if (object.hasneeds && !ParseReachMove(object.needs, mark.needs))
+      return std::string(NeedsName) + " \"" + object.needs + "\": not a move (" + MoveList() + ")";
+   if (!object.hasexit)
+      return "";
+   for (int edge = REACH_EXIT_RIGHT; edge <= REACH_EXIT_BOTTOM; edge++)
+      if (object.exit == ExitNames[edge]) {
+         mark.exit = ReachExit(edge);
+         return "";
+      }
+   return std::string(ExitName) + " \"" + object.exit + "\": not an edge (right, left, top, bottom)";
+}
+
 // ---------------------------------------------------------------------------
 // MarksFromObjects
 // The one object named goal is the goal, unless it is a section of that
-// name; each section object is a section.
+// name; each section object is a section, with the move it needs and the
+// edge it is left by.
 // ---------------------------------------------------------------------------
 static std::string MarksFromObjects(const std::vector<TiledObject> &objects, double sx, double sy,
                                     ReachMarks &marks)
@@ -166,6 +210,9 @@ static std::string MarksFromObjects(const std::vector<TiledObject> &objects, dou
          marks.goal = mark.rect;
          continue;
       }
+      fault = SectionDemands(object, mark);
+      if (!fault.empty())
+         return label + ": " + fault;
       mark.label = section;
       marks.sections.push_back(mark);
    }
@@ -184,6 +231,18 @@ static bool XmlNumber(pugi::xml_node object, const char *name, double &value)
    return end != text && *end == 0 && std::isfinite(value);
 }
 
+// A property of a TMX object: its value attribute, or the text Tiled writes
+// for a string of several lines; false when the object has no such property.
+static bool XmlProperty(pugi::xml_node element, const char *name, std::string &value)
+{
+   pugi::xml_node property = element.child("properties").find_child_by_attribute("property", "name", name);
+   if (!property)
+      return false;
+   pugi::xml_attribute attribute = property.attribute("value");
+   value = attribute ? attribute.as_string() : property.text().as_string();
+   return true;
+}
+
 // One TMX <object> as a TiledObject.
 static TiledObject XmlObject(pugi::xml_node element)
 {
@@ -191,9 +250,9 @@ static TiledObject XmlObject(pugi::xml_node element)
    object.id = element.attribute("id").as_string("?");
    object.name = element.attribute("name").as_string();
    object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
-   object.section = element.child("properties")
-                       .find_child_by_attribute("property", "name", SectionName)
-                       .attribute("value").as_string();
+   XmlProperty(element, SectionName, object.section);
+   object.hasneeds = XmlProperty(element, NeedsName, object.needs);
+   object.hasexit = XmlProperty(element, ExitName, object.exit);
    object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
                     XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
                     XmlNumber(element, "rotation", object.rotation);
@@ -265,6 +324,19 @@ static bool JsonFlag(const Json &object, const char *key)
    return found != object.end() && *found != Json(false);
 }
 
+// A property's value as a fault quotes it: a string as it stands, a number
+// or flag as JSON writes it, an array or object (of any depth) as a question
+// mark; a property without a value has "".
+static std::string JsonValue(const Json &property)
+{
+   auto found = property.find("value");
+   if (found == property.end())
+      return "";
+   if (found->is_string())
+      return found->get<std::string>();
+   return found->is_primitive() ? found->dump() : "?";
+}
+
 // One object of a JSON object layer as a TiledObject.
 static TiledObject JsonObject(const Json &element)
 {
@@ -276,9 +348,21 @@ static TiledObject JsonObject(const Json &element)
       object.kind = JsonString(element, "type");
    auto properties = element.find("properties");
    if (properties != element.end() && properties->is_array())
-      for (const Json &property : *properties)
-         if (property.is_object() && JsonString(property, "name") == SectionName)
+      for (const Json &property : *properties) {
+         if (!property.is_object())
+            continue;
+         std::string name = JsonString(property, "name");
+         if (name == SectionName)
             object.section = JsonString(property, "value");
+         if (name == NeedsName) {
+            object.hasneeds = true;
+            object.needs = JsonValue(property);
+         }
+         if (name == ExitName) {
+            object.hasexit = true;
+            object.exit = JsonValue(property);
+         }
+      }
    object.numbers = JsonNumber(element, "x", object.x) && JsonNumber(element, "y", object.y) &&
                     JsonNumber(element, "width", object.w) && JsonNumber(element, "height", object.h) &&
                     JsonNumber(element, "rotation", object.rotation);

@@ -8,10 +8,17 @@
 
 #include "asset/reach.h"
 
-// A rectangle marked on the map by a Tiled object, in world pixels.
+// The edge of a section the player leaves it by.
+enum ReachExit { REACH_EXIT_RIGHT, REACH_EXIT_LEFT, REACH_EXIT_TOP, REACH_EXIT_BOTTOM };
+
+// A rectangle marked on the map by a Tiled object, in world pixels; a
+// section may name the one move its stretch is built to demand and the edge
+// it is left by (its properties needs and exit).
 struct ReachMark {
-   std::string label;   // a section's name; empty for the goal
-   ReachRect rect;      // world pixels
+   std::string label;                  // a section's name; empty for the goal
+   ReachRect rect;                     // world pixels
+   unsigned needs = 0;                 // the REACH_ move the stretch cannot be passed without; 0 none
+   ReachExit exit = REACH_EXIT_RIGHT;  // the edge its way through leaves by
 };
 
 // A point marked on the map by a Tiled object, in world pixels: Tiled's
@@ -35,3 +42,4 @@ std::string ReadTiledMarks(const char *path, ReachMarks &marks);    // The goal,
 std::string ReadTiledStarts(const char *path, std::vector<MarkedPoint> &starts);  // Only the objects named start, whatever the others hold; "" or the fault, one printable line
 std::string LoadReachPictures(const char *mappath);                  // Fill TileBay and background from the pictures beside the map; "" or the fault, printable
 bool ParseReachRect(const std::string &text, ReachRect &rect);      // "X,Y,W,H" in world pixels, W and H above 0
+const char *ReachExitName(ReachExit exit);                           // "right", "left", "top" or "bottom"
