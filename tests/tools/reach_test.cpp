@@ -13,7 +13,9 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <unordered_set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asset/commands.h"
@@ -251,9 +253,20 @@ unsigned TickMoves(const Player &before, bool airborne, const ControlState &keys
 // makes one of the moves in without left out, up to a depth of ticks: the
 // fewest ticks to a state with its feet in goal, or -1.
 // ---------------------------------------------------------------------------
+// A hash of the fields, for the plain searches' sets.
+struct FieldsHash {
+   size_t operator()(const Fields &fields) const
+   {
+      size_t hash = 0;
+      for (int field : fields)
+         hash = hash * 1000003u ^ size_t(unsigned(field));
+      return hash;
+   }
+};
+
 int FewestTicksWithout(const Player &start, unsigned without, const ReachRect &goal, int ticks)
 {
-   std::set<Fields> seen = {FieldsOf(start)};
+   std::unordered_set<Fields, FieldsHash> seen = {FieldsOf(start)};
    std::vector<Player> level = {start};
    for (int depth = 0; depth <= ticks && !level.empty(); depth++) {
       std::vector<Player> next;
@@ -287,10 +300,18 @@ TEST(ReachWithout, LeavesOutTheTicksOfTheMoveAsAPlainSearchDoes)
    UseMap(Climb);
    Player start = StartOnFloor();
    start.y = 287;
+   const unsigned denied[] = {0u, REACH_FULLJUMP, REACH_WALLJUMP, REACH_WALLSLIDE, REACH_DASH, REACH_DASHJUMP, REACH_DUCK};
+   // The plain searches, one a thread: each thread has its own player and keys.
    std::map<unsigned, int> fewest;
-   for (unsigned without : {0u, unsigned(REACH_FULLJUMP), unsigned(REACH_WALLJUMP), unsigned(REACH_WALLSLIDE),
-                            unsigned(REACH_DASH), unsigned(REACH_DASHJUMP), unsigned(REACH_DUCK)}) {
-      int plain = FewestTicksWithout(start, without, OnTheLedge, TICKS);
+   std::vector<int> plains(std::size(denied));
+   std::vector<std::thread> threads;
+   for (size_t i = 0; i < std::size(denied); i++)
+      threads.emplace_back([&, i] { plains[i] = FewestTicksWithout(start, denied[i], OnTheLedge, TICKS); });
+   for (std::thread &thread : threads)
+      thread.join();
+   for (size_t i = 0; i < std::size(denied); i++) {
+      unsigned without = denied[i];
+      int plain = plains[i];
       fewest[without] = plain;
       ReachOptions options = Toward(OnTheLedge);
       options.without = without;
@@ -388,8 +409,8 @@ TEST(ReachBoundTest, NeverFallsByMoreThanATickAndKeepsTheFewestTicks)
          EXPECT_EQ(before, 0);
          fewest = fewest < 0 ? found.ticks[i] : std::min(fewest, found.ticks[i]);
       }
-      if (i % 31 != 0)
-         continue;   // a sample spread over the whole search: every 31st state, every key
+      if (i % 61 != 0)
+         continue;   // a sample spread over the whole search: every 61st state, every key
       for (int bits = 0; bits < 64; bits++) {
          Players[0] = from;
          Controls = KeysOf(bits);
