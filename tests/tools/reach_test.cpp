@@ -156,6 +156,7 @@ TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
    EXPECT_GT(plain.size(), 1000u) << "a fixture with room to jump, dash and slide";
    ASSERT_GT(fewest, 0) << "the fixture's block must be reachable";
 
+   std::vector<ReachPoint> firstway;   // the way the first run finds: any number of threads finds the same
    for (int jobs : {1, 3}) {
       ReachOptions options;
       options.ticks = TICKS;
@@ -170,6 +171,12 @@ TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
       ASSERT_EQ(goal.outcome, REACH_REACHED);
       EXPECT_EQ(goal.ticks, fewest);
       EXPECT_EQ(int(ReachWayKeys(goal, goal.reached).size()), fewest);
+      std::vector<ReachPoint> way = ReachWayPoints(goal, goal.reached);
+      if (firstway.empty())
+         firstway = way;
+      ASSERT_EQ(way.size(), firstway.size());
+      for (size_t i = 0; i < way.size(); i++)
+         EXPECT_TRUE(way[i].x == firstway[i].x && way[i].y == firstway[i].y) << jobs << " threads, tick " << i;
    }
 }
 
