@@ -440,6 +440,32 @@ TEST(ReachBoundTest, NeverFallsByMoreThanATickAndKeepsTheFewestTicks)
    EXPECT_LT(toward.explored, all.explored);
 }
 
+// The states a watched stretch is entered by come from both its sides, or,
+// with the region past its right edge set beyond, from its left alone.
+TEST(ReachWatchTest, EntriesFromBeyondTheExitAreLeftOut)
+{
+   StartHeadless();
+   UseMap({"##################", "#................#", "#................#", "#................#",
+           "##################"});
+   Player start = StartOnFloor();
+   const ReachRect stretch = {192, 0, 192, 160}, past = {384, 0, 1 << 20, 160};
+   for (bool beyond : {false, true}) {
+      ReachOptions options;
+      options.watch.push_back(ReachWatch{stretch, beyond, past});
+      ReachSearch search;
+      SearchToEnd(search, start, options);
+      ASSERT_EQ(search.outcome, REACH_EXHAUSTED);
+      ASSERT_EQ(search.entries.size(), 1u);
+      int left = 0, right = 0;
+      for (const Player &entry : search.entries[0]) {
+         EXPECT_TRUE(InsideRect(stretch, entry.x, entry.y));
+         (entry.x < stretch.x + stretch.w / 2 ? left : right)++;
+      }
+      EXPECT_GT(left, 0);
+      EXPECT_EQ(right > 0, !beyond) << (beyond ? "with" : "without") << " the region beyond";
+   }
+}
+
 TEST(ReachRect, ParsesFourWholeNumbersWithASize)
 {
    struct Case {

@@ -497,7 +497,7 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
    bool airborne = InAir(0) == -1;
    bool rightwall = airborne && TouchingWall(0, 1) == -1;
    unsigned without = search.options.without;
-   const std::vector<ReachRect> &watch = search.options.watch;
+   const std::vector<ReachWatch> &watch = search.options.watch;
    size_t first = out.size();
    for (int i = 0; i < REACH_KEY_COMBINATIONS; i++) {
       int combination = ReachKeyOrder[i];
@@ -520,7 +520,8 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
       if (j < out.size())
          continue;
       for (size_t k = 0; k < watch.size(); k++)
-         if (InsideRect(watch[k], p.x, p.y) && !InsideRect(watch[k], before.x, before.y))
+         if (InsideRect(watch[k].rect, p.x, p.y) && !InsideRect(watch[k].rect, before.x, before.y) &&
+             !(watch[k].hasbeyond && InsideRect(watch[k].beyond, before.x, before.y)))
             chunk.entries.push_back({int(k), key});
       // A successor this thread gave lately by a way no longer reaches the
       // merge before this one, so this one would change nothing.
@@ -606,7 +607,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
       PackState(start, key);
       scratch.push_back({key, 0, 0, 1});
       for (size_t k = 0; k < o.watch.size(); k++)
-         if (InsideRect(o.watch[k], start.x, start.y))
+         if (InsideRect(o.watch[k].rect, start.x, start.y))
             store.entries[k].push_back(key);
    }
    SortByShard(chunk, scratch);
