@@ -1,31 +1,89 @@
 // The reach search: states a second from the built-in level's start, and the
-// whole search until the goal, set beside the hand-recorded play-through.
+// whole level to its goal by the best-first search and by the breadth-first
+// search it is judged by, each in a child process of its own so that its
+// peak memory is its own; then the level four times as wide, best first
+// alone (breadth first it takes minutes and gigabytes there).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "asset/reach.h"
 #include "asset/reachlevel.h"
 #include "asset/tmx.h"
 #include "bench.h"
 #include "level/map.h"
+#include "reach_breadth.h"
 
 namespace {
 
-enum { STATES_PER_ITERATION = 1 << 20 };   // states expanded in one iteration of reach/states
+enum {
+   STATES_PER_ITERATION = 1 << 20,   // states expanded in one iteration of reach/states
+   WIDE_COPIES = 4,                  // copies of the level side by side in the wide map
+   BREADTH_BUDGET = 1 << 16          // states the breadth-first search expands between checks
+};
 
-MapFile LevelMap;          // the built-in level as its Tiled source holds it
+MapFile LevelMap;       // the built-in level as its Tiled source holds it
 ReachMarks LevelMarks;  // its goal and sections
+MapFile WideMap;        // LevelMap's columns WIDE_COPIES times over, side by side
+ReachRect WideGoal;     // the level's goal moved into the last copy
 
-// The level from its Tiled source, in place of the grid the other benchmarks
-// use; slot 0 as start-up places it.
-Player StartLevelMap(void)
+// The map in place of the grid the other benchmarks use; slot 0 as start-up
+// places it.
+Player StartMap(MapFile &map)
 {
-   UseGrid(Grid{LevelMap.width, LevelMap.height, LevelMap.entity.data(), LevelMap.slope.data(),
-                LevelMap.foreground.data()});
+   UseGrid(Grid{map.width, map.height, map.entity.data(), map.slope.data(), map.foreground.data()});
    StartLevel();
    return Players[0];
+}
+
+// The level from its Tiled source.
+Player StartLevelMap(void)
+{
+   return StartMap(LevelMap);
+}
+
+// One layer of map, its rows each repeated copies times.
+std::vector<unsigned char> WidenLayer(const std::vector<unsigned char> &layer, int width, int height, int copies)
+{
+   std::vector<unsigned char> wide;
+   wide.reserve(layer.size() * size_t(copies));
+   for (int y = 0; y < height; y++)
+      for (int k = 0; k < copies; k++)
+         wide.insert(wide.end(), layer.begin() + ptrdiff_t(y) * width, layer.begin() + ptrdiff_t(y + 1) * width);
+   return wide;
+}
+
+// ---------------------------------------------------------------------------
+// MakeWideLevel
+// in:  the level and its goal
+// out: WideMap, the level's columns WIDE_COPIES times side by side, and
+//      WideGoal, the goal as far into the last copy as it lies in the level;
+//      false when a layer is not of the map's size
+// ---------------------------------------------------------------------------
+bool MakeWideLevel(void)
+{
+   size_t cells = size_t(LevelMap.width) * size_t(LevelMap.height);
+   if (LevelMap.entity.size() != cells || LevelMap.slope.size() != cells || LevelMap.foreground.size() != cells)
+      return false;
+   WideMap.width = LevelMap.width * WIDE_COPIES;
+   WideMap.height = LevelMap.height;
+   WideMap.entity = WidenLayer(LevelMap.entity, LevelMap.width, LevelMap.height, WIDE_COPIES);
+   WideMap.slope = WidenLayer(LevelMap.slope, LevelMap.width, LevelMap.height, WIDE_COPIES);
+   WideMap.foreground = WidenLayer(LevelMap.foreground, LevelMap.width, LevelMap.height, WIDE_COPIES);
+   WideGoal = LevelMarks.goal;
+   WideGoal.x += (WIDE_COPIES - 1) * LevelMap.width * TILE_SIZE;
+   return true;
 }
 
 // The first million states or so from the start, found afresh each time.
@@ -48,33 +106,195 @@ void States(benchmark::State &state)
 }
 
 // ---------------------------------------------------------------------------
+// Whole searches in child processes
+// ---------------------------------------------------------------------------
+
+// What a child sends its parent about its search; plain bytes down a pipe.
+struct ChildReport {
+   double wall;          // seconds the search took, as the child's clock saw it
+   uint64_t explored;    // states explored
+   int ticks;            // ticks of the way to the goal; -1 when not reached
+   char error[200];      // why the search did not start or broke; "" when it ran
+};
+
+// A child's report with what its parent measured of it.
+struct ChildSearch {
+   ChildReport report;   // as the child sent it
+   double cpu;           // processor seconds of every thread of the child, wait4's
+   double peak;          // bytes: the child's peak resident memory less the parent's at fork time
+   std::string fault;    // the child did not report (killed, crashed); "" when it did
+};
+
+// This process's resident memory now, in bytes, from /proc/self/status; 0
+// when it cannot be read.
+double ResidentBytes(void)
+{
+   std::ifstream status("/proc/self/status");
+   std::string line;
+   while (std::getline(status, line))
+      if (line.compare(0, 6, "VmRSS:") == 0)
+         return std::atof(line.c_str() + 6) * 1024;   // the file gives kB
+   return 0;
+}
+
+double Seconds(const timeval &time)
+{
+   return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
+}
+
+// ---------------------------------------------------------------------------
+// SearchInChild
+// in:  a search to run, as a function that fills a report
+// out: the report of a forked child that ran it and left without tidying up,
+//      its processor time and its peak resident memory over what it started
+//      with (the benchmark program's own pages, which it shares)
+// ---------------------------------------------------------------------------
+ChildSearch SearchInChild(const std::function<void(ChildReport &)> &search)
+{
+   ChildSearch result = {};
+   int ends[2];
+   if (pipe(ends) != 0) {
+      result.fault = "no pipe to a child";
+      return result;
+   }
+   std::fflush(stderr);
+   double resident = ResidentBytes();
+   pid_t child = fork();
+   if (child == 0) {
+      close(ends[0]);
+      ChildReport report = {};
+      search(report);
+      ssize_t written = write(ends[1], &report, sizeof report);
+      _exit(written == ssize_t(sizeof report) ? 0 : 1);   // no destructors, no atexit: the tables go with the process
+   }
+   close(ends[1]);
+   if (child < 0) {
+      close(ends[0]);
+      result.fault = "no child process";
+      return result;
+   }
+   size_t got = 0;
+   char *into = reinterpret_cast<char *>(&result.report);
+   for (ssize_t n; got < sizeof result.report && (n = read(ends[0], into + got, sizeof result.report - got)) > 0;)
+      got += size_t(n);
+   close(ends[0]);
+   int status = 0;
+   rusage usage = {};
+   wait4(child, &status, 0, &usage);
+   result.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+   // ru_maxrss is in kB. The child starts a few megabytes under the parent's
+   // figure, since it maps the program's files afresh as it touches them, so
+   // a search is counted at most that much short.
+   result.peak = double(usage.ru_maxrss) * 1024 - resident;
+   if (got != sizeof result.report)
+      result.fault = WIFSIGNALED(status) ? "the child was killed by signal " + std::to_string(WTERMSIG(status))
+                                         : "the child ended without a report";
+   return result;
+}
+
+void SetError(ChildReport &report, const std::string &error)
+{
+   std::snprintf(report.error, sizeof report.error, "%s", error.c_str());
+}
+
+// The best-first search from start to goal on the map installed.
+void SearchBestFirst(const Player &start, const ReachRect &goal, ChildReport &report)
+{
+   ReachSearch search;
+   ReachOptions options;
+   options.hasgoal = true;
+   options.goal = goal;
+   std::string error = StartReachSearch(search, {start}, options);
+   if (!error.empty())
+      return SetError(report, error);
+   auto begun = std::chrono::steady_clock::now();
+   RunReachSearch(search);
+   report.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+   report.explored = search.explored;
+   report.ticks = search.outcome == REACH_REACHED ? search.ticks : -1;
+   if (search.outcome == REACH_GAVE_UP)
+      SetError(report, "gave up at its limit of " + search.limit);
+   else if (!search.error.empty())
+      SetError(report, search.error);
+}
+
+// The breadth-first search from start to goal on the map installed, with no
+// limit of states but its 32-bit links.
+void SearchBreadthFirst(const Player &start, const ReachRect &goal, ChildReport &report)
+{
+   BreadthSearch search;
+   std::string error = StartBreadthSearch(search, start, &goal, UINT32_MAX);
+   if (!error.empty())
+      return SetError(report, error);
+   auto begun = std::chrono::steady_clock::now();
+   while (StepBreadthSearch(search, BREADTH_BUDGET))
+      ;
+   report.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+   report.explored = search.next;
+   report.ticks = search.reached == REACH_NO_STATE ? -1 : int(BreadthWay(search, size_t(search.reached)).size()) - 1;
+   if (search.full)
+      SetError(report, "gave up at its limit of " + std::to_string(search.limit) + " states");
+   else if (!search.error.empty())
+      SetError(report, search.error);
+}
+
+// One row of the table on stderr, and the figures of the summary under
+// "reach/<name> ...".
+void ReportRow(const char *name, const char *what, const ChildSearch &run)
+{
+   const ChildReport &r = run.report;
+   if (!run.fault.empty() || r.error[0]) {
+      std::fprintf(stderr, "    %-32s FAILED: %s\n", what, run.fault.empty() ? r.error : run.fault.c_str());
+      return;
+   }
+   std::fprintf(stderr, "    %-32s %8.2f s %8.2f s %14" PRIu64 " %6d %9.0f MB\n", what, r.wall, run.cpu,
+                r.explored, r.ticks, run.peak / 1e6);
+   std::string prefix = std::string("reach/") + name + " ";
+   Figures[prefix + "wall"] = r.wall;
+   Figures[prefix + "cpu"] = run.cpu;
+   Figures[prefix + "states"] = double(r.explored);
+   Figures[prefix + "ticks"] = double(r.ticks);
+   Figures[prefix + "peak"] = run.peak;
+}
+
+// ---------------------------------------------------------------------------
 // WholeLevel
-// The search of the whole level until it finds the goal, once; the ticks of
-// its way there beside those of the recorded play-through.
+// Both searches over the whole level until they find the goal, then the
+// best-first search over the wide level, each once in a child; a table of
+// the three, the best-first search's speed and memory beside the
+// breadth-first search's, and whether the two found ways of the same length.
 // ---------------------------------------------------------------------------
 void WholeLevel(benchmark::State &state)
 {
-   Player start = StartLevelMap();
-   const Replay &recorded = LevelReplay();
    for (auto _ : state) {
-      ReachSearch search;
-      ReachOptions options;
-      options.hasgoal = true;
-      options.goal = LevelMarks.goal;
-      StartReachSearch(search, {start}, options);
-      auto begun = std::chrono::steady_clock::now();
-      RunReachSearch(search);
-      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-      long ticks = search.outcome == REACH_REACHED ? search.ticks : -1;
-      const char *verdict = ticks < 0 ? "GOAL NOT REACHED"
-                            : ticks > long(recorded.ticks.size()) ? "goal reached, LONGER than the recorded way"
-                                                                  : "goal reached";
-      std::fprintf(stderr, "  reach/level: %s in %ld ticks (the recorded play-through: %zu), %llu states explored, "
-                   "%.1f s, %.2f GB of tables\n",
-                   verdict, ticks, recorded.ticks.size(), (unsigned long long)search.explored,
-                   seconds, double(search.progress.bytes) / 1e9);
-      state.counters["states"] = double(search.explored);
-      state.counters["ticks"] = double(ticks);
+      Player start = StartLevelMap();
+      ReachRect goal = LevelMarks.goal;
+      ChildSearch breadth = SearchInChild([&](ChildReport &r) { SearchBreadthFirst(start, goal, r); });
+      ChildSearch best = SearchInChild([&](ChildReport &r) { SearchBestFirst(start, goal, r); });
+      Player widestart = StartMap(WideMap);
+      ChildSearch wide = SearchInChild([&](ChildReport &r) { SearchBestFirst(widestart, WideGoal, r); });
+      StartLevelMap();
+
+      std::fprintf(stderr, "  reach/level: each search to the goal in a child process of its own\n");
+      std::fprintf(stderr, "    %-32s %10s %10s %14s %6s %12s\n", "search", "wall", "cpu", "states explored",
+                   "ticks", "peak memory");
+      ReportRow("breadth", "breadth-first, the level", breadth);
+      ReportRow("best", "best-first, the level", best);
+      ReportRow("wide", "best-first, the level 4x wide", wide);
+      bool both = breadth.fault.empty() && !breadth.report.error[0] && best.fault.empty() && !best.report.error[0];
+      if (both && best.report.wall > 0 && breadth.peak > 0) {
+         std::fprintf(stderr, "    speed-up %.1f x (wall time)\n", breadth.report.wall / best.report.wall);
+         std::fprintf(stderr, "    memory %.0f %% of the breadth-first search's (peak resident)\n",
+                      100 * best.peak / breadth.peak);
+      }
+      if (both && breadth.report.ticks == best.report.ticks && best.report.ticks >= 0)
+         std::fprintf(stderr, "    ticks agree: %d (the recorded play-through: %zu)\n", best.report.ticks,
+                      LevelReplay().ticks.size());
+      else if (both)
+         std::fprintf(stderr, "    !!! TICKS DISAGREE: breadth-first %d, best-first %d !!!\n", breadth.report.ticks,
+                      best.report.ticks);
+      Figures["reach/agree"] = both && breadth.report.ticks == best.report.ticks && best.report.ticks >= 0;
+      state.counters["ticks"] = double(best.report.ticks);
    }
 }
 
@@ -85,6 +305,8 @@ void RegisterReachBenchmarks(void)
       error = ReadTiledMarks(SourcePath("assets/level1.tmx").c_str(), LevelMarks);
    if (error.empty() && !LevelMarks.hasgoal)
       error = "assets/level1.tmx: no object named goal";
+   if (error.empty() && !MakeWideLevel())
+      error = "assets/level1.tmx: a layer not of the map's size";
    if (!error.empty()) {
       std::fprintf(stderr, "reach: %s\n", error.c_str());
       return;

@@ -146,13 +146,49 @@ void PrintCpu(void)
                     Ratio(game / minimal) + "x", Met(game / minimal <= CPU_GOAL)});
 }
 
+// ---------------------------------------------------------------------------
+// PrintReach
+// The whole searches to the goal, each measured in a child process of its
+// own, and how the best-first search stands to the breadth-first one on the
+// level. reach/level's own median is only its parent's waiting, so these
+// figures take its place.
+// ---------------------------------------------------------------------------
+void PrintReach(void)
+{
+   const char *rows[][2] = {{"breadth", "breadth-first, the level"},
+                            {"best", "best-first, the level"},
+                            {"wide", "best-first, the level 4x wide"}};
+   if (!Figures.count("reach/agree"))
+      return;
+   std::printf("| reach search to the goal | wall | processor | states explored | ticks | peak memory |\n");
+   std::printf("|---|---:|---:|---:|---:|---:|\n");
+   for (const auto &row : rows) {
+      std::string name = std::string("reach/") + row[0] + " ";
+      if (!Figures.count(name + "wall")) {
+         std::printf("| %s | failed | | | | |\n", row[1]);
+         continue;
+      }
+      std::printf("| %s | %.2f s | %.2f s | %.0f | %.0f | %.0f MB |\n", row[1], Figures[name + "wall"],
+                  Figures[name + "cpu"], Figures[name + "states"], Figures[name + "ticks"],
+                  Figures[name + "peak"] / 1e6);
+   }
+   std::printf("\n");
+   if (Figures.count("reach/breadth wall") && Figures.count("reach/best wall") && Figures["reach/best wall"] > 0 &&
+       Figures["reach/breadth peak"] > 0)
+      std::printf("best-first against breadth-first on the level: speed-up %.1f x, memory %.0f %% of the "
+                  "breadth-first search's, %s\n\n",
+                  Figures["reach/breadth wall"] / Figures["reach/best wall"],
+                  100 * Figures["reach/best peak"] / Figures["reach/breadth peak"],
+                  Figures["reach/agree"] != 0 ? "the same ticks" : "THE TICKS DISAGREE");
+}
+
 // Benchmarks the sections above do not show, by name, with their counters.
 void PrintOthers(void)
 {
    bool any = false;
    for (const auto &m : Medians) {
       if (m.first.rfind("frame/", 0) == 0 || m.first.rfind("tick/", 0) == 0 ||
-          m.first.rfind("load/", 0) == 0)
+          m.first.rfind("load/", 0) == 0 || (m.first == "reach/level" && Figures.count("reach/agree")))
          continue;
       if (!any)
          std::printf("| other benchmarks | median | counters |\n|---|---:|---|\n");
@@ -178,6 +214,7 @@ void PrintSummary(void)
    PrintTicks();
    PrintLoads();
    PrintCpu();
+   PrintReach();
    PrintOthers();
    if (Goals.empty())
       return;

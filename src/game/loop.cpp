@@ -18,8 +18,6 @@
 #include "runtime/platform.h"
 #include "sprites/animation.h"
 
-enum { TICKS_PER_SECOND = 60 };
-
 std::atomic<unsigned> aspeed{0};
 unsigned gspeed = 0;
 

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+enum { TICKS_PER_SECOND = 60 };   // logic ticks a second: the timer's rate, and the game's pace
+
 // -------------------------
 // Tick counters.
 extern std::atomic<unsigned> aspeed;     // timer ticks since start-up; frame_control (timer thread) counts it

@@ -17,3 +17,4 @@ int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identit
 std::string WorkingDirectory(void);                   // The working directory, for faults
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
 uint64_t MachineMemory(void);                         // Bytes of the machine's physical memory (4 GiB when it cannot be told)
+void GiveBackLargeBlocks(void);                       // From now on every large block freed goes back to the system, not to a heap that keeps it

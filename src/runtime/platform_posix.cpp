@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,14 @@ std::string WorkingDirectory(void)
 // A program started from a terminal or a desktop launcher has stderr.
 void ShowFaultLine(const std::string &)
 {
+}
+
+// The C library's heap otherwise raises its threshold for blocks of their
+// own mapping as large blocks come and go, and then keeps freed ones: a
+// search that grows thousands of tables would hold a fifth more than it uses.
+void GiveBackLargeBlocks(void)
+{
+   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
 uint64_t MachineMemory(void)

@@ -130,6 +130,12 @@ void ShowFaultLine(const std::string &line)
       MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
+// The system's heap already takes large blocks from the system and gives
+// them back when they are freed.
+void GiveBackLargeBlocks(void)
+{
+}
+
 uint64_t MachineMemory(void)
 {
    MEMORYSTATUSEX status;

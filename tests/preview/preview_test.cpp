@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "level/map.h"
 #include "level/tiles.h"
 #include "players/player.h"
+#include "preview/clearcheck.h"
 #include "preview/install.h"
 #include "preview/keys.h"
 #include "preview/overlay.h"
@@ -261,6 +263,35 @@ TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
    }
    EXPECT_NE(Preview.warnings[0].find("overlaps a solid cell"), std::string::npos);
    EXPECT_NE(Preview.warnings[1].find("object 1 (\"start\") is at Tiled (200, 120)"), std::string::npos);
+}
+
+// The goal the clear check searches toward is the map's object named goal,
+// in world pixels; a map without one has none, and a broken save leaves the
+// goal of the last good load, the level that stays installed.
+TEST_F(PreviewReload, KnowsTheGoalOfTheLevelInstalledLast)
+{
+   const ReachRect goal = {4480, 576, 32, 96};   // Tiled (2240, 288, 16 x 48)
+   auto expect = [](bool marked, const ReachRect &rect) {
+      EXPECT_EQ(Preview.goal.fault, "");
+      EXPECT_EQ(Preview.goal.marked, marked);
+      EXPECT_EQ(std::vector<int>({Preview.goal.rect.x, Preview.goal.rect.y, Preview.goal.rect.w, Preview.goal.rect.h}),
+                std::vector<int>({rect.x, rect.y, rect.w, rect.h}));
+   };
+   expect(true, goal);
+   std::ifstream in(map);
+   std::string text((std::istreambuf_iterator<char>(in)), {}), unmarked = text;
+   size_t object = unmarked.find("name=\"goal\" x=");
+   ASSERT_NE(object, std::string::npos);
+   unmarked.replace(object, 11, "name=\"gaol\"");
+   WriteText(map, unmarked);
+   ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   expect(false, {});
+   WriteText(map, text);
+   ASSERT_TRUE(LoadSources().empty()) << Preview.fault;
+   expect(true, goal);
+   WriteText(map, text.substr(0, 400));
+   ASSERT_FALSE(LoadSources().empty());
+   expect(true, goal);
 }
 
 // Each broken save leaves the engine as the last good load made it, and the
@@ -664,4 +695,93 @@ TEST(PreviewReach, MarksWherePlayerCanStandAndNothingInsideTheFloor)
    StopReachOverlay();
    EXPECT_FALSE(Reach.on);
    EXPECT_FALSE(ReachMarked(320, 240));
+}
+
+// ---------------------------------------------------------------------------
+// The clear check: a room with a floor, the game's start in it and a goal
+// on the floor to its right, searched until the verdict is known.
+// ---------------------------------------------------------------------------
+static void UseGoalRoom(bool walled)
+{
+   std::vector<std::string> rows(16, "#......................#");
+   rows[9] = rows[10] = std::string(24, '#');
+   for (int row = 0; walled && row < 9; row++)
+      rows[size_t(row)][14] = '#';   // from the map's top to the floor: nothing passes
+   UseMap(rows);
+}
+
+static const ReachRect RoomGoal = {576, 256, 32, 32};   // cell (18, 8), on the floor
+
+static std::string CheckToTheEnd(const MarkedGoal &goal, const ReachOptions &options)
+{
+   StartClearCheck(goal, options);
+   while (!StepClearCheck())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+   return DescribeClearCheck();
+}
+
+TEST(PreviewClearCheck, TellsWhetherTheLevelCanBeFinishedFromTheGamesStart)
+{
+   StartHeadless();
+   SetupPlayerInfo();
+   ReachOptions few = PreviewSearchOptions();
+   few.maxstates = 50;
+   struct Case {
+      const char *name;
+      bool walled;
+      MarkedGoal goal;
+      ReachOptions options;
+      const char *line;   // a regular expression of the whole line
+   };
+   const Case cases[] = {
+      {"reachable", false, {true, RoomGoal, ""}, PreviewSearchOptions(),
+       "can be finished: ([0-9]+) ticks \\(([0-9]+)\\.([0-9]) s of play\\)"},
+      {"walled off", true, {true, RoomGoal, ""}, PreviewSearchOptions(),
+       "cannot be finished: nearest point 72\\.0 px from the goal"},
+      {"no goal", false, {false, {}, ""}, PreviewSearchOptions(), "can be finished: no goal marked"},
+      {"objects unreadable", false, {false, {}, "room.tmx: object 3: no width"}, PreviewSearchOptions(),
+       "cannot tell: room\\.tmx: object 3: no width"},
+      {"too few states", false, {true, RoomGoal, ""}, few,
+       "cannot tell: the check gave up at its limit of 50 states"},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      UseGoalRoom(c.walled);
+      Players[0] = Player();
+      Players[0].x = 100;   // the preview's player, wherever it went
+      std::smatch match;
+      std::string line = CheckToTheEnd(c.goal, c.options);
+      ASSERT_TRUE(std::regex_match(line, match, std::regex(c.line))) << line;
+      EXPECT_EQ(Players[0].x, 100);   // the check starts where the game starts, on a player of its own
+      if (match.size() == 4) {   // the seconds are the ticks at 60 a second, to a tenth
+         int ticks = std::stoi(match[1]), tenths = std::stoi(match[2]) * 10 + std::stoi(match[3]);
+         EXPECT_GT(ticks, 0);
+         EXPECT_EQ(ticks, Check.search->ticks);
+         EXPECT_EQ(tenths, (ticks * 10 + 30) / 60);
+      }
+      std::string told = ReportClearCheck();
+      EXPECT_EQ(told.rfind(line, 0), 0u) << told;   // stdout says the same, and where the nearest point is
+      if (c.walled) {
+         EXPECT_NE(told.find("72.0 Tiled pixels (144.0 world pixels) from the goal"), std::string::npos) << told;
+      }
+   }
+   StopClearCheck();
+   EXPECT_EQ(DescribeClearCheck(), "");
+}
+
+// Until its verdict is taken the line tells how far the search has come;
+// a check stopped halfway, as a save stops it, says nothing more.
+TEST(PreviewClearCheck, SaysHowFarItHasComeUntilItIsDoneAndStopsWhenAsked)
+{
+   StartHeadless();
+   SetupPlayerInfo();
+   UseGoalRoom(false);
+   StartClearCheck({true, RoomGoal, ""}, PreviewSearchOptions());
+   EXPECT_TRUE(std::regex_match(DescribeClearCheck(), std::regex("checking: no way shorter than [0-9]+ ticks yet")))
+      << DescribeClearCheck();
+   StopClearCheck();
+   EXPECT_FALSE(Check.on);
+   EXPECT_EQ(DescribeClearCheck(), "");
+   EXPECT_EQ(CheckToTheEnd({true, RoomGoal, ""}, PreviewSearchOptions()).rfind("can be finished: ", 0), 0u);
+   StopClearCheck();
 }

@@ -13,7 +13,9 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <unordered_set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asset/commands.h"
@@ -21,6 +23,7 @@
 #include "asset/pcx.h"
 #include "asset/png.h"
 #include "asset/reach.h"
+#include "asset/reachbound.h"
 #include "asset/reachlevel.h"
 #include "asset/reachpicture.h"
 #include "asset/reachrun.h"
@@ -153,6 +156,7 @@ TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
    EXPECT_GT(plain.size(), 1000u) << "a fixture with room to jump, dash and slide";
    ASSERT_GT(fewest, 0) << "the fixture's block must be reachable";
 
+   std::vector<ReachPoint> firstway;   // the way the first run finds: any number of threads finds the same
    for (int jobs : {1, 3}) {
       ReachOptions options;
       options.ticks = TICKS;
@@ -167,6 +171,12 @@ TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
       ASSERT_EQ(goal.outcome, REACH_REACHED);
       EXPECT_EQ(goal.ticks, fewest);
       EXPECT_EQ(int(ReachWayKeys(goal, goal.reached).size()), fewest);
+      std::vector<ReachPoint> way = ReachWayPoints(goal, goal.reached);
+      if (firstway.empty())
+         firstway = way;
+      ASSERT_EQ(way.size(), firstway.size());
+      for (size_t i = 0; i < way.size(); i++)
+         EXPECT_TRUE(way[i].x == firstway[i].x && way[i].y == firstway[i].y) << jobs << " threads, tick " << i;
    }
 }
 
@@ -250,9 +260,20 @@ unsigned TickMoves(const Player &before, bool airborne, const ControlState &keys
 // makes one of the moves in without left out, up to a depth of ticks: the
 // fewest ticks to a state with its feet in goal, or -1.
 // ---------------------------------------------------------------------------
+// A hash of the fields, for the plain searches' sets.
+struct FieldsHash {
+   size_t operator()(const Fields &fields) const
+   {
+      size_t hash = 0;
+      for (int field : fields)
+         hash = hash * 1000003u ^ size_t(unsigned(field));
+      return hash;
+   }
+};
+
 int FewestTicksWithout(const Player &start, unsigned without, const ReachRect &goal, int ticks)
 {
-   std::set<Fields> seen = {FieldsOf(start)};
+   std::unordered_set<Fields, FieldsHash> seen = {FieldsOf(start)};
    std::vector<Player> level = {start};
    for (int depth = 0; depth <= ticks && !level.empty(); depth++) {
       std::vector<Player> next;
@@ -286,10 +307,18 @@ TEST(ReachWithout, LeavesOutTheTicksOfTheMoveAsAPlainSearchDoes)
    UseMap(Climb);
    Player start = StartOnFloor();
    start.y = 287;
+   const unsigned denied[] = {0u, REACH_FULLJUMP, REACH_WALLJUMP, REACH_WALLSLIDE, REACH_DASH, REACH_DASHJUMP, REACH_DUCK};
+   // The plain searches, one a thread: each thread has its own player and keys.
    std::map<unsigned, int> fewest;
-   for (unsigned without : {0u, unsigned(REACH_FULLJUMP), unsigned(REACH_WALLJUMP), unsigned(REACH_WALLSLIDE),
-                            unsigned(REACH_DASH), unsigned(REACH_DASHJUMP), unsigned(REACH_DUCK)}) {
-      int plain = FewestTicksWithout(start, without, OnTheLedge, TICKS);
+   std::vector<int> plains(std::size(denied));
+   std::vector<std::thread> threads;
+   for (size_t i = 0; i < std::size(denied); i++)
+      threads.emplace_back([&, i] { plains[i] = FewestTicksWithout(start, denied[i], OnTheLedge, TICKS); });
+   for (std::thread &thread : threads)
+      thread.join();
+   for (size_t i = 0; i < std::size(denied); i++) {
+      unsigned without = denied[i];
+      int plain = plains[i];
       fewest[without] = plain;
       ReachOptions options = Toward(OnTheLedge);
       options.without = without;
@@ -326,6 +355,115 @@ TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
    odd = StartOnFloor();
    odd.x = 1 << 24;
    EXPECT_NE(StartReachSearch(search, {odd}, ReachOptions()), "");
+}
+
+// Walls to jump off, a ceiling to bump, a ledge with an overhang, a pit and
+// the map's edges, for the bound toward a goal on the far ledge. Its body is
+// two cells tall: the start stands in the bottom-left corner.
+const std::vector<std::string> Ledges = {
+   "........................",
+   "..........######........",
+   "...............#........",
+   "...##..........#...#####",
+   "...##...............####",
+   "...##................###",
+   "......####.......#......",
+   "#.........#......#......",
+   "#.........#......#..###.",
+   "#.........#####..#..###.",
+   "#.......................",
+   "####..##################",
+};
+const ReachRect OnTheFarLedge = {640, 64, 96, 32};
+
+struct StateTicks {
+   std::vector<Player> states;
+   std::vector<int> ticks;
+};
+
+// The bound never overestimates and falls by at most one a tick: for states
+// all over a whole search of the fixture and every key, the bound where the
+// tick starts is at most one more than where it ends, and it is 0 in the
+// goal. So the best-first search's ticks are the breadth-first search's.
+TEST(ReachBoundTest, NeverFallsByMoreThanATickAndKeepsTheFewestTicks)
+{
+   StartHeadless();
+   UseMap(Ledges);
+   SetupPlayerInfo();
+   Players[0] = Player();
+   SetCharacter(0, 0);
+   Players[0].x = 48;
+   Players[0].y = 10 * 32 + 31;
+   Player start = Players[0];
+   ReachBound bound = MakeReachBound(start.info, 24 * 32 + 32, OnTheFarLedge);
+
+   ReachSearch all;
+   ASSERT_EQ(StartReachSearch(all, {start}, ReachOptions()), "");
+   RunReachSearch(all);
+   ASSERT_EQ(all.outcome, REACH_EXHAUSTED);
+   StateTicks found;
+   ForEachReachState(all, [](const Player &p, int ticks, void *data) {
+      static_cast<StateTicks *>(data)->states.push_back(p);
+      static_cast<StateTicks *>(data)->ticks.push_back(ticks);
+   }, &found);
+   ASSERT_GT(found.states.size(), 100000u) << "a fixture with room to use every move";
+   int fewest = -1;
+   size_t checked = 0;
+   for (size_t i = 0; i < found.states.size(); i++) {
+      const Player &from = found.states[i];
+      int before = BoundAt(bound, from.x, from.y);
+      if (InsideRect(OnTheFarLedge, from.x, from.y)) {
+         EXPECT_EQ(before, 0);
+         fewest = fewest < 0 ? found.ticks[i] : std::min(fewest, found.ticks[i]);
+      }
+      if (i % 61 != 0)
+         continue;   // a sample spread over the whole search: every 61st state, every key
+      for (int bits = 0; bits < 64; bits++) {
+         Players[0] = from;
+         Controls = KeysOf(bits);
+         ProcessPlayers();
+         int after = BoundAt(bound, Players[0].x, Players[0].y);
+         ASSERT_LE(before, after + 1) << "from x " << from.x << " y " << from.y << " action " << from.action
+                                      << " keys " << bits << " to x " << Players[0].x << " y " << Players[0].y;
+         checked++;
+      }
+   }
+   EXPECT_GT(checked, 1000000u);
+   ASSERT_GT(fewest, 0) << "the far ledge must be reachable";
+   EXPECT_GT(BoundAt(bound, start.x, start.y), fewest / 2) << "a bound that prunes";
+
+   ReachSearch toward;
+   ASSERT_EQ(StartReachSearch(toward, {start}, Toward(OnTheFarLedge)), "");
+   RunReachSearch(toward);
+   ASSERT_EQ(toward.outcome, REACH_REACHED);
+   EXPECT_EQ(toward.ticks, fewest);
+   EXPECT_LT(toward.explored, all.explored);
+}
+
+// The states a watched stretch is entered by come from both its sides, or,
+// with the region past its right edge set beyond, from its left alone.
+TEST(ReachWatchTest, EntriesFromBeyondTheExitAreLeftOut)
+{
+   StartHeadless();
+   UseMap({"##################", "#................#", "#................#", "#................#",
+           "##################"});
+   Player start = StartOnFloor();
+   const ReachRect stretch = {192, 0, 192, 160}, past = {384, 0, 1 << 20, 160};
+   for (bool beyond : {false, true}) {
+      ReachOptions options;
+      options.watch.push_back(ReachWatch{stretch, beyond, past});
+      ReachSearch search;
+      SearchToEnd(search, start, options);
+      ASSERT_EQ(search.outcome, REACH_EXHAUSTED);
+      ASSERT_EQ(search.entries.size(), 1u);
+      int left = 0, right = 0;
+      for (const Player &entry : search.entries[0]) {
+         EXPECT_TRUE(InsideRect(stretch, entry.x, entry.y));
+         (entry.x < stretch.x + stretch.w / 2 ? left : right)++;
+      }
+      EXPECT_GT(left, 0);
+      EXPECT_EQ(right > 0, !beyond) << (beyond ? "with" : "without") << " the region beyond";
+   }
 }
 
 TEST(ReachRect, ParsesFourWholeNumbersWithASize)

@@ -12,18 +12,24 @@
 #include "sprites/animation.h"
 
 // The level: the map's three layers as a map file; tilesets gets the
-// external tileset files the map names, as its reader finds them, and
-// starts the map's start objects. Those are only warned of, so a map whose
-// objects cannot be read has no starts rather than a fault.
+// external tileset files the map names, as its reader finds them, starts
+// the map's start objects and goal its goal object. Neither is the game's
+// data, so a map whose objects cannot be read has no starts and a goal
+// that holds the fault rather than a fault of the build.
 static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
-                                std::vector<std::string> &tilesets, std::vector<MarkedPoint> &starts)
+                                std::vector<std::string> &tilesets, BuiltData &data)
 {
    MapFile map;
    std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
    if (error.empty())
       bytes = EncodeMapFile(map);
-   if (error.empty())
-      ReadTiledStarts(path.c_str(), starts);
+   if (error.empty()) {
+      ReadTiledStarts(path.c_str(), data.starts);
+      ReachMarks marks;
+      data.goal.fault = ReadTiledMarks(path.c_str(), marks);
+      data.goal.marked = marks.hasgoal;
+      data.goal.rect = marks.goal;
+   }
    return error;
 }
 
@@ -88,7 +94,7 @@ std::vector<std::string> ConvertSources(const std::string &map, const std::strin
    std::vector<unsigned char> bytes;
    data = BuiltData();
    std::vector<std::string> tilesets;
-   std::string error = ConvertLevel(map, bytes, tilesets, data.starts);
+   std::string error = ConvertLevel(map, bytes, tilesets, data);
    Convert(LevelMapPath, map, error, bytes, data, faults);
    data.read.insert(data.read.end(), tilesets.begin(), tilesets.end());
    std::string sheet = from + TileSheetSource;

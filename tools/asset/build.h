@@ -21,11 +21,19 @@ struct BuiltFile {
    std::vector<unsigned char> bytes;   // the whole file
 };
 
+// The goal a map marks, as reach reads it: what a level is finished by.
+struct MarkedGoal {
+   bool marked = false;   // the map has an object named goal
+   ReachRect rect = {};   // that object, world pixels
+   std::string fault;     // why the map's objects could not be read for it; "" when they were
+};
+
 // A whole build in memory: the data files made and the source files read.
 struct BuiltData {
    std::vector<BuiltFile> files;       // one per data file the game reads, in the game's loading order
    std::vector<std::string> read;      // every source file read, the map's tilesets among them
    std::vector<MarkedPoint> starts;    // the map's objects named start, which the map file does not hold
+   MarkedGoal goal;                    // the map's object named goal, which the map file does not hold either
 };
 
 std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data);  // Convert map and the art in artdir into data; every fault met

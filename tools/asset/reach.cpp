@@ -59,7 +59,9 @@ enum {
    ROUND_STATES = 1 << 16,                   // most states expanded in one round
    SEEN_BIT_LIMIT = 1 << 30,                 // most pixels whose positions are kept as bits
    RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
-   PREFETCH_AHEAD = 8                        // successors whose table slot is asked for ahead of their turn
+   PREFETCH_AHEAD = 8,                       // successors whose table slot is asked for ahead of their turn
+   FULL_SLOTS = 85,                          // percent of a shard's table in use before it grows
+   BOUND_POSITION_LIMIT = 1 << 25            // most positions (pixel columns times cell rows) the bound is made for
 };
 
 static const uint32_t EMPTY_SLOT = ~uint32_t(0);
@@ -93,13 +95,14 @@ struct Chunk {
    std::vector<uint32_t> first;            // index in found of each shard's first, SHARDS + 1 of them
    std::vector<std::pair<int, uint64_t>> entries;   // (watched rectangle, key) of the ticks that enter one
    uint64_t explored = 0;
+   bool toolong = false;                   // a state was left unexplored at the longest way a state records
    std::string error;
 };
 
 struct ReachStore {
    Shard shards[SHARDS];
    std::vector<std::vector<uint32_t>> open;   // ids to explore by the bound of their ticks
-   std::vector<uint16_t> bound;      // the fewest ticks left to the goal by x, BoundOfX
+   ReachBound bound;                 // the fewest ticks left to the goal by position
    std::vector<uint64_t> seen;       // one bit a pixel of the position grid: a body position found there
    int seenwidth = 0, seenheight = 0;
    std::vector<Player> starts;
@@ -199,17 +202,23 @@ static uint32_t TagOf(uint64_t hash)
    return uint32_t(hash >> SHARD_BITS) & ((1u << TAG_BITS) - 1);
 }
 
+// The slot a key's probe starts at: 32 more bits of its hash scaled to the
+// table's size, which need not be a power of two.
 static size_t HomeSlot(const Shard &shard, uint64_t hash)
 {
-   return size_t(hash >> (SHARD_BITS + TAG_BITS)) & (shard.slots.size() - 1);
+   return size_t((uint64_t(uint32_t(hash >> 32)) * shard.slots.size()) >> 32);
+}
+
+static size_t NextSlot(const Shard &shard, size_t slot)
+{
+   return slot + 1 == shard.slots.size() ? 0 : slot + 1;
 }
 
 // The index of key in the shard, or the slot where it would go, as -1 - slot.
 static int64_t FindKey(const Shard &shard, uint64_t key, uint64_t hash)
 {
-   size_t mask = shard.slots.size() - 1;
    uint32_t tag = TagOf(hash) << INDEX_BITS;
-   for (size_t slot = HomeSlot(shard, hash);; slot = (slot + 1) & mask) {
+   for (size_t slot = HomeSlot(shard, hash);; slot = NextSlot(shard, slot)) {
       uint32_t held = shard.slots[slot];
       if (held == EMPTY_SLOT)
          return -1 - int64_t(slot);
@@ -221,19 +230,21 @@ static int64_t FindKey(const Shard &shard, uint64_t key, uint64_t hash)
    }
 }
 
-// Room for one more key: the table doubles before it is three quarters full.
+// Room for one more key: the table grows by a quarter before it is more
+// than FULL_SLOTS percent full. The tags keep most probes off the records,
+// so a full table costs little time and saves much memory.
 static void ReserveSlot(Shard &shard)
 {
    size_t size = shard.slots.size();
-   if (size != 0 && (shard.keys.size() + 1) * 4 <= size * 3)
+   if (size != 0 && (shard.keys.size() + 1) * 100 <= size * FULL_SLOTS)
       return;
-   size_t grown = size ? size * 2 : 64;
+   size_t grown = size ? size + size / 4 : 64;
    shard.slots.assign(grown, EMPTY_SLOT);
    for (uint32_t index = 0; index < shard.keys.size(); index++) {
       uint64_t hash = HashKey(shard.keys[index]);
       size_t slot = HomeSlot(shard, hash);
       while (shard.slots[slot] != EMPTY_SLOT)
-         slot = (slot + 1) & (grown - 1);
+         slot = NextSlot(shard, slot);
       shard.slots[slot] = TagOf(hash) << INDEX_BITS | index;
    }
 }
@@ -341,12 +352,11 @@ int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
    return dx * dx + dy * dy;
 }
 
-// The fewest ticks from x to the goal's columns: 0 beyond the table, which
-// never overestimates.
+// The fewest ticks from the state's position to the goal, as far as the
+// bound can tell: 0 beyond its table, which never overestimates.
 static int BoundOf(const ReachStore &store, uint64_t key)
 {
-   int x = KeyX(key);
-   return x >= 0 && size_t(x) < store.bound.size() ? store.bound[size_t(x)] : 0;
+   return BoundAt(store.bound, KeyX(key), KeyY(key));
 }
 
 // ---------------------------------------------------------------------------
@@ -359,7 +369,7 @@ ReachSearch::~ReachSearch() = default;
 // Bytes the search's tables take now.
 static uint64_t StoreBytes(const ReachStore &store)
 {
-   uint64_t bytes = store.bound.capacity() * 2 + store.seen.capacity() * 8;
+   uint64_t bytes = store.bound.ticks.capacity() * 2 + store.seen.capacity() * 8;
    for (const Shard &shard : store.shards)
       bytes += shard.keys.capacity() * 8 + shard.parents.capacity() * 4 + shard.ticks.capacity() * 2 +
                shard.slots.capacity() * 4 + shard.pushed.capacity() * 8 +
@@ -405,12 +415,12 @@ static void NoteState(const ReachSearch &search, Shard &shard, uint32_t id, uint
    }
 }
 
-// Grows a shard's records by a quarter at a time: they are most of the
-// search's memory, and doubling would leave a third of it unused on average.
+// Grows a shard's records by an eighth at a time: they are most of the
+// search's memory, and doubling would leave a quarter of it unused on average.
 template <typename T> static void Append(std::vector<T> &records, const T &value)
 {
    if (records.size() == records.capacity())
-      records.reserve(records.size() + records.size() / 4 + 256);
+      records.reserve(records.size() + records.size() / 8 + 256);
    records.push_back(value);
 }
 
@@ -487,7 +497,7 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
    bool airborne = InAir(0) == -1;
    bool rightwall = airborne && TouchingWall(0, 1) == -1;
    unsigned without = search.options.without;
-   const std::vector<ReachRect> &watch = search.options.watch;
+   const std::vector<ReachWatch> &watch = search.options.watch;
    size_t first = out.size();
    for (int i = 0; i < REACH_KEY_COMBINATIONS; i++) {
       int combination = ReachKeyOrder[i];
@@ -510,7 +520,8 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
       if (j < out.size())
          continue;
       for (size_t k = 0; k < watch.size(); k++)
-         if (InsideRect(watch[k], p.x, p.y) && !InsideRect(watch[k], before.x, before.y))
+         if (InsideRect(watch[k].rect, p.x, p.y) && !InsideRect(watch[k].rect, before.x, before.y) &&
+             !(watch[k].hasbeyond && InsideRect(watch[k].beyond, before.x, before.y)))
             chunk.entries.push_back({int(k), key});
       // A successor this thread gave lately by a way no longer reaches the
       // merge before this one, so this one would change nothing.
@@ -522,6 +533,20 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
       out.push_back({key, id, uint16_t(ticks + 1), 0});
    }
    return true;
+}
+
+// Whether no start's body lies inside a wall, as the bound takes for every
+// state: a start inside one is searched without it.
+static bool StartsClear(const std::vector<Player> &starts)
+{
+   Player saved = Players[0];
+   bool clear = true;
+   for (const Player &start : starts) {
+      Players[0] = start;
+      clear = clear && CollisionAt(0, start.x, start.y) == 0;
+   }
+   Players[0] = saved;
+   return clear;
 }
 
 // ---------------------------------------------------------------------------
@@ -570,8 +595,10 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
       store.seenheight = int(height);
       store.seen.assign(size_t(width * height + 63) / 64, 0);
    }
-   if (o.hasgoal)
-      store.bound = BoundOfX(starts[0].info, int(std::min<int64_t>(width + TILE_SIZE, COORD_BIAS)), o.goal);
+   // The bound's table takes about ten bytes a position while it is made;
+   // a map too large for it is searched without one, breadth first.
+   if (o.hasgoal && (width + TILE_SIZE) * std::max(mapysize, 1) <= BOUND_POSITION_LIMIT && StartsClear(starts))
+      store.bound = MakeReachBound(starts[0].info, int(width + TILE_SIZE), o.goal);
 
    Chunk chunk;
    std::vector<Successor> scratch;
@@ -580,7 +607,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
       PackState(start, key);
       scratch.push_back({key, 0, 0, 1});
       for (size_t k = 0; k < o.watch.size(); k++)
-         if (InsideRect(o.watch[k], start.x, start.y))
+         if (InsideRect(o.watch[k].rect, start.x, start.y))
             store.entries[k].push_back(key);
    }
    SortByShard(chunk, scratch);
@@ -678,6 +705,7 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
       Chunk &chunk = store.chunks[piece];
       chunk.entries.clear();
       chunk.explored = 0;
+      chunk.toolong = false;
       thread_local std::vector<Successor> scratch;
       scratch.clear();
       size_t end = std::min(round.size(), (piece + 1) * CHUNK_STATES);
@@ -691,8 +719,12 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
             continue;   // found again by a shorter way since it was pushed
          if (o.haswithin && !InsideRect(o.within, KeyX(key), KeyY(key)))
             continue;
-         if ((o.ticks && ticks >= o.ticks) || ticks >= MOST_TICKS)
+         if (o.ticks && ticks >= o.ticks)
             continue;
+         if (ticks >= MOST_TICKS) {
+            chunk.toolong = true;
+            continue;
+         }
          chunk.explored++;
          Expand(search, id, key, ticks, scratch, chunk, store.recentkeys[size_t(thread)].data(),
                 store.recentticks[size_t(thread)].data());
@@ -706,6 +738,8 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
          store.entries[size_t(entry.first)].push_back(entry.second);
       if (search.error.empty() && !chunk.error.empty())
          search.error = chunk.error;
+      if (chunk.toolong && search.limit.empty())
+         search.limit = std::to_string(int(MOST_TICKS)) + " ticks, the longest way a state records";
       chunk.error.clear();
    }
    if (!search.error.empty())
@@ -755,6 +789,7 @@ void RunReachSearch(ReachSearch &search)
    ControlState keys = Controls;
    ReachStore &store = *search.store;
    GatherRound(search);
+   GiveBackLargeBlocks();
    WorkerPool pool(search.options.jobs);
    store.recentkeys.assign(size_t(pool.Threads()), std::vector<uint64_t>(1u << RECENT_BITS, ~uint64_t(0)));
    store.recentticks.assign(size_t(pool.Threads()), std::vector<uint16_t>(1u << RECENT_BITS, 0));

@@ -53,6 +53,16 @@ enum {
    REACH_MOVES = 6        // how many moves there are
 };
 
+// A rectangle whose entering states a search keeps: every state a tick
+// brings the feet into it by, from outside it, unless the tick starts in
+// beyond (for a stretch, past the edge it is left by: a player who comes
+// back from there has been through it already).
+struct ReachWatch {
+   ReachRect rect = {};         // world pixels
+   bool hasbeyond = false;      // ticks from beyond enter nothing
+   ReachRect beyond = {};       // world pixels
+};
+
 // What a search is asked: where it stops, what it may not do, what it may use.
 struct ReachOptions {
    bool hasgoal = false;             // search toward goal and stop at the first way there
@@ -60,7 +70,7 @@ struct ReachOptions {
    bool haswithin = false;           // states whose feet leave within are found but not explored
    ReachRect within = {};            // world pixels
    unsigned without = 0;             // REACH_ moves that never happen
-   std::vector<ReachRect> watch;     // rectangles whose entering states are kept (exhaustive searches)
+   std::vector<ReachWatch> watch;    // rectangles whose entering states are kept (exhaustive searches)
    int ticks = 0;                    // the longest way explored, ticks; 0 no limit
    int jobs = 0;                     // threads; 0 one for each processor
    uint64_t memory = 0;              // the most bytes the search's tables may take; 0 a quarter of the machine's memory

@@ -4,6 +4,12 @@
 #include <cstdlib>
 
 #include "level/map.h"
+#include "players/collision.h"
+
+enum {
+   ROWS_A_TICK = 2,   // cell rows the feet can move in a tick: two vertical steps of at most 31 pixels each
+   SOLID = 1          // the one collision value that blocks
+};
 
 // ---------------------------------------------------------------------------
 // How far one tick moves the body across, as the controller does it: at
@@ -59,36 +65,197 @@ bool OneTickReaches(const PlayerInfo &info, int from, int to)
    return false;
 }
 
-// ---------------------------------------------------------------------------
-// BoundOfX
-// Breadth first backwards from the goal's columns over x alone, each tick
-// taking x anywhere OneTickReaches allows: the fewest ticks found can only
-// be fewer than any real way's, since every real tick is among those
-// allowed, and for the same reason no tick lowers the bound by more than
-// one. A tick moves x by less than two columns, so the ticks that reach a
-// column come from the few columns around it. Columns that no tick reaches
-// the goal from keep the largest bound.
-// ---------------------------------------------------------------------------
-std::vector<uint16_t> BoundOfX(const PlayerInfo &info, int width, const ReachRect &goal)
+// Whether x lies within one pixel of a column a blocked step snaps to, the
+// only places more than a free tick's steps from where some tick began.
+static bool NearSnap(const PlayerInfo &info, int x)
 {
+   int snap[2];
+   Snaps(info, x, snap);
+   return std::abs(x - snap[0]) <= 1 || std::abs(x - snap[1]) <= 1 ||
+          std::abs(x - (snap[0] + TILE_SIZE)) <= 1 || std::abs(x - (snap[1] - TILE_SIZE)) <= 1;
+}
+
+// A cell that blocks the body: a solid one, or one beside the map's left
+// or right edge. Above and below the map no body can be, so no sideways
+// step meets a cell there.
+static bool SolidCell(int column, int row)
+{
+   if (column < 0 || column >= mapxsize)
+      return true;
+   if (row < 0 || row >= mapysize)
+      return false;
+   return SlopeTable[size_t(row) * mapxsize + column] == SOLID;
+}
+
+// ---------------------------------------------------------------------------
+// CanBeBlocked
+// A tick's sideways steps are probed after its vertical one, which leaves
+// the feet at most 31 pixels higher or 7 lower, so a probe meets the cells
+// of the rows from three above the feet's row to the one below, in the
+// columns from one left of the feet's column to one right of it (a step
+// moves the body less than a column). The body enters the row below only
+// by falling into a free cell of it, so a row below that is solid in all
+// three columns (a floor) is never met, nor is one that is free in all
+// three. A wall jump needs a wall touching the body in the same rows, so
+// where no tick can be blocked none can jump off a wall either.
+// ---------------------------------------------------------------------------
+bool CanBeBlocked(int column, int row)
+{
+   for (int r = row - 3; r <= row; r++)
+      for (int c = column - 1; c <= column + 1; c++)
+         if (SolidCell(c, r))
+            return true;
+   int solid = 0;
+   for (int c = column - 1; c <= column + 1; c++)
+      solid += SolidCell(c, row + 1);
+   return solid != 0 && solid != 3;
+}
+
+// Whether a step up from the cell can be blocked: a solid cell, or the
+// map's top, in the rows up to three above, where a rising head meets them.
+static bool CanBeBlockedAbove(int column, int row)
+{
+   for (int r = row - 3; r < row; r++)
+      for (int c = column - 1; c <= column + 1; c++)
+         if (r < 0 || SolidCell(c, r))
+            return true;
+   return false;
+}
+
+// For every line of the table, the x not yet given a bound, each pointing
+// at the next such x at or after it (path-halving as it is followed).
+struct Unvisited {
+   std::vector<int> next;   // by line * (width + 1) + x; x == width ends a line
+   int width;
+
+   Unvisited(int width, int lines) : next(size_t(lines) * (width + 1)), width(width)
+   {
+      for (size_t i = 0; i < next.size(); i++)
+         next[i] = int(i % size_t(width + 1));
+   }
+   int First(int line, int x)
+   {
+      int *base = &next[size_t(line) * (width + 1)];
+      while (base[x] != x) {
+         base[x] = base[base[x]];
+         x = base[x];
+      }
+      return x;
+   }
+   void Take(int line, int x) { next[size_t(line) * (width + 1) + x] = x + 1; }
+};
+
+// What a tick from a position can do, by the cells around it.
+enum { BLOCKED_SIDEWAYS, BLOCKED_ABOVE, UNBLOCKED, KINDS };
+
+// ---------------------------------------------------------------------------
+// The vertical reach of a tick, in lines of LINE pixels of the feet's y:
+// at most two vertical steps, each of them free (a rise of jumpspeed, a fall
+// of fallspeed or less) or blocked, when it snaps the feet to their row's
+// last line or the head to its row's first, at most 31 pixels. Two steps
+// need a wall jump, which needs a wall beside; a step up is blocked only by
+// something above; a step down only ends a fall, by at most 31 pixels.
+// ---------------------------------------------------------------------------
+enum { LINE = 8 };
+
+static void LinesATick(const PlayerInfo &info, int kind, int &up, int &down)
+{
+   int snap = TILE_SIZE - 1;
+   int rise = kind == BLOCKED_SIDEWAYS ? 2 * snap : kind == BLOCKED_ABOVE ? snap : info.jumpspeed;
+   int fall = kind == BLOCKED_SIDEWAYS ? 2 * snap : snap;
+   up = (rise + LINE - 1) / LINE;
+   down = (fall + LINE - 1) / LINE;
+}
+
+// ---------------------------------------------------------------------------
+// MakeReachBound
+// Breadth first backwards from the goal over the feet's x and their line of
+// LINE pixels, each tick taking x as far as a free step can or, where the
+// body can be blocked, anywhere OneTickReaches allows, and the line as far
+// as LinesATick allows. Every real tick is among those this allows, so the
+// fewest ticks found are no more than any real way's, and no tick lowers
+// them by more than one. The positions not yet given a bound are kept in a
+// list a line for each kind, so each is taken once.
+// ---------------------------------------------------------------------------
+ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal)
+{
+   ReachBound bound;
+   bound.width = std::max(width, 1);
+   bound.lines = std::max(mapysize * TILE_SIZE / LINE, 1);
    const uint16_t unknown = 0xFFFF;
-   std::vector<uint16_t> bound(size_t(std::max(width, 0)), unknown);
-   std::vector<int> queue;
-   for (int x = std::max(goal.x, 0); x < width && x - goal.x < goal.w; x++) {
-      bound[size_t(x)] = 0;
-      queue.push_back(x);
+   int w = bound.width, lines = bound.lines, columns = w / TILE_SIZE + 1;
+   bound.ticks.assign(size_t(w) * lines, unknown);
+   std::vector<unsigned char> kinds(size_t(mapysize) * columns);
+   for (int r = 0; r < mapysize; r++)
+      for (int c = 0; c < columns; c++)
+         kinds[size_t(r) * columns + c] = CanBeBlocked(c, r) ? BLOCKED_SIDEWAYS
+                                          : CanBeBlockedAbove(c, r) ? BLOCKED_ABOVE : UNBLOCKED;
+   auto KindOf = [&](int x, int line) { return int(kinds[size_t(line * LINE / TILE_SIZE) * columns + x / TILE_SIZE]); };
+   // Only positions where the body fits at some row of the line take part: a
+   // free step is probed and a blocked one snaps within the cells the body
+   // already covers, so a body that starts clear is never inside a wall.
+   std::vector<char> fits(size_t(w) * lines, 0);
+   Player saved = Players[0];
+   Players[0].info = info;
+   for (int line = 0; line < lines; line++)
+      for (int x = 0; x < w; x++)
+         for (int y = line * LINE; y < (line + 1) * LINE && !fits[size_t(line) * w + x]; y++)
+            fits[size_t(line) * w + x] = CollisionAt(0, x, y) == 0;
+   Players[0] = saved;
+   std::vector<Unvisited> unvisited(KINDS, Unvisited(w, lines));
+   std::vector<std::pair<int, int>> queue;
+   auto Reach = [&](int x, int line, uint16_t ticks) {
+      bound.ticks[size_t(line) * w + x] = ticks;
+      for (Unvisited &list : unvisited)
+         list.Take(line, x);
+      queue.push_back({x, line});
+   };
+   for (int line = 0; line < lines; line++) {
+      int top = line * LINE, bottom = top + LINE - 1;
+      if (bottom < goal.y || top > goal.y + goal.h - 1)
+         continue;
+      for (int x = std::max(goal.x, 0); x < w && x - goal.x < goal.w; x++)
+         if (fits[size_t(line) * w + x])
+            Reach(x, line, 0);
    }
-   int reach = 2 * TILE_SIZE + 2 * info.walkspeed + 2;
+   // Every list starts with every position; each one not reached stays in its kind's alone.
+   for (int line = 0; line < lines; line++)
+      for (int x = 0; x < w; x++)
+         if (bound.ticks[size_t(line) * w + x] == unknown)
+            for (int kind = 0; kind < KINDS; kind++)
+               if (kind != KindOf(x, line) || !fits[size_t(line) * w + x])
+                  unvisited[size_t(kind)].Take(line, x);
+   int step = 2 * info.walkspeed;
+   int reach = 2 * TILE_SIZE + step + 2;
    for (size_t head = 0; head < queue.size(); head++) {
-      int to = queue[head];
-      for (int from = std::max(0, to - reach); from <= std::min(width - 1, to + reach); from++)
-         if (bound[size_t(from)] == unknown && OneTickReaches(info, from, to)) {
-            bound[size_t(from)] = uint16_t(std::min(bound[size_t(to)] + 1, unknown - 1));
-            queue.push_back(from);
+      int to = queue[head].first, toline = queue[head].second;
+      uint16_t ticks = uint16_t(std::min<int>(bound.ticks[size_t(toline) * w + to] + 1, unknown - 1));
+      bool nearsnap = NearSnap(info, to);
+      for (int kind = 0; kind < KINDS; kind++) {
+         int up, down;
+         LinesATick(info, kind, up, down);
+         bool sideways = kind == BLOCKED_SIDEWAYS;
+         int span = sideways ? (nearsnap ? reach : step + 1) : step;
+         // a tick from line l reaches toline when l - up <= toline <= l + down
+         for (int line = std::max(0, toline - down); line <= std::min(lines - 1, toline + up); line++) {
+            Unvisited &list = unvisited[size_t(kind)];
+            int last = std::min(w - 1, to + span);
+            for (int x = list.First(line, std::max(0, to - span)); x <= last; x = list.First(line, x + 1))
+               if (!sideways || OneTickReaches(info, x, to))
+                  Reach(x, line, ticks);
          }
+      }
    }
-   for (uint16_t &ticks : bound)
+   for (uint16_t &ticks : bound.ticks)
       if (ticks == unknown)
          ticks = unknown - 1;
    return bound;
+}
+
+int BoundAt(const ReachBound &bound, int x, int y)
+{
+   int line = y / LINE;
+   if (x < 0 || y < 0 || x >= bound.width || line >= bound.lines)
+      return 0;
+   return bound.ticks[size_t(line) * bound.width + x];
 }

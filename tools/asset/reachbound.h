@@ -1,5 +1,6 @@
-// A lower bound of the ticks from a column to a goal, for the best-first
-// search: it never overestimates, and one tick lowers it by at most one.
+// A lower bound of the ticks from a body position to a goal, for the
+// best-first search: it never overestimates, and one tick lowers it by at
+// most one, so the first way the search finds to the goal is a shortest.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +8,14 @@
 
 #include "asset/reach.h"
 
-std::vector<uint16_t> BoundOfX(const PlayerInfo &info, int width, const ReachRect &goal);  // For each x in 0 ... width - 1, the fewest ticks to a column of goal
-bool OneTickReaches(const PlayerInfo &info, int from, int to);   // Whether one tick can take the body's x from from to to, as the bound allows
+// The bound for every column of world pixels and every line of eight pixel
+// rows the feet can be in, on the map installed.
+struct ReachBound {
+   int width = 0, lines = 0;         // pixels across, lines down
+   std::vector<uint16_t> ticks;      // by line, then x
+};
+
+ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal);  // For x in 0 ... width - 1 and every row of the map
+int BoundAt(const ReachBound &bound, int x, int y);                  // The bound for feet at (x, y); 0 off the table
+bool OneTickReaches(const PlayerInfo &info, int from, int to);       // Whether one tick can take x from from to to when the body can be blocked
+bool CanBeBlocked(int column, int row);                              // Whether a tick that starts with the feet in the cell can meet a solid cell sideways

@@ -131,14 +131,21 @@ std::string SectionLine(const ReachMark &section, const SectionVerdict &verdict)
 // out: "" and, for each section, every state by which a tick from the game's
 //      start enters it (the start itself when it lies inside), found by one
 //      search of every state reachable from the start with every move; or
-//      the fault, or the limit it gave up at with gaveup set
+//      the fault, or the limit it gave up at with gaveup set. A tick that
+//      comes back in from past the exit edge is not an entry: that player
+//      has been through the stretch already, and would only leave it again.
 // ---------------------------------------------------------------------------
 static std::string EnteringStates(const std::vector<ReachMark> &sections, const ReachOptions &limits,
                                   std::vector<std::vector<Player>> &entries, bool &gaveup)
 {
    ReachOptions options = limits;
-   for (const ReachMark &section : sections)
-      options.watch.push_back(section.rect);
+   for (const ReachMark &section : sections) {
+      ReachWatch watch;
+      watch.rect = section.rect;
+      watch.hasbeyond = true;
+      watch.beyond = ExitRect(section);
+      options.watch.push_back(watch);
+   }
    SetupPlayerInfo();
    Players[0] = Player();
    SetCharacter(0, 0);

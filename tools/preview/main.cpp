@@ -8,6 +8,7 @@
 // where they are across a reload.
 #include <allegro.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "game/loop.h"
 #include "game/screen.h"
 #include "players/player.h"
+#include "preview/clearcheck.h"
 #include "preview/defaultmap.h"
 #include "preview/keys.h"
 #include "preview/overlay.h"
@@ -42,6 +44,7 @@ static bool ShowSolid = false;     // the solid cells are tinted and the start m
 static bool FullScreen = false;    // full screen first, as the game; else a window beside the editor
 static std::string ReplayPath;     // where P writes the recorded keys, or the first free name beside it
 static bool ReachReported = false; // the reach search's end has been told on stderr
+static bool CheckReported = false; // the clear check's verdict has been told on stdout
 static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
 static std::string Notice;         // a line shown at the bottom for a while, or ""
 static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
@@ -59,6 +62,8 @@ static void PrintUsage(FILE *to)
       "Plays MAP with the art beside it (tiles.png,\n"
       "background.png, tovarick/*.png) as the game would, and reloads it within a\n"
       "second whenever one of those files is saved, keeping the player and camera.\n"
+      "After every load it checks, on threads of its own, whether the level can be\n"
+      "finished from the start: a line at the bottom and one on stdout tell.\n"
       "\n"
       "  MAP             default: %s\n"
       "  --fullscreen    full screen, as the game (default: a 640x480 window)\n"
@@ -214,13 +219,34 @@ static void StepReach(void)
    }
 }
 
-// A reload reports what it left: every fault, or the state it kept.
+// The clear check of the level installed, from the game's start toward the
+// goal its map marks.
+static void StartCheck(void)
+{
+   StartClearCheck(Preview.goal, PreviewSearchOptions());
+   CheckReported = false;
+}
+
+// The clear check goes on between frames; its verdict is told once.
+static void StepCheck(void)
+{
+   if (!Check.on || CheckReported)
+      return;
+   if (StepClearCheck()) {
+      Say(ReportClearCheck());
+      CheckReported = true;
+   }
+}
+
+// A reload reports what it left: every fault, or the state it kept; then
+// the level it left, the new one or the last good one, is checked again.
 static void ReloadAfterSave(void)
 {
    if (!SavedSinceLoad())
       return;
    bool searching = Reach.on;
    StopReachOverlay();   // its threads read the map that the load replaces
+   StopClearCheck();     // as do the check's
    Reach.on = searching;
    LoadSources();
    if (Preview.fault.empty()) {
@@ -232,6 +258,7 @@ static void ReloadAfterSave(void)
    }
    if (Reach.on)   // the level may have changed: search it again
       StartReach();
+   StartCheck();
 }
 
 // ---------------------------------------------------------------------------
@@ -252,12 +279,20 @@ static void RunPreviewTicks(unsigned &lastpoll)
       ReloadAfterSave();
    }
    StepReach();
+   StepCheck();
 }
 
-// The tool's overlays over the frame on Buffer; whether any was drawn.
+// ---------------------------------------------------------------------------
+// DrawOverlays
+// The tool's overlays over the frame on Buffer; whether any was drawn. The
+// fault's lines take the top of the screen and the recording mark its
+// top-right corner; the lowest line holds a notice or the reachable area's
+// line, and the clear check's line stands right above it (or above a notice
+// of more lines), so that none covers another.
+// ---------------------------------------------------------------------------
 static bool DrawOverlays(void)
 {
-   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on || Reach.on;
+   bool drawn = ShowSolid || !Preview.fault.empty() || Recorder.on || Reach.on || Check.on;
    if (ShowSolid) {
       DrawSolidCells();
       DrawStartMarks(Preview.starts);
@@ -268,13 +303,19 @@ static bool DrawOverlays(void)
       DrawMessageLines(ScreenLines(Preview.fault, Preview.artdir, LINE_COLUMNS, MESSAGE_ROWS), 0);
    else if (Recorder.on)
       DrawRecordingMark();
+   int bottom = SCREEN_H_PIXELS;   // the top row of the lines drawn at the bottom so far
    if (!Notice.empty() && int(NoticeUntil - gspeed) > 0) {
       std::vector<std::string> lines = ScreenLines(Notice, Preview.artdir, LINE_COLUMNS, MESSAGE_ROWS);
-      DrawMessageLines(lines, SCREEN_H_PIXELS - LINE_HEIGHT * int(lines.size()));
+      bottom -= LINE_HEIGHT * int(lines.size());
+      DrawMessageLines(lines, bottom);
       drawn = true;
    } else if (Reach.on) {
-      DrawMessageLines({"reachable: " + DescribeReach()}, SCREEN_H_PIXELS - LINE_HEIGHT);
+      bottom -= LINE_HEIGHT;
+      DrawMessageLines({"reachable: " + DescribeReach()}, bottom);
    }
+   if (Check.on)   // over the lowest line, which stays the notice's and the reachable area's
+      DrawMessageLines(ScreenLines(DescribeClearCheck(), Preview.artdir, LINE_COLUMNS, 1),
+                       std::min(bottom, SCREEN_H_PIXELS - LINE_HEIGHT) - LINE_HEIGHT);
    return drawn;
 }
 
@@ -312,6 +353,7 @@ int main(int argc, char **argv)
    set_close_button_callback(AskToClose);
    Say("started: " + DescribeState());
    SayWarnings();
+   StartCheck();
 
    unsigned lastpoll = gspeed;
    while (ExitSystem == 0 && !CloseAsked) {
@@ -321,6 +363,8 @@ int main(int argc, char **argv)
    }
    if (Recorder.on)
       ToggleRecording();
+   StopClearCheck();     // their threads read the map: they end before anything does at exit
+   StopReachOverlay();
    return 0;
 }
 END_OF_MAIN()

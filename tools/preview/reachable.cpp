@@ -2,12 +2,23 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "level/camera.h"
 #include "level/map.h"
 #include "players/player.h"
 #include "runtime/buffer.h"
+#include "runtime/platform.h"
 
 ReachOverlay Reach;
+
+ReachOptions PreviewSearchOptions(void)
+{
+   ReachOptions options;
+   options.jobs = int(std::max(2u, std::thread::hardware_concurrency())) - 1;
+   options.memory = MachineMemory() / 8;   // half of reach's default, a quarter of the machine's
+   return options;
+}
 
 ReachOverlay::~ReachOverlay()
 {
@@ -35,7 +46,7 @@ void StartReachOverlay(void)
    Reach.rows = int(height / Reach.scale) + 1;
    Reach.marks.assign(size_t(Reach.columns) * Reach.rows, 0);
    Reach.search.reset(new ReachSearch());
-   Reach.fault = StartReachSearch(*Reach.search, {Players[0]}, ReachOptions());
+   Reach.fault = StartReachSearch(*Reach.search, {Players[0]}, PreviewSearchOptions());
    if (Reach.fault.empty())
       Reach.runner = std::thread([] {
          RunReachSearch(*Reach.search);

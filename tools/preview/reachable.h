@@ -33,6 +33,12 @@ struct ReachOverlay {
 
 extern ReachOverlay Reach;   // written by StartReachOverlay, StepReachOverlay and StopReachOverlay
 
+// The preview runs two searches beside the game, this one and the clear
+// check (clearcheck.h), often at once: each takes every processor but one,
+// which the game's ticks keep, and half of the memory budget that one search
+// of ledge-asset reach takes, so that both together stay within it.
+ReachOptions PreviewSearchOptions(void);  // What each of the preview's searches may use: every processor but the game's, half the usual memory
+
 void StartReachOverlay(void);           // Search from slot 0's state on the level as it stands, and show the area
 bool StepReachOverlay(void);            // Mark what was found once the search has ended; true once it has
 void StopReachOverlay(void);            // Hide the area and drop the search, stopping it first

@@ -60,11 +60,13 @@ std::vector<std::string> ConvertOpenSources(BuiltData &data)
 }
 
 // What a level that installed would be warned of, and where its map puts
-// the start; a level that did not install leaves those of the last that did.
+// the start and the goal; a level that did not install leaves those of the
+// last that did.
 static void TakeWarnings(const BuiltData &data)
 {
    Preview.warnings = WarnBuiltData(data);
    Preview.starts = data.starts;
+   Preview.goal = data.goal;
 }
 
 std::vector<std::string> InstallSources(const BuiltData &data, std::vector<std::string> faults)

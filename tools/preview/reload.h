@@ -15,6 +15,7 @@ struct PreviewState {
    std::string fault;    // every fault of the last load, one a line; "" when it loaded
    std::vector<std::string> warnings;   // what the level installed last would get from ledge-asset check
    std::vector<MarkedPoint> starts;     // the start objects of the map installed last, world pixels
+   MarkedGoal goal;                     // the goal object of the map installed last
 };
 
 extern PreviewState Preview;   // the level shown; written by OpenSources, ConvertOpenSources and InstallSources

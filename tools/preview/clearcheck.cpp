@@ -1,0 +1,145 @@
+#include "preview/clearcheck.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "asset/units.h"
+#include "game/loop.h"
+#include "players/player.h"
+
+ClearCheck Check;
+
+ClearCheck::~ClearCheck()
+{
+   if (runner.joinable()) {
+      CancelReachSearch(*search);
+      runner.join();
+   }
+}
+
+// The game's start as ledge-asset reach takes it: a fresh player that
+// SetCharacter(0, 0) places. Slot 0 is the preview's player, so it is put
+// back as it was.
+static Player GameStart(void)
+{
+   Player kept = Players[0];
+   Players[0] = Player();
+   SetCharacter(0, 0);
+   Player start = Players[0];
+   Players[0] = kept;
+   return start;
+}
+
+// ---------------------------------------------------------------------------
+// StartClearCheck
+// A map without a goal, or whose objects could not be read, has its verdict
+// at once. Otherwise the search runs on its own threads, reading the map as
+// it stands: whatever changes the map stops it first (StopClearCheck).
+// ---------------------------------------------------------------------------
+void StartClearCheck(const MarkedGoal &goal, const ReachOptions &options)
+{
+   StopClearCheck();
+   Check.on = true;
+   Check.goal = goal;
+   if (!goal.fault.empty() || !goal.marked) {
+      Check.done = true;
+      return;
+   }
+   ReachOptions toward = options;
+   toward.hasgoal = true;
+   toward.goal = goal.rect;
+   Check.search.reset(new ReachSearch());
+   Check.fault = StartReachSearch(*Check.search, {GameStart()}, toward);
+   if (!Check.fault.empty()) {
+      Check.done = true;
+      return;
+   }
+   Check.runner = std::thread([] {
+      RunReachSearch(*Check.search);
+      Check.ended = true;
+   });
+}
+
+bool StepClearCheck(void)
+{
+   if (!Check.on || Check.done)
+      return true;
+   if (!Check.ended)
+      return false;
+   Check.runner.join();
+   Check.done = true;
+   return true;
+}
+
+void StopClearCheck(void)
+{
+   if (Check.runner.joinable()) {
+      CancelReachSearch(*Check.search);
+      Check.runner.join();
+   }
+   Check.on = false;
+   Check.goal = MarkedGoal();
+   Check.search.reset();
+   Check.ended = false;
+   Check.done = false;
+   Check.fault.clear();
+}
+
+// Ticks as seconds of play at the game's pace, to a tenth, halves rounded up.
+static std::string PlaySeconds(int ticks)
+{
+   int tenths = (ticks * 10 + TICKS_PER_SECOND / 2) / TICKS_PER_SECOND;
+   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// The nearest point's distance from the goal, world pixels.
+static double NearestDistance(const ReachSearch &search)
+{
+   return std::sqrt(double(search.nearestsquare));
+}
+
+// ---------------------------------------------------------------------------
+// DescribeClearCheck
+// One short line a state of the check, to fit the screen's 80 columns: the
+// distance in Tiled's pixels alone, the figure FormatDistance gives first.
+// ---------------------------------------------------------------------------
+std::string DescribeClearCheck(void)
+{
+   if (!Check.on)
+      return "";
+   if (!Check.goal.fault.empty())
+      return "cannot tell: " + Check.goal.fault;
+   if (!Check.goal.marked)
+      return "can be finished: no goal marked";
+   if (!Check.fault.empty())
+      return "cannot tell: " + Check.fault;
+   const ReachSearch &search = *Check.search;
+   if (!Check.done)
+      return "checking: no way shorter than " + std::to_string(search.progress.bound) + " ticks yet";
+   char distance[32];
+   switch (search.outcome) {
+   case REACH_REACHED:
+      return "can be finished: " + std::to_string(search.ticks) + " ticks (" + PlaySeconds(search.ticks) +
+             " s of play)";
+   case REACH_EXHAUSTED:
+      std::snprintf(distance, sizeof distance, "%.1f", NearestDistance(search) / WORLD_PER_TILED);
+      return "cannot be finished: nearest point " + std::string(distance) + " px from the goal";
+   case REACH_GAVE_UP:
+      return "cannot tell: the check gave up at its limit of " + search.limit;
+   case REACH_FAULT:
+      return "cannot tell: " + search.error;
+   default:
+      return "cannot tell: the check was stopped";
+   }
+}
+
+std::string ReportClearCheck(void)
+{
+   std::string line = DescribeClearCheck();
+   if (!Check.done || !Check.search || Check.search->outcome != REACH_EXHAUSTED)
+      return line;
+   const ReachSearch &search = *Check.search;
+   ReachPoint near = ReachStatePoint(search, search.nearest);
+   return line + "; the nearest point reached, " + FormatPosition(near.x, near.y) + ", is " +
+          FormatDistance(NearestDistance(search)) + " from the goal, " + FormatArea(Check.goal.rect);
+}

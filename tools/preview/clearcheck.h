@@ -1,0 +1,33 @@
+// The clear check: whether the level can be finished, searched from the
+// game's start toward the map's goal on threads of its own after every load,
+// and told on one line that follows the search as it goes.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "asset/build.h"
+#include "asset/reach.h"
+
+// The check of the level installed: its goal, the search and how it ended.
+struct ClearCheck {
+   bool on = false;                      // a check was started on the level installed
+   MarkedGoal goal;                      // what it searches toward
+   std::unique_ptr<ReachSearch> search;  // from the game's start; none when there is nothing to search
+   std::thread runner;                   // the search's own thread while it runs
+   std::atomic<bool> ended{false};       // the runner has finished the search
+   bool done = false;                    // the verdict is known: the search joined, or none was needed
+   std::string fault;                    // why the search could not start; "" while none
+
+   ~ClearCheck();                        // stops a search still running
+};
+
+extern ClearCheck Check;   // written by StartClearCheck, StepClearCheck and StopClearCheck
+
+void StartClearCheck(const MarkedGoal &goal, const ReachOptions &options);  // Search the level as it stands from the game's start toward goal, the check running stopped first
+bool StepClearCheck(void);              // Take the search's end once it has come; true once the verdict is known
+void StopClearCheck(void);              // Drop the check, stopping its search first
+std::string DescribeClearCheck(void);   // The status line: "checking: ...", "can be finished: ...", "cannot be finished: ...", "cannot tell: ..."; "" with no check
+std::string ReportClearCheck(void);     // The status line for stdout, and where the nearest point lies when the goal cannot be reached
