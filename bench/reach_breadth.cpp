@@ -6,40 +6,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "asset/reachkey.h"
+#include "asset/reachmoves.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"
 #include "runtime/input.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// The packed state: every field of the player record that the controller
-// reads and that can change, in one 64-bit key, as the best-first search
-// packs it.
-//
-//    bits  0 ...  3   action
-//    bit   4          direction (0 left, 1 right)
-//    bits  5 ...  7   jumplatch, dashlock, dashjump (1 for -1)
-//    bits  8 ... 12   dashcount
-//    bits 13 ... 17   jumpcount
-//    bits 18 ... 40   y + COORD_BIAS
-//    bits 41 ... 63   x + COORD_BIAS
-//
-// The character and the constants in info never change during a search; the
-// animation's frame and animcount are never read by the controller.
-// ---------------------------------------------------------------------------
-enum {
-   COUNTER_BITS = 5,
-   COUNTER_LIMIT = (1 << COUNTER_BITS) - 1,   // largest dashcount or jumpcount held
-   COORD_BITS = 23,
-   COORD_BIAS = 1 << (COORD_BITS - 1),        // x and y from -COORD_BIAS ...
-   COORD_LIMIT = (1 << COORD_BITS) - 2,       // ... to COORD_LIMIT - COORD_BIAS
-   Y_SHIFT = 18,
-   X_SHIFT = Y_SHIFT + COORD_BITS,
-   JUMPLATCH_BIT = 1 << 5,                    // the jump latch is set
-   DASHLOCK_BIT = 1 << 6                      // the dash lock is set
-};
 
 enum {
    SEEN_PIXEL_LIMIT = 1 << 28,   // the largest map, in pixels, whose positions are kept as bits
@@ -50,159 +24,26 @@ enum {
 const uint64_t EMPTY_KEY = ~uint64_t(0);   // marks a free slot of a BreadthTable
 const double MAX_LOAD = 0.7;               // a table grows before it is fuller than this
 
-// The keys of one tick by bit: down, left, right, jump, dash. The up arrow is
-// never read by the controller, so no combination holds it.
-enum {
-   KEY_COMBINATIONS = REACH_KEY_COMBINATIONS,
-   KEY_DOWN_BIT = 1, KEY_LEFT_BIT = 2, KEY_RIGHT_BIT = 4, KEY_JUMP_BIT = 8, KEY_DASH_BIT = 16
-};
-
-// Combinations that lead where another one does, found from where the
-// controller reads the keys: the down arrow is read on the ground alone, and
-// there only when neither or both of left and right are held; on the ground
-// both arrows together take neither arrow's way but one, the dash in place,
-// which needs the dash key, so without it they lead where no arrow does; and
-// the dash in place itself (the dash key, no arrow, the dash lock clear)
-// reads no down arrow. In the air the dash key only keeps the dash lock
-// (released, it clears the lock and the dash count, and the air sets the
-// count anew) and starts a dash jump off a wall, which needs the jump key
-// held and the jump latch clear: with the lock clear and no wall jump
-// possible it leads where the same keys without it do, and those come first
-// in KeyOrder. In the air both arrows steer as the left one alone does; they
-// differ only where the right arrow starts a slide down a wall on the right,
-// so away from one they lead where the left arrow does.
-bool SameAsAnother(int combination, bool airborne, bool rightwall, uint64_t state)
-{
-   bool down = combination & KEY_DOWN_BIT, dash = combination & KEY_DASH_BIT;
-   bool left = combination & KEY_LEFT_BIT, right = combination & KEY_RIGHT_BIT;
-   bool jump = combination & KEY_JUMP_BIT;
-   if (down && (airborne || left != right))
-      return true;
-   if (!airborne && down && dash && !left && !right && !(state & DASHLOCK_BIT))
-      return true;
-   if (airborne && dash && !(state & DASHLOCK_BIT) && !(jump && !(state & JUMPLATCH_BIT)))
-      return true;
-   if (airborne && left && right && !rightwall)
-      return true;
-   return !airborne && left && right && !dash;
-}
-
-// The combinations in the order they are tried: fewest keys first, so that
-// of several ways to one state the way keeps the plainest.
-const uint8_t KeyOrder[KEY_COMBINATIONS] = {
-   0,
-   1, 2, 4, 8, 16,
-   3, 5, 6, 9, 10, 12, 17, 18, 20, 24,
-   7, 11, 13, 14, 19, 21, 22, 25, 26, 28,
-   15, 23, 27, 29, 30,
-   31
-};
-
-ControlState CombinationKeys(int combination)
-{
-   unsigned char held = KEY_HELD;
-   ControlState keys = {};
-   keys.down = combination & KEY_DOWN_BIT ? held : 0;
-   keys.left = combination & KEY_LEFT_BIT ? held : 0;
-   keys.right = combination & KEY_RIGHT_BIT ? held : 0;
-   keys.jump = combination & KEY_JUMP_BIT ? held : 0;
-   keys.dash = combination & KEY_DASH_BIT ? held : 0;
-   return keys;
-}
-
-// Every combination's Controls, by combination.
-const ControlState *CombinationTable(void)
-{
-   static ControlState table[KEY_COMBINATIONS];
-   static bool made = false;
-   if (!made) {
-      for (int i = 0; i < KEY_COMBINATIONS; i++)
-         table[i] = CombinationKeys(i);
-      made = true;
-   }
-   return table;
-}
-
-// Unsigned comparisons test a range in one step: 1 unless value lies in
-// 0 ... most. A number, not a bool, so that a record's tests combine with |.
-unsigned Above(int value, uint32_t most)
-{
-   return uint32_t(value) > most;
-}
-
-// ---------------------------------------------------------------------------
-// PackState
-// in:  a player record
-// out: true and its key, or false when a field lies outside what the key
-//      holds (a flag other than -1 or 0, a counter past 31, a position more
-//      than four million pixels out)
-// ---------------------------------------------------------------------------
-bool PackState(const Player &p, uint64_t &key)
-{
-   unsigned outside = Above(p.jumplatch + 1, 1) | Above(p.dashlock + 1, 1) | Above(p.dashjump + 1, 1) |
-                      Above(p.action, 15) | Above(p.direction, 1) | Above(p.dashcount, COUNTER_LIMIT) |
-                      Above(p.jumpcount, COUNTER_LIMIT) | Above(p.x + COORD_BIAS, COORD_LIMIT) |
-                      Above(p.y + COORD_BIAS, COORD_LIMIT);
-   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | uint64_t(p.jumplatch & 1) << 5 |
-         uint64_t(p.dashlock & 1) << 6 | uint64_t(p.dashjump & 1) << 7 | uint64_t(p.dashcount) << 8 |
-         uint64_t(p.jumpcount) << 13 | uint64_t(uint32_t(p.y + COORD_BIAS)) << Y_SHIFT |
-         uint64_t(uint32_t(p.x + COORD_BIAS)) << X_SHIFT;
-   return !outside;
-}
-
-int KeyX(uint64_t key)
-{
-   return int(key >> X_SHIFT) - COORD_BIAS;
-}
-
-int KeyY(uint64_t key)
-{
-   return int((key >> Y_SHIFT) & ((uint64_t(1) << COORD_BITS) - 1)) - COORD_BIAS;
-}
-
-// Writes the fields of key into p; every other field of p stays.
-void UnpackState(uint64_t key, Player &p)
-{
-   p.action = int(key & 15);
-   p.direction = int(key >> 4 & 1);
-   p.jumplatch = key >> 5 & 1 ? -1 : 0;
-   p.dashlock = key >> 6 & 1 ? -1 : 0;
-   p.dashjump = key >> 7 & 1 ? -1 : 0;
-   p.dashcount = int(key >> 8 & COUNTER_LIMIT);
-   p.jumpcount = int(key >> 13 & COUNTER_LIMIT);
-   p.y = KeyY(key);
-   p.x = KeyX(key);
-}
-
+// The key of a body position alone, for the table of positions.
 uint64_t PositionKey(int x, int y)
 {
-   return uint64_t(uint32_t(x + COORD_BIAS)) << 32 | uint32_t(y + COORD_BIAS);
+   return uint64_t(uint32_t(x + REACH_COORD_BIAS)) << 32 | uint32_t(y + REACH_COORD_BIAS);
 }
 
 // ---------------------------------------------------------------------------
 // The open-addressing table
 // ---------------------------------------------------------------------------
 
-// A 64-bit mix, so that keys differing in few bits land far apart.
-uint64_t HashKey(uint64_t key)
-{
-   key ^= key >> 30;
-   key *= 0xbf58476d1ce4e5b9ull;
-   key ^= key >> 27;
-   key *= 0x94d049bb133111ebull;
-   return key ^ (key >> 31);
-}
-
 size_t HomeSlot(const BreadthTable &table, uint64_t key)
 {
-   return size_t(HashKey(key)) & (table.slots.size() - 1);
+   return size_t(HashReachKey(key)) & (table.slots.size() - 1);
 }
 
 // The slot of a key among the states looked up lately, from other bits of its
 // hash than a table's home slot.
 size_t RecentSlot(uint64_t key)
 {
-   return size_t(HashKey(key) >> 40) & (RECENT_STATES - 1);
+   return size_t(HashReachKey(key) >> 40) & (RECENT_STATES - 1);
 }
 
 // Stores key unless it is there; true when it was new.
@@ -266,7 +107,7 @@ void AddState(BreadthSearch &search, uint64_t key, uint32_t parent, int combinat
    search.states.push_back(key);
    search.parents.push_back(parent);
    search.keys.push_back(uint8_t(combination));
-   int x = KeyX(key), y = KeyY(key);
+   int x = ReachKeyX(key), y = ReachKeyY(key);
    if (!SeenPosition(search, x, y)) {
       ReserveKeys(search.positions, 1);
       InsertKey(search.positions, PositionKey(x, y));
@@ -288,27 +129,27 @@ void AddState(BreadthSearch &search, uint64_t key, uint32_t parent, int combinat
 // in:  a packed state
 // out: the states one controller tick leads to, for every combination of keys
 //      that can matter (at most 20 on the ground, 16 in the air), each state once
-//      with the first keys in KeyOrder that lead to it; false and search.error
+//      with the first keys in ReachKeyOrder that lead to it; false and search.error
 //      when a result cannot be packed
 // ---------------------------------------------------------------------------
 bool TickSuccessors(BreadthSearch &search, uint64_t state, BreadthSuccessor *next, int &count)
 {
    Player &p = Players[0];
    p = search.start;
-   UnpackState(state, p);
+   UnpackReachState(state, p);
    bool airborne = InAir(0) == -1;
    bool rightwall = airborne && TouchingWall(0, 1) == -1;
-   const ControlState *combinations = CombinationTable();
+   Player before = p;
    count = 0;
-   for (int i = 0; i < KEY_COMBINATIONS; i++) {
-      int combination = KeyOrder[i];
-      if (SameAsAnother(combination, airborne, rightwall, state))
+   for (int i = 0; i < REACH_KEY_COMBINATIONS; i++) {
+      int combination = ReachKeyOrder[i];
+      if (SameAsAnother(combination, airborne, rightwall, before))
          continue;
-      UnpackState(state, p);
-      Controls = combinations[combination];
+      p = before;
+      Controls = ReachCombinationKeys(combination);
       MovePlayers();
       uint64_t key;
-      if (!PackState(p, key)) {
+      if (!PackReachState(p, key)) {
          search.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) +
                         ", y " + std::to_string(p.y) + ")";
          return false;
@@ -353,7 +194,7 @@ void KeepPending(BreadthSearch &search)
 // ---------------------------------------------------------------------------
 void ExpandState(BreadthSearch &search, size_t index)
 {
-   BreadthSuccessor next[KEY_COMBINATIONS];
+   BreadthSuccessor next[REACH_KEY_COMBINATIONS];
    int count;
    if (!TickSuccessors(search, search.states[index], next, count))
       return;
@@ -397,7 +238,7 @@ std::string StartBreadthSearch(BreadthSearch &search, const Player &start, const
    if (goal)
       search.goal = *goal;
    uint64_t key;
-   if (!PackState(start, key))
+   if (!PackReachState(start, key))
       return "the start state has a field outside the ranges the search holds";
    search.furthestx = start.x;
    int64_t pixels = int64_t(mapxsize) * TILE_SIZE * int64_t(mapysize) * TILE_SIZE;

@@ -227,8 +227,8 @@ const std::vector<std::string> Climb = {
 const ReachRect OnTheLedge = {160, 96, 64, 32};   // feet on top of the ledge
 
 // The moves of one tick as their rules name them, read off the player
-// before and after it: a ground jump (jumping) that rises on in the air with
-// the jump key held from half its rise; a jump that starts in the air (off a
+// before and after it: a jump, from the ground or off a wall, that rises on
+// in the air with the jump key held from half its rise; a jump that starts in the air (off a
 // wall); a tick that ends sliding; a ground tick with the dash key held and
 // the dash lock clear; a jump that starts as a dash jump; a tick that ends
 // ducking.
@@ -238,8 +238,8 @@ unsigned TickMoves(const Player &before, bool airborne, const ControlState &keys
    bool started = before.jumplatch == 0 && after.jumplatch == -1;
    int half = before.info.jumptime / 2;
    unsigned moves = 0;
-   if (airborne && jump && before.action == ACTION_JUMPING && before.jumpcount >= half &&
-       before.jumpcount <= before.info.jumptime - 1)
+   bool rising = before.action == ACTION_JUMPING || before.action == ACTION_SLIDEJUMPING;
+   if (airborne && jump && rising && before.jumpcount >= half && before.jumpcount <= before.info.jumptime - 1)
       moves |= REACH_FULLJUMP;
    if (airborne && started)
       moves |= REACH_WALLJUMP;

@@ -380,7 +380,7 @@ static const AssetCommand Commands[] = {
     "  stand in it. --replay writes the shortest way there as a replay,\n"
     "  --picture the level as a PNG with every reachable position tinted.\n"
     "  --without MOVE, once for each move, searches as if it never happened:\n"
-    "  fulljump (a ground jump held past half its rise), walljump, wallslide,\n"
+    "  fulljump (a jump held past half its rise), walljump, wallslide,\n"
     "  dash (on the ground), dashjump (off the ground or a wall) or duck.\n"
     "  --sections checks every section of MAP whose property needs names a\n"
     "  move: from the states the player enters it by, a way leaves it by its\n"

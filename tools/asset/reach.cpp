@@ -9,36 +9,12 @@
 #include <thread>
 
 #include "asset/reachbound.h"
+#include "asset/reachkey.h"
 #include "asset/reachmoves.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"
 #include "runtime/platform.h"
-
-// ---------------------------------------------------------------------------
-// The packed state: every field of the player record that the controller
-// reads and that can change, in one 64-bit key.
-//
-//    bits  0 ...  3   action
-//    bit   4          direction (0 left, 1 right)
-//    bits  5 ...  7   jumplatch, dashlock, dashjump (1 for -1)
-//    bits  8 ... 12   dashcount
-//    bits 13 ... 17   jumpcount
-//    bits 18 ... 40   y + COORD_BIAS
-//    bits 41 ... 63   x + COORD_BIAS
-//
-// The character and the constants in info never change during a search; the
-// animation's frame and animcount are never read by the controller.
-// ---------------------------------------------------------------------------
-enum {
-   COUNTER_BITS = 5,
-   COUNTER_LIMIT = (1 << COUNTER_BITS) - 1,   // largest dashcount or jumpcount held
-   COORD_BITS = 23,
-   COORD_BIAS = 1 << (COORD_BITS - 1),        // x and y from -COORD_BIAS ...
-   COORD_LIMIT = (1 << COORD_BITS) - 2,       // ... to COORD_LIMIT - COORD_BIAS
-   Y_SHIFT = 18,
-   X_SHIFT = Y_SHIFT + COORD_BITS
-};
 
 // ---------------------------------------------------------------------------
 // The store. States live in shards chosen by the low bits of their hash, so
@@ -112,67 +88,6 @@ struct ReachStore {
    std::vector<std::vector<uint16_t>> recentticks;  // the ticks it gave it with
 };
 
-// Unsigned comparisons test a range in one step: 1 unless value lies in
-// 0 ... most. A number, not a bool, so that a record's tests combine with |.
-static unsigned Above(int value, uint32_t most)
-{
-   return uint32_t(value) > most;
-}
-
-// ---------------------------------------------------------------------------
-// PackState
-// in:  a player record
-// out: true and its key, or false when a field lies outside what the key
-//      holds (a flag other than -1 or 0, a counter past 31, a position more
-//      than four million pixels out)
-// ---------------------------------------------------------------------------
-static bool PackState(const Player &p, uint64_t &key)
-{
-   unsigned outside = Above(p.jumplatch + 1, 1) | Above(p.dashlock + 1, 1) | Above(p.dashjump + 1, 1) |
-                      Above(p.action, 15) | Above(p.direction, 1) | Above(p.dashcount, COUNTER_LIMIT) |
-                      Above(p.jumpcount, COUNTER_LIMIT) | Above(p.x + COORD_BIAS, COORD_LIMIT) |
-                      Above(p.y + COORD_BIAS, COORD_LIMIT);
-   key = uint64_t(p.action) | uint64_t(p.direction) << 4 | uint64_t(p.jumplatch & 1) << 5 |
-         uint64_t(p.dashlock & 1) << 6 | uint64_t(p.dashjump & 1) << 7 | uint64_t(p.dashcount) << 8 |
-         uint64_t(p.jumpcount) << 13 | uint64_t(uint32_t(p.y + COORD_BIAS)) << Y_SHIFT |
-         uint64_t(uint32_t(p.x + COORD_BIAS)) << X_SHIFT;
-   return !outside;
-}
-
-static int KeyX(uint64_t key)
-{
-   return int(key >> X_SHIFT) - COORD_BIAS;
-}
-
-static int KeyY(uint64_t key)
-{
-   return int((key >> Y_SHIFT) & ((uint64_t(1) << COORD_BITS) - 1)) - COORD_BIAS;
-}
-
-// Writes the fields of key into p; every other field of p stays.
-static void UnpackState(uint64_t key, Player &p)
-{
-   p.action = int(key & 15);
-   p.direction = int(key >> 4 & 1);
-   p.jumplatch = key >> 5 & 1 ? -1 : 0;
-   p.dashlock = key >> 6 & 1 ? -1 : 0;
-   p.dashjump = key >> 7 & 1 ? -1 : 0;
-   p.dashcount = int(key >> 8 & COUNTER_LIMIT);
-   p.jumpcount = int(key >> 13 & COUNTER_LIMIT);
-   p.y = KeyY(key);
-   p.x = KeyX(key);
-}
-
-// A 64-bit mix, so that keys differing in few bits land far apart.
-static uint64_t HashKey(uint64_t key)
-{
-   key ^= key >> 30;
-   key *= 0xbf58476d1ce4e5b9ull;
-   key ^= key >> 27;
-   key *= 0x94d049bb133111ebull;
-   return key ^ (key >> 31);
-}
-
 static int ShardOf(uint64_t hash)
 {
    return int(hash & (SHARDS - 1));
@@ -241,7 +156,7 @@ static void ReserveSlot(Shard &shard)
    size_t grown = size ? size + size / 4 : 64;
    shard.slots.assign(grown, EMPTY_SLOT);
    for (uint32_t index = 0; index < shard.keys.size(); index++) {
-      uint64_t hash = HashKey(shard.keys[index]);
+      uint64_t hash = HashReachKey(shard.keys[index]);
       size_t slot = HomeSlot(shard, hash);
       while (shard.slots[slot] != EMPTY_SLOT)
          slot = NextSlot(shard, slot);
@@ -356,7 +271,7 @@ int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y)
 // bound can tell: 0 beyond its table, which never overestimates.
 static int BoundOf(const ReachStore &store, uint64_t key)
 {
-   return BoundAt(store.bound, KeyX(key), KeyY(key));
+   return BoundAt(store.bound, ReachKeyX(key), ReachKeyY(key));
 }
 
 // ---------------------------------------------------------------------------
@@ -386,7 +301,8 @@ static uint64_t StoreBytes(const ReachStore &store)
 static bool MarkPosition(ReachStore &store, Shard &shard, int x, int y)
 {
    if (x < 0 || y < 0 || x >= store.seenwidth || y >= store.seenheight) {
-      uint64_t position = uint64_t(uint32_t(x + COORD_BIAS)) << X_SHIFT | uint64_t(uint32_t(y + COORD_BIAS)) << Y_SHIFT;
+      uint64_t position = uint64_t(uint32_t(x + REACH_COORD_BIAS)) << REACH_X_SHIFT |
+                          uint64_t(uint32_t(y + REACH_COORD_BIAS)) << REACH_Y_SHIFT;
       shard.outside.push_back(position);
       return false;   // counted once they are gathered
    }
@@ -398,7 +314,7 @@ static bool MarkPosition(ReachStore &store, Shard &shard, int x, int y)
 // What a state newly found or bettered means for the goal and the nearest point.
 static void NoteState(const ReachSearch &search, Shard &shard, uint32_t id, uint64_t key, int ticks)
 {
-   int x = KeyX(key), y = KeyY(key);
+   int x = ReachKeyX(key), y = ReachKeyY(key);
    shard.furthestx = std::max(shard.furthestx, x);
    if (!search.options.hasgoal)
       return;
@@ -459,7 +375,7 @@ static bool Keep(ReachSearch &search, int shardnumber, const Successor &next, ui
    Append(shard.parents, next.start ? NO_PARENT : next.parent);
    Append(shard.ticks, next.ticks);
    shard.pushed.push_back({next.ticks + BoundOf(store, next.key), id});
-   if (MarkPosition(store, shard, KeyX(next.key), KeyY(next.key)))
+   if (MarkPosition(store, shard, ReachKeyX(next.key), ReachKeyY(next.key)))
       shard.positions++;
    NoteState(search, shard, id, next.key, next.ticks);
    return true;
@@ -470,13 +386,13 @@ static void SortByShard(Chunk &chunk, std::vector<Successor> &scratch)
 {
    chunk.first.assign(SHARDS + 1, 0);
    for (const Successor &next : scratch)
-      chunk.first[size_t(ShardOf(HashKey(next.key))) + 1]++;
+      chunk.first[size_t(ShardOf(HashReachKey(next.key))) + 1]++;
    for (int s = 0; s < SHARDS; s++)
       chunk.first[size_t(s) + 1] += chunk.first[size_t(s)];
    chunk.found.resize(scratch.size());
    std::vector<uint32_t> at(chunk.first.begin(), chunk.first.end() - 1);
    for (const Successor &next : scratch)
-      chunk.found[at[size_t(ShardOf(HashKey(next.key)))]++] = next;
+      chunk.found[at[size_t(ShardOf(HashReachKey(next.key)))]++] = next;
 }
 
 // ---------------------------------------------------------------------------
@@ -492,7 +408,7 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
 {
    Player &p = Players[0];
    p = search.start;
-   UnpackState(state, p);
+   UnpackReachState(state, p);
    Player before = p;
    bool airborne = InAir(0) == -1;
    bool rightwall = airborne && TouchingWall(0, 1) == -1;
@@ -509,7 +425,7 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
       if (without && (MovesOfTick(before, airborne, combination, p) & without))
          continue;
       uint64_t key;
-      if (!PackState(p, key)) {
+      if (!PackReachState(p, key)) {
          chunk.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) + ", y " +
                        std::to_string(p.y) + ")";
          return false;
@@ -525,7 +441,7 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
             chunk.entries.push_back({int(k), key});
       // A successor this thread gave lately by a way no longer reaches the
       // merge before this one, so this one would change nothing.
-      size_t slot = size_t(HashKey(key) >> 40) & ((1u << RECENT_BITS) - 1);
+      size_t slot = size_t(HashReachKey(key) >> 40) & ((1u << RECENT_BITS) - 1);
       if (recentkeys[slot] == key && recentticks[slot] <= ticks + 1)
          continue;
       recentkeys[slot] = key;
@@ -585,7 +501,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
    int64_t width = int64_t(mapxsize) * TILE_SIZE, height = int64_t(mapysize) * TILE_SIZE;
    for (const Player &start : starts) {
       uint64_t key;
-      if (!PackState(start, key))
+      if (!PackReachState(start, key))
          return "the start state has a field outside the ranges the search holds";
       width = std::max<int64_t>(width, int64_t(start.x) + 1);
       height = std::max<int64_t>(height, int64_t(start.y) + 1);
@@ -604,7 +520,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
    std::vector<Successor> scratch;
    for (const Player &start : starts) {
       uint64_t key;
-      PackState(start, key);
+      PackReachState(start, key);
       scratch.push_back({key, 0, 0, 1});
       for (size_t k = 0; k < o.watch.size(); k++)
          if (InsideRect(o.watch[k].rect, start.x, start.y))
@@ -613,7 +529,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
    SortByShard(chunk, scratch);
    for (int s = 0; s < SHARDS; s++)
       for (uint32_t i = chunk.first[size_t(s)]; i < chunk.first[size_t(s) + 1]; i++)
-         Keep(search, s, chunk.found[i], HashKey(chunk.found[i].key));
+         Keep(search, s, chunk.found[i], HashReachKey(chunk.found[i].key));
    return "";
 }
 
@@ -717,7 +633,7 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
          int ticks = shard.ticks[index];
          if (ticks + BoundOf(store, key) != f)
             continue;   // found again by a shorter way since it was pushed
-         if (o.haswithin && !InsideRect(o.within, KeyX(key), KeyY(key)))
+         if (o.haswithin && !InsideRect(o.within, ReachKeyX(key), ReachKeyY(key)))
             continue;
          if (o.ticks && ticks >= o.ticks)
             continue;
@@ -756,7 +672,7 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
       }
       hashes.resize(mine.size());
       for (size_t i = 0; i < mine.size(); i++)
-         hashes[i] = HashKey(mine[i].key);
+         hashes[i] = HashReachKey(mine[i].key);
       Shard &shard = store.shards[s];
       for (size_t i = 0; i < mine.size(); i++) {
          if (i + PREFETCH_AHEAD < mine.size() && !shard.slots.empty())
@@ -841,7 +757,7 @@ void RunReachSearch(ReachSearch &search)
       keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
       for (uint64_t key : keys) {
          Player p = search.start;
-         UnpackState(key, p);
+         UnpackReachState(key, p);
          search.entries[k].push_back(p);
       }
    }
@@ -891,7 +807,7 @@ std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state)
    ControlState held = Controls;
    for (size_t i = 1; i < way.size(); i++) {
       Player before = search.start;
-      UnpackState(KeyOf(search, way[i - 1]), before);
+      UnpackReachState(KeyOf(search, way[i - 1]), before);
       uint64_t next = KeyOf(search, way[i]);
       Players[0] = before;
       bool airborne = InAir(0) == -1;
@@ -901,7 +817,7 @@ std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state)
          Controls = ReachCombinationKeys(combination);
          MovePlayers();
          uint64_t key;
-         if (PackState(Players[0], key) && key == next &&
+         if (PackReachState(Players[0], key) && key == next &&
              !(MovesOfTick(before, airborne, combination, Players[0]) & search.options.without)) {
             keys.push_back(Controls);
             break;
@@ -918,7 +834,7 @@ Player ReachWayStart(const ReachSearch &search, int64_t state)
    uint64_t key = KeyOf(search, WayIds(search, state).front());
    for (const Player &start : search.store->starts) {
       uint64_t packed;
-      if (PackState(start, packed) && packed == key)
+      if (PackReachState(start, packed) && packed == key)
          return start;
    }
    return search.start;
@@ -927,7 +843,7 @@ Player ReachWayStart(const ReachSearch &search, int64_t state)
 ReachPoint ReachStatePoint(const ReachSearch &search, int64_t state)
 {
    uint64_t key = KeyOf(search, state);
-   return {KeyX(key), KeyY(key)};
+   return {ReachKeyX(key), ReachKeyY(key)};
 }
 
 std::vector<ReachPoint> ListReachPositions(const ReachSearch &search)
@@ -939,7 +855,7 @@ std::vector<ReachPoint> ListReachPositions(const ReachSearch &search)
       outside.insert(outside.end(), shard.outside.begin(), shard.outside.end());
       if (!store.seenwidth)
          for (uint64_t key : shard.keys)
-            outside.push_back(key >> Y_SHIFT << Y_SHIFT);
+            outside.push_back(key >> REACH_Y_SHIFT << REACH_Y_SHIFT);
    }
    for (size_t word = 0; word < store.seen.size(); word++)
       for (uint64_t bits = store.seen[word]; bits; bits &= bits - 1) {
@@ -949,7 +865,7 @@ std::vector<ReachPoint> ListReachPositions(const ReachSearch &search)
    std::sort(outside.begin(), outside.end());
    outside.erase(std::unique(outside.begin(), outside.end()), outside.end());
    for (uint64_t key : outside)
-      points.push_back({KeyX(key), KeyY(key)});
+      points.push_back({ReachKeyX(key), ReachKeyY(key)});
    return points;
 }
 
@@ -958,7 +874,7 @@ void ForEachReachState(const ReachSearch &search, void (*visit)(const Player &st
    for (const Shard &shard : search.store->shards)
       for (size_t i = 0; i < shard.keys.size(); i++) {
          Player p = search.start;
-         UnpackState(shard.keys[i], p);
+         UnpackReachState(shard.keys[i], p);
          visit(p, shard.ticks[i], data);
       }
 }

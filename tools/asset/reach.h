@@ -44,7 +44,7 @@ struct ReachPoint {
 // The moves a search can be denied, one bit each; reachmoves.cpp says what
 // tick counts as each.
 enum {
-   REACH_FULLJUMP = 1,    // a ground jump kept rising past half its rise
+   REACH_FULLJUMP = 1,    // a jump kept rising past half its rise
    REACH_WALLJUMP = 2,    // a jump started off a wall
    REACH_WALLSLIDE = 4,   // a tick that ends sliding down a wall
    REACH_DASH = 8,        // a dash step on the ground

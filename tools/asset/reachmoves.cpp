@@ -67,8 +67,9 @@ bool SameAsAnother(int combination, bool airborne, bool rightwall, const Player 
 // in:  the state before a tick, whether it was in the air, the keys, and the
 //      state the tick left
 // out: the moves the tick made, as the controller makes them:
-//   fulljump   in the air, a ground jump (jumping) rises on with the jump key
-//              held from half its rise onward; a plain hop lets go before
+//   fulljump   in the air, a jump (from the ground or off a wall) rises on
+//              with the jump key held from half its rise onward; a plain hop
+//              lets go before, and so does a short jump off a wall
 //   walljump   a jump starts off a wall: the tick ends slide-jumping with the
 //              rise count at 0, which only the wall jump leaves
 //   wallslide  the tick ends sliding down a wall
@@ -82,8 +83,8 @@ unsigned MovesOfTick(const Player &before, bool airborne, int combination, const
    bool jump = combination & REACH_KEY_JUMP, dash = combination & REACH_KEY_DASH;
    const PlayerInfo &info = before.info;
    unsigned moves = 0;
-   if (airborne && jump && before.action == ACTION_JUMPING && before.jumpcount >= info.jumptime / 2 &&
-       before.jumpcount < info.jumptime)
+   bool rising = before.action == ACTION_JUMPING || before.action == ACTION_SLIDEJUMPING;
+   if (airborne && jump && rising && before.jumpcount >= info.jumptime / 2 && before.jumpcount < info.jumptime)
       moves |= REACH_FULLJUMP;
    if (airborne && after.action == ACTION_SLIDEJUMPING && after.jumpcount == 0)
       moves |= REACH_WALLJUMP;
