@@ -29,12 +29,13 @@ enum {
    LEDGE_RISE = 128,   // the ledge of the full-jump section, 4 cells
    PLATEAU_ROW = 6,    // cells: the top row of the plateau's ground beside the shaft
    CHASM_BOTTOM = 575, // world pixels: the chasm section's bottom edge, where feet below its floor's underside are
+   PLATFORM_BOTTOM = 736,  // world pixels: the high platform section's bottom edge, the top of the ground by the pit
    TICK_LIMIT = 600    // ticks a simulated move may take to land
 };
 
 // The sections the replay passes, in their order in the level.
 const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft", "wall slide",
-                                    "dash-jump gap", "duck", "chimney", "dash-jump chasm", "goal"};
+                                    "dash-jump gap", "duck", "chimney", "dash-jump chasm", "high platform", "goal"};
 
 // One tick of the played replay: slot 0 before and after it.
 struct TickRecord {
@@ -462,10 +463,11 @@ std::vector<ObjectArea> ReadObjects(void)
 // The level names its stretches and its goal for the tools beside the game:
 // one object of type "section" a section, named as the replay names it, in
 // the replay's order, side by side over the whole map's width, each from the
-// map's top to its bottom but two, whose edges are where they are left: the
-// shaft starts at the plateau's ground so that standing on the plateau is
-// past its top edge, and the chasm ends where feet below its floor's
-// underside are, past its bottom edge; each holds the player where the
+// map's top to its bottom but three, whose edges are where they are left or
+// fallen out of: the shaft starts at the plateau's ground so that standing
+// on the plateau is past its top edge, the chasm ends where feet below its
+// floor's underside are, past its bottom edge, and the high platform's
+// section ends at the top of the ground by its pit; each holds the player where the
 // replay pictures that section; and a "goal" object at the flag, where the
 // replay ends.
 TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
@@ -484,7 +486,8 @@ TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
       EXPECT_EQ(sections[i].x, i == 0 ? 0 : sections[i - 1].x + sections[i - 1].w);
       EXPECT_EQ(sections[i].y, sections[i].name == "wall-jump shaft" ? PLATEAU_ROW * TILE_SIZE : 0) << sections[i].name;
       EXPECT_EQ(sections[i].y + sections[i].h,
-                sections[i].name == "dash-jump chasm" ? int(CHASM_BOTTOM) : mapysize * TILE_SIZE) << sections[i].name;
+                sections[i].name == "dash-jump chasm" ? int(CHASM_BOTTOM)
+                : sections[i].name == "high platform" ? int(PLATFORM_BOTTOM) : mapysize * TILE_SIZE) << sections[i].name;
    }
    EXPECT_EQ(sections.back().x + sections.back().w, mapxsize * TILE_SIZE);
    ASSERT_EQ(Recorded.shots.size(), sections.size());

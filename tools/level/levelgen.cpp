@@ -19,12 +19,16 @@
 #include "level/map.h"
 #include "players/player.h"
 
-enum { LEVEL_W = 208, LEVEL_H = 30 };   // cells
+enum { LEVEL_W = 224, LEVEL_H = 30 };   // cells
 
 enum {
    CHASM_FLOOR_ROW = 15,   // cells: the floor of the chasm, over open air
    CHASM_BOTTOM = (CHASM_FLOOR_ROW + 1) * TILE_SIZE + 63,   // world pixels: feet this low are below that floor's underside
-   GOAL_COL = 176          // cells: the first column of the last step up to the flag
+   PIT_EDGE = 172,         // cells: the first column of the pit under the high platform
+   PLATFORM_COL = 181,     // cells: the first column of the high platform's overhang
+   PLATFORM_ROW = 19,      // cells: the high platform, four rows above the ground
+   PLATFORM_BOTTOM = 23 * TILE_SIZE,   // world pixels: the high platform's section ends at the ground's top
+   GOAL_COL = 192          // cells: the first column of the last step up to the flag
 };
 
 // What a cell is made of; the three solid materials block, cave is a back wall.
@@ -53,15 +57,15 @@ static NamedArea Goal;   // where the player's feet stand at the flag; set by Bu
 // to demand names it (the section's property needs) with the edge it is
 // left by (exit), for ledge-asset reach --sections: the shaft, left by its
 // top, whose rectangle starts at the plateau's ground so that standing on
-// the plateau is past that edge, and the chasm, left by the drop off the far
-// side of its cap, whose rectangle ends CHASM_BOTTOM down (see BuildChasm).
-// The other stretches teach their moves
-// without demanding them, since the controller lets a player do without:
-// a wall jump rises as high as a full jump, off any face, and the ledge's
-// own face or the edge taken off from is always within a hop or a fall; a
-// dash jump off the edge's face steers as fast as one off the ground; a
-// slide only falls slower than letting go of the arrow; a duck changes
-// nothing the controller reads.
+// the plateau is past that edge; the chasm, left by the drop off the far
+// side of its cap, whose rectangle ends CHASM_BOTTOM down (see BuildChasm);
+// the high platform, left on it to the right, whose rectangle ends at the
+// ground's top so that a fall into its pit leaves it. The first stretches
+// teach the full jump and the dash without demanding them, since the
+// controller lets a player do without: a hop and a wall jump off the
+// ledge's face climb it, and a dash jump off the face of the edge taken off
+// from steers as fast as one off the ground; a slide only falls slower than
+// letting go of the arrow, and a duck changes nothing the controller reads.
 static const struct {
    const char *name;
    int col0, col1;     // cells, inclusive
@@ -78,7 +82,8 @@ static const struct {
    {"duck", 112, 127, 0, 0, nullptr, nullptr},                  // the hideout
    {"chimney", 128, 131, 0, 0, nullptr, nullptr},               // up between a pillar and the crag
    {"dash-jump chasm", 132, 165, 0, CHASM_BOTTOM, "dashjump", "bottom"},   // the crag's top, the chasm, the cap and the drop
-   {"goal", 166, 207, 0, 0, nullptr, nullptr},                  // the flag and the keep
+   {"high platform", 166, 186, 0, PLATFORM_BOTTOM, "fulljump", "right"},   // the ground, the pit and the platform over it
+   {"goal", 187, 223, 0, 0, nullptr, nullptr},                  // the flag and the keep
 };
 
 [[noreturn]] static void Fail(const std::string &message)
@@ -378,7 +383,7 @@ static void BuildChasm(void)
    Ground(128, 131, 23);                                         // the chimney's floor
    Fill(129, 129, 10, 20, MAT_STONE);                            // the pillar, a door under it
    Ground(132, 141, 8);                                          // the crag; its top the take-off
-   Ground(142, GOAL_COL - 1, 23);                                // the ground far below
+   Ground(142, PIT_EDGE - 1, 23);                                // the ground far below
    Fill(142, 158, CHASM_FLOOR_ROW, CHASM_FLOOR_ROW, MAT_STONE);   // the chasm's floor
    Fill(154, 161, 7, 7, MAT_STONE);                              // the cap
    Fill(158, 158, 8, CHASM_FLOOR_ROW - 1, MAT_STONE);            // its stem
@@ -404,8 +409,33 @@ static void BuildChasm(void)
    PlantBush(150, 23);
    PutBack(157, 22, TILE_MUSHROOM);
    PlantFrontBush(162, 23);
-   PutBack(168, 22, TILE_GRASS_TUFT);
-   PutBack(172, 22, TILE_SIGN_RIGHT);
+}
+
+// ---------------------------------------------------------------------------
+// BuildPlatform
+// On the ground below the chasm, a pit nine cells wide and beyond it high
+// ground, four rows up, whose wooden edge overhangs the pit by six cells:
+// out of reach of a jump let go within the first half of its rise, even a
+// dash jump's, and of a wall jump off the pit's edge or the platform's own
+// end, which rise no higher, while a climber out of the pit ends under the
+// overhang; a full dash jump lands on it. Its section ends at the ground's
+// top, so a fall into the pit leaves it; the pit's near wall leads back up.
+// ---------------------------------------------------------------------------
+static void BuildPlatform(void)
+{
+   Ground(PIT_EDGE, PLATFORM_COL + 5, 28);                                   // the pit's floor
+   Fill(PLATFORM_COL, PLATFORM_COL + 5, PLATFORM_ROW, PLATFORM_ROW, MAT_WOOD);   // the overhang
+   Ground(PLATFORM_COL + 6, GOAL_COL - 1, PLATFORM_ROW);                     // the high ground
+
+   PutBack(167, 22, TILE_FLOWERS);
+   PutBack(170, 22, TILE_SIGN_RIGHT);
+   PutBack(174, 27, TILE_MUSHROOM);
+   PutBack(177, 27, TILE_ROCK);
+   PutBack(183, PLATFORM_ROW - 1, TILE_FLOWERS);
+   HangVine(182, PLATFORM_ROW + 1, 2);
+   HangVine(185, PLATFORM_ROW + 1, 3);
+   PutBack(188, PLATFORM_ROW - 1, TILE_GRASS_TUFT);
+   PlantBush(189, PLATFORM_ROW);
 }
 
 // ---------------------------------------------------------------------------
@@ -682,6 +712,7 @@ int main(int argc, char **argv)
    BuildGap();
    BuildHideout();
    BuildChasm();
+   BuildPlatform();
    BuildGoal();
    MapFile map = ComposeLayers();
    WriteTmx(argv[1], map);

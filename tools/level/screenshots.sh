@@ -22,7 +22,8 @@ shots=(
    06-duck:hideout
    07-chimney:chimney
    08-dash-jump-chasm:dash-jump-chasm
-   09-goal:goal
+   09-high-platform:high-platform
+   10-goal:goal
 )
 
 work=$(mktemp -d /tmp/ledge-shots-XXXXXX)

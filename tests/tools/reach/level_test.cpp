@@ -162,13 +162,13 @@ TEST(ReachLevel, BuiltInLevelReachesItsFlagNoLaterThanThePlayThrough)
    EXPECT_EQ(way, played);
 }
 
-// Denied wall jumps or dash jumps, no way leads from the start to the
-// built-in level's flag: the shaft and the chimney cannot be climbed, the
-// chasm cannot be crossed.
-TEST(ReachLevel, BuiltInLevelsFlagNeedsWallJumpsAndDashJumps)
+// Denied full jumps, wall jumps or dash jumps, no way leads from the start
+// to the built-in level's flag: the shaft and the chimney cannot be climbed,
+// the chasm cannot be crossed, the high platform cannot be reached.
+TEST(ReachLevel, BuiltInLevelsFlagNeedsFullWallAndDashJumps)
 {
    StartHeadless();
-   for (const char *move : {"walljump", "dashjump"}) {
+   for (const char *move : {"fulljump", "walljump", "dashjump"}) {
       std::string command = "'" + BuildPath("tools/asset/ledge-asset") + "' reach '" +
                             SourcePath("assets/level1.tmx") + "' --without " + move + " >/dev/null 2>&1";
       int status = std::system(command.c_str());
