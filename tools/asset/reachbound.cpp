@@ -145,24 +145,50 @@ struct Unvisited {
    void Take(int line, int x) { next[size_t(line) * (width + 1) + x] = x + 1; }
 };
 
-// What a tick from a position can do, by the cells around it.
-enum { BLOCKED_SIDEWAYS, BLOCKED_ABOVE, UNBLOCKED, KINDS };
+// Whether a fall from the cell can be blocked: a solid cell, or the map's
+// bottom, in the row below, the only one a falling body enters.
+static bool CanBeBlockedBelow(int column, int row)
+{
+   for (int c = column - 1; c <= column + 1; c++)
+      if (row + 1 >= mapysize || SolidCell(c, row + 1))
+         return true;
+   return false;
+}
+
+// What a tick from a position can do, by the cells around it: one bit each
+// for a sideways step, a step up and a fall that something can block; or,
+// with the feet in the map's top TOP_ROWS rows, anything (NEAR_TOP).
+enum { BLOCKED_SIDEWAYS = 1, BLOCKED_ABOVE = 2, BLOCKED_BELOW = 4, NEAR_TOP = 8 | 7, KINDS = NEAR_TOP + 1 };
+
+// A head above the map's top counts as in its first row, and a step up
+// blocked there snaps the feet down by up to 31 pixels, to where the body
+// may overlap a solid cell: feet in these rows can be anywhere and move
+// three rows down at once.
+enum { TOP_ROWS = 3 };
 
 // ---------------------------------------------------------------------------
-// The vertical reach of a tick, in lines of LINE pixels of the feet's y:
-// at most two vertical steps, each of them free (a rise of jumpspeed, a fall
-// of fallspeed or less) or blocked, when it snaps the feet to their row's
-// last line or the head to its row's first, at most 31 pixels. Two steps
-// need a wall jump, which needs a wall beside; a step up is blocked only by
-// something above; a step down only ends a fall, by at most 31 pixels.
+// The vertical reach of a tick, in lines of LINE pixels of the feet's y. Its
+// first vertical step is a fall of at most fallspeed or a rise of jumpspeed,
+// either snapped instead when blocked, by at most 31 pixels, the feet to
+// their row's last line or the head to its row's first: a fall is blocked
+// only by something below, a rise only by something above. A second step
+// comes only with a wall jump, a rise of jumpspeed, which needs a wall beside
+// and, pushed off sideways into another, snaps by up to 31 pixels up.
 // ---------------------------------------------------------------------------
 enum { LINE = 8 };
 
 static void LinesATick(const PlayerInfo &info, int kind, int &up, int &down)
 {
    int snap = TILE_SIZE - 1;
-   int rise = kind == BLOCKED_SIDEWAYS ? 2 * snap : kind == BLOCKED_ABOVE ? snap : info.jumpspeed;
-   int fall = kind == BLOCKED_SIDEWAYS ? 2 * snap : snap;
+   if (kind == NEAR_TOP) {
+      up = (2 * snap + LINE - 1) / LINE;
+      down = (3 * snap + LINE - 1) / LINE;
+      return;
+   }
+   int rise = kind & BLOCKED_ABOVE ? snap : info.jumpspeed;
+   if (kind & BLOCKED_SIDEWAYS)
+      rise += snap;
+   int fall = kind & BLOCKED_BELOW ? snap : info.fallspeed;
    up = (rise + LINE - 1) / LINE;
    down = (fall + LINE - 1) / LINE;
 }
@@ -188,19 +214,22 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
    std::vector<unsigned char> kinds(size_t(mapysize) * columns);
    for (int r = 0; r < mapysize; r++)
       for (int c = 0; c < columns; c++)
-         kinds[size_t(r) * columns + c] = CanBeBlocked(c, r) ? BLOCKED_SIDEWAYS
-                                          : CanBeBlockedAbove(c, r) ? BLOCKED_ABOVE : UNBLOCKED;
+         kinds[size_t(r) * columns + c] = r < TOP_ROWS ? NEAR_TOP
+                                          : (CanBeBlocked(c, r) ? BLOCKED_SIDEWAYS : 0) |
+                                            (CanBeBlockedAbove(c, r) ? BLOCKED_ABOVE : 0) |
+                                            (CanBeBlockedBelow(c, r) ? BLOCKED_BELOW : 0);
    auto KindOf = [&](int x, int line) { return int(kinds[size_t(line * LINE / TILE_SIZE) * columns + x / TILE_SIZE]); };
-   // Only positions where the body fits at some row of the line take part: a
-   // free step is probed and a blocked one snaps within the cells the body
-   // already covers, so a body that starts clear is never inside a wall.
+   // Only positions where the body fits at some row of the line take part,
+   // below the top rows: a free step is probed, and a blocked one snaps within
+   // the cells the body already covers but at the map's top, so a body that
+   // starts clear is never inside a wall lower down.
    std::vector<char> fits(size_t(w) * lines, 0);
    Player saved = Players[0];
    Players[0].info = info;
    for (int line = 0; line < lines; line++)
       for (int x = 0; x < w; x++)
          for (int y = line * LINE; y < (line + 1) * LINE && !fits[size_t(line) * w + x]; y++)
-            fits[size_t(line) * w + x] = CollisionAt(0, x, y) == 0;
+            fits[size_t(line) * w + x] = y < TOP_ROWS * TILE_SIZE || CollisionAt(0, x, y) == 0;
    Players[0] = saved;
    std::vector<Unvisited> unvisited(KINDS, Unvisited(w, lines));
    std::vector<std::pair<int, int>> queue;
@@ -234,7 +263,7 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
       for (int kind = 0; kind < KINDS; kind++) {
          int up, down;
          LinesATick(info, kind, up, down);
-         bool sideways = kind == BLOCKED_SIDEWAYS;
+         bool sideways = kind & BLOCKED_SIDEWAYS;
          int span = sideways ? (nearsnap ? reach : step + 1) : step;
          // a tick from line l reaches toline when l - up <= toline <= l + down
          for (int line = std::max(0, toline - down); line <= std::min(lines - 1, toline + up); line++) {
