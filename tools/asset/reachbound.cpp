@@ -162,9 +162,34 @@ enum { BLOCKED_SIDEWAYS = 1, BLOCKED_ABOVE = 2, BLOCKED_BELOW = 4, NEAR_TOP = 8 
 
 // A head above the map's top counts as in its first row, and a step up
 // blocked there snaps the feet down by up to 31 pixels, to where the body
-// may overlap a solid cell: feet in these rows can be anywhere and move
-// three rows down at once.
+// may overlap a solid cell: near one, feet in these rows can be anywhere
+// and move three rows down at once.
 enum { TOP_ROWS = 3 };
+
+// Whether a solid cell lies in the top rows near the column, down to one
+// below the feet's row, where a body snapped down from the map's top may
+// overlap it.
+static bool SolidNearTop(int column, int row)
+{
+   for (int r = 0; r <= row + 1; r++)
+      for (int c = column - 1; c <= column + 1; c++)
+         if (SolidCell(c, r))
+            return true;
+   return false;
+}
+
+// The kind of a tick with the feet in the cell. In the top rows a blocked
+// rise may snap the feet down as far as a blocked fall does; only where a
+// solid cell is near can the body end up inside one, and there anything goes.
+static int KindOfCell(int column, int row)
+{
+   if (row < TOP_ROWS && SolidNearTop(column, row))
+      return NEAR_TOP;
+   int kind = (CanBeBlocked(column, row) ? BLOCKED_SIDEWAYS : 0) |
+              (CanBeBlockedAbove(column, row) ? BLOCKED_ABOVE : 0) |
+              (CanBeBlockedBelow(column, row) ? BLOCKED_BELOW : 0);
+   return row < TOP_ROWS ? kind | BLOCKED_BELOW : kind;
+}
 
 // ---------------------------------------------------------------------------
 // The vertical reach of a tick, in lines of LINE pixels of the feet's y. Its
@@ -214,10 +239,7 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
    std::vector<unsigned char> kinds(size_t(mapysize) * columns);
    for (int r = 0; r < mapysize; r++)
       for (int c = 0; c < columns; c++)
-         kinds[size_t(r) * columns + c] = r < TOP_ROWS ? NEAR_TOP
-                                          : (CanBeBlocked(c, r) ? BLOCKED_SIDEWAYS : 0) |
-                                            (CanBeBlockedAbove(c, r) ? BLOCKED_ABOVE : 0) |
-                                            (CanBeBlockedBelow(c, r) ? BLOCKED_BELOW : 0);
+         kinds[size_t(r) * columns + c] = KindOfCell(c, r);
    auto KindOf = [&](int x, int line) { return int(kinds[size_t(line * LINE / TILE_SIZE) * columns + x / TILE_SIZE]); };
    // Only positions where the body fits at some row of the line take part,
    // below the top rows: a free step is probed, and a blocked one snaps within
@@ -229,7 +251,7 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
    for (int line = 0; line < lines; line++)
       for (int x = 0; x < w; x++)
          for (int y = line * LINE; y < (line + 1) * LINE && !fits[size_t(line) * w + x]; y++)
-            fits[size_t(line) * w + x] = y < TOP_ROWS * TILE_SIZE || CollisionAt(0, x, y) == 0;
+            fits[size_t(line) * w + x] = KindOf(x, line) == NEAR_TOP || CollisionAt(0, x, y) == 0;
    Players[0] = saved;
    std::vector<Unvisited> unvisited(KINDS, Unvisited(w, lines));
    std::vector<std::pair<int, int>> queue;
