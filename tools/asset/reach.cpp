@@ -33,6 +33,7 @@ enum {
    MOST_TICKS = 65535,                       // the longest way a state records
    CHUNK_STATES = 256,                       // states expanded in one piece of a round
    ROUND_STATES = 1 << 16,                   // most states expanded in one round
+   NO_WAY_ROUND = 1 << 30,                   // the round of the states no tick leads to the goal from, last
    SEEN_BIT_LIMIT = 1 << 30,                 // most pixels whose positions are kept as bits
    RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
    PREFETCH_AHEAD = 8,                       // successors whose table slot is asked for ahead of their turn
@@ -78,6 +79,7 @@ struct Chunk {
 struct ReachStore {
    Shard shards[SHARDS];
    std::vector<std::vector<uint32_t>> open;   // ids to explore by the bound of their ticks
+   std::vector<uint32_t> noway;      // ids to explore last: no tick from where they are leads to the goal
    ReachBound bound;                 // the fewest ticks left to the goal by position
    std::vector<uint64_t> seen;       // one bit a pixel of the position grid: a body position found there
    int seenwidth = 0, seenheight = 0;
@@ -291,6 +293,7 @@ static uint64_t StoreBytes(const ReachStore &store)
                shard.outside.capacity() * 8;
    for (const std::vector<uint32_t> &open : store.open)
       bytes += open.capacity() * 4;
+   bytes += store.noway.capacity() * 4;
    for (const Chunk &chunk : store.chunks)
       bytes += chunk.found.capacity() * sizeof(Successor) + chunk.first.capacity() * 4 +
                chunk.entries.capacity() * 16;
@@ -544,7 +547,7 @@ static int LowestOpen(ReachStore &store, int from)
    for (int f = std::max(from, 0); f < int(store.open.size()); f++)
       if (!store.open[size_t(f)].empty())
          return f;
-   return -1;
+   return store.noway.empty() ? -1 : NO_WAY_ROUND;
 }
 
 // The ids pushed in a round into the open lists, shard by shard; the goal,
@@ -555,6 +558,10 @@ static void GatherRound(ReachSearch &search)
    for (int s = 0; s < SHARDS; s++) {
       Shard &shard = store.shards[s];
       for (const std::pair<int, uint32_t> &push : shard.pushed) {
+         if (push.first >= REACH_NO_WAY) {
+            store.noway.push_back(push.second);
+            continue;
+         }
          if (size_t(push.first) >= store.open.size())
             store.open.resize(size_t(push.first) + 1);
          store.open[size_t(push.first)].push_back(push.second);
@@ -598,8 +605,10 @@ static uint64_t CountPositions(const ReachStore &store)
 
 // ---------------------------------------------------------------------------
 // RunRound
-// Takes up to ROUND_STATES ids from the open list of bound f, the newest
-// first, and explores them: the pieces expand on every thread into their
+// Takes up to ROUND_STATES ids from the open list of bound f (or, once no
+// bound is left, from the states no tick leads to the goal from, which are
+// explored for the nearest point and the positions), the newest first, and
+// explores them: the pieces expand on every thread into their
 // successors sorted by shard, then every shard takes the successors that
 // belong to it, the pieces in order, so the round keeps the same states with
 // the same ways whatever the number of threads.
@@ -607,7 +616,7 @@ static uint64_t CountPositions(const ReachStore &store)
 static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
 {
    ReachStore &store = *search.store;
-   std::vector<uint32_t> &open = store.open[size_t(f)];
+   std::vector<uint32_t> &open = f == NO_WAY_ROUND ? store.noway : store.open[size_t(f)];
    size_t take = std::min<size_t>(open.size(), ROUND_STATES);
    std::vector<uint32_t> round(open.end() - ptrdiff_t(take), open.end());
    open.resize(open.size() - take);
@@ -631,7 +640,7 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
          uint32_t index = IndexOfId(id);
          uint64_t key = shard.keys[index];
          int ticks = shard.ticks[index];
-         if (ticks + BoundOf(store, key) != f)
+         if (f != NO_WAY_ROUND && ticks + BoundOf(store, key) != f)
             continue;   // found again by a shorter way since it was pushed
          if (o.haswithin && !InsideRect(o.within, ReachKeyX(key), ReachKeyY(key)))
             continue;
@@ -692,7 +701,8 @@ static void Report(ReachSearch &search, int f)
    ReachProgress &progress = search.progress;
    progress.found = search.found;
    progress.explored = search.explored;
-   progress.bound = f;
+   if (f >= 0 && f < NO_WAY_ROUND)
+      progress.bound = f;
    progress.nearestsquare = search.nearest == REACH_NO_STATE ? -1 : search.nearestsquare;
    progress.furthestx = search.furthestx;
 }

@@ -280,7 +280,7 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
    int reach = 2 * TILE_SIZE + step + 2;
    for (size_t head = 0; head < queue.size(); head++) {
       int to = queue[head].first, toline = queue[head].second;
-      uint16_t ticks = uint16_t(std::min<int>(bound.ticks[size_t(toline) * w + to] + 1, unknown - 1));
+      uint16_t ticks = uint16_t(std::min<int>(bound.ticks[size_t(toline) * w + to] + 1, REACH_NO_WAY));
       bool nearsnap = NearSnap(info, to);
       for (int kind = 0; kind < KINDS; kind++) {
          int up, down;
@@ -299,7 +299,7 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
    }
    for (uint16_t &ticks : bound.ticks)
       if (ticks == unknown)
-         ticks = unknown - 1;
+         ticks = REACH_NO_WAY;
    return bound;
 }
 

@@ -8,6 +8,8 @@
 
 #include "asset/reach.h"
 
+enum { REACH_NO_WAY = 0xFFFE };   // the bound where no tick leads to the goal
+
 // The bound for every column of world pixels and every line of eight pixel
 // rows the feet can be in, on the map installed.
 struct ReachBound {
