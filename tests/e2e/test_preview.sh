@@ -140,7 +140,12 @@ for dr in 1 2 3; do
    done
 done
 [ -n "$col" ] || fail "no empty cell near the player at ($x, $y)"
-tile=$(cell back $((x / 32)) $((y / 32 + 1)))
+# The body is as wide as a cell: at a ledge's edge only one of the columns
+# it stands over has ground.
+tile=0
+for c in $((x / 32)) $(((x - 16) / 32)) $(((x + 15) / 32)); do
+   [ "$tile" != 0 ] || tile=$(cell back "$c" $((y / 32 + 1)))
+done
 [ "$tile" != 0 ] || fail "no back tile under the player to copy"
 sx=$((col * 32 - camx)) sy=$((row * 32 - camy))
 before=$(region "$(shot before)" "$sx" "$sy")

@@ -9,9 +9,14 @@
 unpack_game
 good=$WORK/ledge
 
+# The level's size, from its header (width and height, 32 bits each), and
+# the bytes its three planes need.
+read -r width height < <(od -An -t d4 -N 8 "$good/data/levels/level1.map")
+needs=$((8 + 3 * width * height))
+
 # Each case: a file, what is done to it, and the fault the line must give.
 cases=(
-   "levels/level1.map|truncated|file is 100 bytes, the 160x30 map needs 14408"
+   "levels/level1.map|truncated|file is 100 bytes, the ${width}x${height} map needs $needs"
    "levels/level0.tle|directory|cannot read: it is a directory, not a regular file"
    "levels/level0.pcx|device|cannot read: it is a character device, not a regular file"
    "entities/tovarick/walking.set|fifo|cannot read: it is a pipe, not a regular file"
