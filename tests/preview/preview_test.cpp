@@ -756,7 +756,7 @@ TEST(PreviewClearCheck, TellsWhetherTheLevelCanBeFinishedFromTheGamesStart)
       if (match.size() == 4) {   // the seconds are the ticks at 60 a second, to a tenth
          int ticks = std::stoi(match[1]), tenths = std::stoi(match[2]) * 10 + std::stoi(match[3]);
          EXPECT_GT(ticks, 0);
-         EXPECT_EQ(ticks, Check.search->ticks);
+         EXPECT_EQ(ticks, Check.background.search->ticks);
          EXPECT_EQ(tenths, (ticks * 10 + 30) / 60);
       }
       std::string told = ReportClearCheck();

@@ -83,7 +83,6 @@ struct ReachStore {
    ReachBound bound;                 // the fewest ticks left to the goal by position
    std::vector<uint64_t> seen;       // one bit a pixel of the position grid: a body position found there
    int seenwidth = 0, seenheight = 0;
-   std::vector<Player> starts;
    std::vector<std::vector<uint64_t>> entries;   // by watched rectangle, packed
    std::vector<Chunk> chunks;
    std::vector<std::vector<uint64_t>> recentkeys;   // by thread: a successor it gave lately, in the slot of its hash
@@ -497,7 +496,6 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
    if (o.memory == 0)
       o.memory = MachineMemory() / 4;
    ReachStore &store = *search.store;
-   store.starts = starts;
    store.entries.assign(o.watch.size(), {});
    search.furthestx = starts[0].x;
 
@@ -839,17 +837,6 @@ std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state)
    return keys;
 }
 
-Player ReachWayStart(const ReachSearch &search, int64_t state)
-{
-   uint64_t key = KeyOf(search, WayIds(search, state).front());
-   for (const Player &start : search.store->starts) {
-      uint64_t packed;
-      if (PackReachState(start, packed) && packed == key)
-         return start;
-   }
-   return search.start;
-}
-
 ReachPoint ReachStatePoint(const ReachSearch &search, int64_t state)
 {
    uint64_t key = KeyOf(search, state);
@@ -887,16 +874,4 @@ void ForEachReachState(const ReachSearch &search, void (*visit)(const Player &st
          UnpackReachState(shard.keys[i], p);
          visit(p, shard.ticks[i], data);
       }
-}
-
-std::string FindReachablePositions(const Player &start, const ReachOptions &options, std::vector<ReachPoint> &positions)
-{
-   ReachSearch search;
-   std::string error = StartReachSearch(search, {start}, options);
-   if (error.empty()) {
-      RunReachSearch(search);
-      error = search.error;
-   }
-   positions = error.empty() || search.store ? ListReachPositions(search) : std::vector<ReachPoint>();
-   return error;
 }

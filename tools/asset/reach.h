@@ -129,7 +129,6 @@ void RunReachSearch(ReachSearch &search);                   // Search to the end
 void CancelReachSearch(ReachSearch &search);                // Ask a running search to stop soon; safe from any thread
 std::vector<ReachPoint> ReachWayPoints(const ReachSearch &search, int64_t state);  // The body positions of the way from its start to state, both included
 std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state);  // The held keys of each tick of that way
-Player ReachWayStart(const ReachSearch &search, int64_t state);                  // The start that way begins at
 ReachPoint ReachStatePoint(const ReachSearch &search, int64_t state);            // The body position of a found state
 std::vector<ReachPoint> ListReachPositions(const ReachSearch &search);           // Every distinct body position found, in no order
 void ForEachReachState(const ReachSearch &search, void (*visit)(const Player &state, int ticks, void *data), void *data);  // Every state found with the fewest ticks it was found at
@@ -137,8 +136,3 @@ bool InsideRect(const ReachRect &rect, int x, int y);      // The pixel (x, y) l
 int64_t SquareDistanceToRect(const ReachRect &rect, int x, int y);  // Squared distance of pixel (x, y) to rect, 0 inside
 const char *ReachMoveName(unsigned move);                   // "fulljump" ... for one REACH_ bit
 bool ParseReachMove(const std::string &name, unsigned &move);  // The REACH_ bit of a move's name
-
-// The one call for another tool: every body position the controller can
-// reach from start on the installed map, within the options' limits; slot 0
-// and Controls are as they were afterwards.
-std::string FindReachablePositions(const Player &start, const ReachOptions &options, std::vector<ReachPoint> &positions);  // "" or the fault

@@ -45,7 +45,7 @@ static bool SnapFromNear(const PlayerInfo &info, int x, int most, int to)
    return false;
 }
 
-bool OneTickReaches(const PlayerInfo &info, int from, int to)
+static bool OneTickReaches(const PlayerInfo &info, int from, int to)
 {
    int step = 2 * info.walkspeed;   // the largest free step
    if (std::abs(to - from) <= step + 1)
@@ -99,7 +99,7 @@ static bool SolidCell(int column, int row)
 // three. A wall jump needs a wall touching the body in the same rows, so
 // where no tick can be blocked none can jump off a wall either.
 // ---------------------------------------------------------------------------
-bool CanBeBlocked(int column, int row)
+static bool CanBeBlocked(int column, int row)
 {
    for (int r = row - 3; r <= row; r++)
       for (int c = column - 1; c <= column + 1; c++)

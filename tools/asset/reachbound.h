@@ -19,5 +19,3 @@ struct ReachBound {
 
 ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal);  // For x in 0 ... width - 1 and every row of the map
 int BoundAt(const ReachBound &bound, int x, int y);                  // The bound for feet at (x, y); 0 off the table
-bool OneTickReaches(const PlayerInfo &info, int from, int to);       // Whether one tick can take x from from to to when the body can be blocked
-bool CanBeBlocked(int column, int row);                              // Whether a tick that starts with the feet in the cell can meet a solid cell sideways

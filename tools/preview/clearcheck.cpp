@@ -9,14 +9,6 @@
 
 ClearCheck Check;
 
-ClearCheck::~ClearCheck()
-{
-   if (runner.joinable()) {
-      CancelReachSearch(*search);
-      runner.join();
-   }
-}
-
 // The game's start as ledge-asset reach takes it: a fresh player that
 // SetCharacter(0, 0) places. Slot 0 is the preview's player, so it is put
 // back as it was.
@@ -48,39 +40,26 @@ void StartClearCheck(const MarkedGoal &goal, const ReachOptions &options)
    ReachOptions toward = options;
    toward.hasgoal = true;
    toward.goal = goal.rect;
-   Check.search.reset(new ReachSearch());
-   Check.fault = StartReachSearch(*Check.search, {GameStart()}, toward);
-   if (!Check.fault.empty()) {
+   Check.fault = Check.background.Start({GameStart()}, toward);
+   if (!Check.fault.empty())
       Check.done = true;
-      return;
-   }
-   Check.runner = std::thread([] {
-      RunReachSearch(*Check.search);
-      Check.ended = true;
-   });
 }
 
 bool StepClearCheck(void)
 {
    if (!Check.on || Check.done)
       return true;
-   if (!Check.ended)
+   if (!Check.background.Finished())
       return false;
-   Check.runner.join();
    Check.done = true;
    return true;
 }
 
 void StopClearCheck(void)
 {
-   if (Check.runner.joinable()) {
-      CancelReachSearch(*Check.search);
-      Check.runner.join();
-   }
+   Check.background.Stop();
    Check.on = false;
    Check.goal = MarkedGoal();
-   Check.search.reset();
-   Check.ended = false;
    Check.done = false;
    Check.fault.clear();
 }
@@ -113,7 +92,7 @@ std::string DescribeClearCheck(void)
       return "can be finished: no goal marked";
    if (!Check.fault.empty())
       return "cannot tell: " + Check.fault;
-   const ReachSearch &search = *Check.search;
+   const ReachSearch &search = *Check.background.search;
    if (!Check.done)
       return "checking: no way shorter than " + std::to_string(search.progress.bound) + " ticks yet";
    char distance[32];
@@ -136,9 +115,9 @@ std::string DescribeClearCheck(void)
 std::string ReportClearCheck(void)
 {
    std::string line = DescribeClearCheck();
-   if (!Check.done || !Check.search || Check.search->outcome != REACH_EXHAUSTED)
+   if (!Check.done || !Check.background.search || Check.background.search->outcome != REACH_EXHAUSTED)
       return line;
-   const ReachSearch &search = *Check.search;
+   const ReachSearch &search = *Check.background.search;
    ReachPoint near = ReachStatePoint(search, search.nearest);
    return line + "; the nearest point reached, " + FormatPosition(near.x, near.y) + ", is " +
           FormatDistance(NearestDistance(search)) + " from the goal, " + FormatArea(Check.goal.rect);

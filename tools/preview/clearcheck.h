@@ -3,25 +3,19 @@
 // and told on one line that follows the search as it goes.
 #pragma once
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include "asset/build.h"
 #include "asset/reach.h"
+#include "preview/background.h"
 
 // The check of the level installed: its goal, the search and how it ended.
 struct ClearCheck {
    bool on = false;                      // a check was started on the level installed
    MarkedGoal goal;                      // what it searches toward
-   std::unique_ptr<ReachSearch> search;  // from the game's start; none when there is nothing to search
-   std::thread runner;                   // the search's own thread while it runs
-   std::atomic<bool> ended{false};       // the runner has finished the search
+   BackgroundSearch background;          // from the game's start; no search when there is nothing to search
    bool done = false;                    // the verdict is known: the search joined, or none was needed
    std::string fault;                    // why the search could not start; "" while none
-
-   ~ClearCheck();                        // stops a search still running
 };
 
 extern ClearCheck Check;   // written by StartClearCheck, StepClearCheck and StopClearCheck

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "level/camera.h"
 #include "level/map.h"
@@ -18,14 +19,6 @@ ReachOptions PreviewSearchOptions(void)
    options.jobs = int(std::max(2u, std::thread::hardware_concurrency())) - 1;
    options.memory = MachineMemory() / 8;   // half of reach's default, a quarter of the machine's
    return options;
-}
-
-ReachOverlay::~ReachOverlay()
-{
-   if (runner.joinable()) {
-      CancelReachSearch(*search);
-      runner.join();
-   }
 }
 
 // ---------------------------------------------------------------------------
@@ -45,20 +38,14 @@ void StartReachOverlay(void)
    Reach.columns = int(width / Reach.scale) + 1;
    Reach.rows = int(height / Reach.scale) + 1;
    Reach.marks.assign(size_t(Reach.columns) * Reach.rows, 0);
-   Reach.search.reset(new ReachSearch());
-   Reach.fault = StartReachSearch(*Reach.search, {Players[0]}, PreviewSearchOptions());
-   if (Reach.fault.empty())
-      Reach.runner = std::thread([] {
-         RunReachSearch(*Reach.search);
-         Reach.ended = true;
-      });
+   Reach.fault = Reach.background.Start({Players[0]}, PreviewSearchOptions());
 }
 
 // Every position found into the marks; those outside the map's pixels
 // cannot be shown and are left out.
 static void MarkPositions(void)
 {
-   for (const ReachPoint &point : ListReachPositions(*Reach.search)) {
+   for (const ReachPoint &point : ListReachPositions(*Reach.background.search)) {
       if (point.x < 0 || point.y < 0)
          continue;
       int col = point.x / Reach.scale, row = point.y / Reach.scale;
@@ -72,23 +59,17 @@ bool StepReachOverlay(void)
 {
    if (!Reach.on || !Reach.fault.empty() || Reach.marked)
       return true;
-   if (!Reach.ended)
+   if (!Reach.background.Finished())
       return false;
-   Reach.runner.join();
-   Reach.fault = Reach.search->error;
+   Reach.fault = Reach.background.search->error;
    MarkPositions();
    return true;
 }
 
 void StopReachOverlay(void)
 {
-   if (Reach.runner.joinable()) {
-      CancelReachSearch(*Reach.search);
-      Reach.runner.join();
-   }
+   Reach.background.Stop();
    Reach.on = false;
-   Reach.search.reset();
-   Reach.ended = false;
    Reach.fault.clear();
    Reach.marked = false;
    Reach.scale = 1;
@@ -126,9 +107,9 @@ void DrawReachOverlay(void)
 
 std::string DescribeReach(void)
 {
-   if (!Reach.search)
+   if (!Reach.background.search)
       return "no search";
-   const ReachSearch &search = *Reach.search;
+   const ReachSearch &search = *Reach.background.search;
    bool ended = Reach.marked;
    uint64_t positions = ended ? search.positions : 0;
    uint64_t found = ended ? search.found : uint64_t(search.progress.found);

@@ -3,13 +3,11 @@
 // preview runs and shown over the picture once found.
 #pragma once
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "asset/reach.h"
+#include "preview/background.h"
 
 enum {
    REACH_MARK_PIXELS = 1 << 24   // most cells of the mark grid; a larger world is marked coarser
@@ -19,16 +17,12 @@ enum {
 // of a grid over the world.
 struct ReachOverlay {
    bool on = false;                   // shown and, until finished, searched
-   std::unique_ptr<ReachSearch> search;  // from the player's state when it started
-   std::thread runner;                // the search's own thread while it runs
-   std::atomic<bool> ended{false};    // the runner has finished the search
+   BackgroundSearch background;       // from the player's state when it started
    std::string fault;                 // why the search could not start or go on; "" while none
    bool marked = false;               // the search has ended and its positions are marked
    int scale = 1;                     // world pixels across and down a mark cell
    int columns = 0, rows = 0;         // mark cells across and down
    std::vector<unsigned char> marks;  // 1 where a body position was found, row-major
-
-   ~ReachOverlay();                   // stops a search still running
 };
 
 extern ReachOverlay Reach;   // written by StartReachOverlay, StepReachOverlay and StopReachOverlay

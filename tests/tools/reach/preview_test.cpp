@@ -35,7 +35,7 @@ TEST(ReachPreview, BothSearchesOfTheBuiltInLevelComeToTheirEnd)
    EXPECT_EQ(DescribeClearCheck().rfind("can be finished: ", 0), 0u) << DescribeClearCheck();
    std::string line = DescribeReach();
    EXPECT_EQ(line.substr(line.size() - 11), ", all found") << line;
-   EXPECT_GT(Reach.search->positions, 1000000u) << line;   // the whole level, not the start room
+   EXPECT_GT(Reach.background.search->positions, 1000000u) << line;   // the whole level, not the start room
    StopClearCheck();
    StopReachOverlay();
 }
