@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       ExpectTrue(!section.label.empty(), "a section without a name");
       ExpectMark(section.rect, "section " + section.label);
    }
-   for (const MarkedPoint &start : marks.starts)
+   for (const MarkedPoint &start : marks.notes.starts)
       ExpectTrue(std::isfinite(start.x) && std::isfinite(start.y), "a start object at no finite place");
    return 0;
 }

@@ -275,11 +275,12 @@ TEST(CheckData, StartObjectsElsewhereThanTheGamesStartAreWarnedAbout)
    ToolRun builtin = RunTool({"check", BuildPath("data"), "--map", SourcePath("assets/level1.tmx")});
    EXPECT_EQ(builtin.status, 0) << builtin.err;
    EXPECT_EQ(builtin.err, "");
-   std::vector<MarkedPoint> starts;
-   ASSERT_EQ(ReadTiledStarts(SourcePath("assets/level1.tmx").c_str(), starts), "");
-   ASSERT_EQ(starts.size(), 1u);
-   EXPECT_EQ(starts[0].x, TOVARICK_START_X);
-   EXPECT_EQ(starts[0].y, TOVARICK_START_Y);
+   ObjectNotes notes;
+   ASSERT_EQ(ReadTiledNotes(SourcePath("assets/level1.tmx").c_str(), notes), "");
+   ASSERT_EQ(notes.starts.size(), 1u);
+   EXPECT_EQ(notes.starts[0].x, TOVARICK_START_X);
+   EXPECT_EQ(notes.starts[0].y, TOVARICK_START_Y);
+   EXPECT_TRUE(notes.nearsections.empty());
 
    const std::string tmx = EncodeTmxMap(OpenMap(20, 15), "tiles.tsx", "collision.tsx");
    const std::string at = "name=\"start\" x=\"160\" y=\"120\"";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "asset/build.h"
 #include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
@@ -895,9 +897,11 @@ TEST(ReachCommand, SectionObjectsOfEitherFormAreNamed)
    }
 }
 
-// A section's property needs names the move its stretch demands and exit
-// the edge it is left by (right when there is none), in TMX and JSON alike;
-// a value that is neither is a fault naming the file, the object and it.
+// A section's property needs names the move its stretch demands (none, as
+// Tiled shows the default of its dropdown, names none) and exit the edge it
+// is left by (right when there is none), in TMX and JSON alike, plain or
+// typed by the project's enums as Tiled 1.8 saves them; a value that is
+// neither is a fault naming the file, the object and it.
 TEST(ReachCommand, SectionsNameTheMoveTheyNeedAndTheirExit)
 {
    struct Case {
@@ -914,27 +918,36 @@ TEST(ReachCommand, SectionsNameTheMoveTheyNeedAndTheirExit)
       {"dash", "left", REACH_DASH, REACH_EXIT_LEFT, nullptr},
       {"dashjump", "right", REACH_DASHJUMP, REACH_EXIT_RIGHT, nullptr},
       {"duck", nullptr, REACH_DUCK, REACH_EXIT_RIGHT, nullptr},
+      {"none", "top", 0, REACH_EXIT_TOP, nullptr},
       {"wall jump", nullptr, 0, REACH_EXIT_RIGHT,
-       "object 7 \\(\"step\"\\): needs \"wall jump\": not a move \\(fulljump, walljump, wallslide, dash, dashjump, duck\\)"},
+       "object 7 \\(\"step\"\\): needs \"wall jump\": not a move \\(fulljump, walljump, wallslide, dash, dashjump, "
+       "duck, or none\\)"},
+      {"None", nullptr, 0, REACH_EXIT_RIGHT, "object 7 \\(\"step\"\\): needs \"None\": not a move"},
       {"", nullptr, 0, REACH_EXIT_RIGHT, "object 7 \\(\"step\"\\): needs \"\": not a move"},
       {"dash", "up", 0, REACH_EXIT_RIGHT,
        "object 7 \\(\"step\"\\): exit \"up\": not an edge \\(right, left, top, bottom\\)"},
       {nullptr, "Top", 0, REACH_EXIT_RIGHT, "object 7 \\(\"step\"\\): exit \"Top\": not an edge"},
    };
    for (const Case &c : cases) {
-      std::string tmx, json;
+      std::string tmx, typed, json;
       for (const auto &property : {std::make_pair("needs", c.needs), std::make_pair("exit", c.exit)}) {
          if (!property.second)
             continue;
-         tmx += std::string("<property name=\"") + property.first + "\" value=\"" + property.second + "\"/>";
-         json += std::string(json.empty() ? "" : ",") + "{\"name\":\"" + property.first +
-                 "\",\"type\":\"string\",\"value\":\"" + property.second + "\"}";
+         std::string name = property.first, value = property.second;
+         std::string type = name == "needs" ? "move" : "edge";
+         tmx += "<property name=\"" + name + "\" value=\"" + value + "\"/>";
+         typed += "<property name=\"" + name + "\" propertytype=\"" + type + "\" value=\"" + value + "\"/>";
+         json += std::string(json.empty() ? "" : ",") + "{\"name\":\"" + name + "\",\"propertytype\":\"" + type +
+                 "\",\"type\":\"string\",\"value\":\"" + value + "\"}";
       }
-      std::string tmxobject = "  <object id=\"7\" name=\"step\" type=\"section\" x=\"208\" y=\"0\" width=\"112\" "
-                              "height=\"160\">\n   <properties>" + tmx + "</properties>\n  </object>\n";
+      auto tmxobject = [](const std::string &properties) {
+         return "  <object id=\"7\" name=\"step\" type=\"section\" x=\"208\" y=\"0\" width=\"112\" "
+                "height=\"160\">\n   <properties>" + properties + "</properties>\n  </object>\n";
+      };
       std::string jsonobject = "{\"type\":\"objectgroup\",\"objects\":[{\"id\":7,\"name\":\"step\",\"type\":\"section\","
                                "\"x\":208,\"y\":0,\"width\":112,\"height\":160,\"properties\":[" + json + "]}]}";
-      for (const std::string &map : {WriteStepLevel("reach-needs", tmxobject),
+      for (const std::string &map : {WriteStepLevel("reach-needs", tmxobject(tmx)),
+                                     WriteStepLevel("reach-needs-typed", tmxobject(typed)),
                                      WriteStepLevelJson("reach-needs-json", jsonobject)}) {
          std::string what = std::string(c.needs ? c.needs : "-") + " " + (c.exit ? c.exit : "-") + ": " + map;
          ReachMarks marks;
@@ -948,6 +961,122 @@ TEST(ReachCommand, SectionsNameTheMoveTheyNeedAndTheirExit)
          EXPECT_EQ(marks.sections[0].needs, c.move) << what;
          EXPECT_EQ(marks.sections[0].exit, c.edge) << what;
       }
+   }
+}
+
+// Templates as Tiled 1.8 writes them: a section with its properties, a goal
+// in Tiled's JSON and a start point.
+const char SectionTemplate[] =
+   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
+   " <object name=\"climb\" type=\"section\" width=\"112\" height=\"160\">\n  <properties>\n"
+   "   <property name=\"needs\" propertytype=\"move\" value=\"fulljump\"/>\n"
+   "   <property name=\"exit\" propertytype=\"edge\" value=\"top\"/>\n  </properties>\n </object>\n</template>\n";
+const char GoalTemplate[] = "{ \"type\": \"template\", \"object\": { \"name\": \"goal\", \"width\": 32, \"height\": 16 } }";
+const char StartTemplate[] = "<?xml version=\"1.0\"?>\n<template>\n <object name=\"start\">\n  <point/>\n </object>\n</template>\n";
+
+// The step level with its objects all instances of the templates beside it
+// in templates/, as TMX or JSON; its path.
+std::string WriteTemplateLevel(const std::string &name, bool json, const std::string &starty)
+{
+   std::string map;
+   if (json)
+      map = WriteStepLevelJson(name, "{\"type\":\"objectgroup\",\"name\":\"marks\",\"objects\":["
+         "{\"id\":1,\"template\":\"templates/section.tx\",\"x\":208,\"y\":0,"
+         "\"properties\":[{\"name\":\"needs\",\"propertytype\":\"move\",\"type\":\"string\",\"value\":\"dashjump\"}]},"
+         "{\"id\":2,\"template\":\"templates/section.tx\",\"x\":0,\"y\":0,\"name\":\"run-up\",\"width\":208},"
+         "{\"id\":3,\"template\":\"templates/goal.tj\",\"x\":272,\"y\":112},"
+         "{\"id\":4,\"template\":\"templates/start.tx\",\"x\":160,\"y\":" + starty + "}]}");
+   else
+      map = WriteStepLevel(name,
+         "  <object id=\"1\" template=\"templates/section.tx\" x=\"208\" y=\"0\">\n   <properties>\n"
+         "    <property name=\"needs\" propertytype=\"move\" value=\"dashjump\"/>\n   </properties>\n  </object>\n"
+         "  <object id=\"2\" template=\"templates/section.tx\" name=\"run-up\" x=\"0\" y=\"0\" width=\"208\"/>\n"
+         "  <object id=\"3\" template=\"templates/goal.tj\" x=\"272\" y=\"112\"/>\n"
+         "  <object id=\"4\" template=\"templates/start.tx\" x=\"160\" y=\"" + starty + "\"/>\n");
+   std::string dir = map.substr(0, map.rfind('/'));
+   std::filesystem::create_directories(dir + "/templates");
+   WriteText(dir + "/templates/section.tx", SectionTemplate);
+   WriteText(dir + "/templates/goal.tj", GoalTemplate);
+   WriteText(dir + "/templates/start.tx", StartTemplate);
+   return map;
+}
+
+// An instance of a template is what Tiled shows: the template's name, type,
+// size, shape and properties, each but those the instance gives itself, in
+// TMX and JSON maps alike and from XML and JSON templates; each template
+// file is read once, and the build counts it among the files it read, for
+// the preview to watch. A misplaced start from a template is warned of.
+TEST(ReachCommand, TemplateInstancesReadAsTiledShowsThem)
+{
+   StartHeadless();
+   for (bool json : {false, true}) {
+      std::string map = WriteTemplateLevel(json ? "templates-json" : "templates-tmx", json, "120");
+      std::string dir = map.substr(0, map.rfind('/'));
+      ReachMarks marks;
+      ASSERT_EQ(InstallReachMap(map.c_str(), marks), "") << map;
+      ASSERT_TRUE(marks.hasgoal) << map;
+      EXPECT_EQ(FormatArea(marks.goal), "Tiled (272, 112, 32 x 16), cells (17, 7) to (18, 7); world (544, 224, 64 x 32)");
+      ASSERT_EQ(marks.sections.size(), 2u) << map;
+      EXPECT_EQ(marks.sections[0].label, "climb");
+      EXPECT_EQ(marks.sections[0].needs, REACH_DASHJUMP);
+      EXPECT_EQ(marks.sections[0].exit, REACH_EXIT_TOP);
+      EXPECT_EQ(FormatArea(marks.sections[0].rect),
+                "Tiled (208, 0, 112 x 160), cells (13, 0) to (19, 9); world (416, 0, 224 x 320)");
+      EXPECT_EQ(marks.sections[1].label, "run-up");
+      EXPECT_EQ(marks.sections[1].needs, REACH_FULLJUMP);
+      EXPECT_EQ(marks.sections[1].rect.w, 416);
+      auto start = std::find_if(marks.notes.starts.begin(), marks.notes.starts.end(),
+                                [](const MarkedPoint &point) { return point.id == "4"; });
+      ASSERT_NE(start, marks.notes.starts.end()) << map;
+      EXPECT_EQ(start->x, TOVARICK_START_X);
+      EXPECT_EQ(start->y, TOVARICK_START_Y);
+      std::vector<std::string> templates = {dir + "/templates/section.tx", dir + "/templates/goal.tj",
+                                            dir + "/templates/start.tx"};
+      EXPECT_EQ(marks.notes.templates, templates);
+
+      ASSERT_EQ(WritePngFile((dir + "/tiles.png").c_str(), MakeImage(256, 256, 3)), "");
+      BuiltData data;
+      ConvertSources(map, dir, data);
+      for (const std::string &file : templates)
+         EXPECT_NE(std::find(data.read.begin(), data.read.end(), file), data.read.end()) << file;
+      EXPECT_TRUE(data.goal.marked && data.goal.fault.empty()) << data.goal.fault;
+
+      ToolRun run = RunTool({"reach", WriteTemplateLevel(json ? "templates-json-up" : "templates-tmx-up", json, "100")});
+      EXPECT_EQ(run.status, EXIT_OK) << run.err;
+      EXPECT_TRUE(HasMatch(run.err, "^warning: [^\n]*level\\.tm[xj]: object 4 \\(\"start\"\\) is at Tiled \\(160, "
+                                    "100\\)[^\n]*put the object there\n$")) << run.err;
+   }
+}
+
+// A template that cannot be read, or holds no object, is a fault naming the
+// map, the object and the template's file.
+TEST(ReachCommand, ABrokenTemplateIsAFaultNamingIt)
+{
+   const struct {
+      const char *name, *file, *text;   // the template the object names, the file written there (nullptr: none)
+      const char *fault;                // the fault after "MAP: object 1: template DIR/", a pattern
+   } cases[] = {
+      {"templates/none.tx", nullptr, nullptr, "templates/none\\.tx: "},
+      {"templates/map.tx", "templates/map.tx", "<map><objectgroup/></map>",
+       "templates/map\\.tx: not a Tiled template: no <object> in a <template>$"},
+      {"templates/bad.tj", "templates/bad.tj", "{\"type\":\"template\",\"object\":[1]}",
+       "templates/bad\\.tj: not a Tiled template: no \"object\" in it$"},
+      {"templates/broken.tx", "templates/broken.tx", "<template><object name=\"goal\"",
+       "templates/broken\\.tx: not a Tiled template"},
+   };
+   for (const auto &c : cases) {
+      std::string map = WriteStepLevel("templates-broken",
+                                       std::string("  <object id=\"1\" template=\"") + c.name + "\" x=\"0\" y=\"0\"/>\n");
+      std::string dir = map.substr(0, map.rfind('/'));
+      if (c.file) {
+         std::filesystem::create_directories(dir + "/templates");
+         WriteText(dir + "/" + c.file, c.text);
+      }
+      ReachMarks marks;
+      std::string fault = InstallReachMap(map.c_str(), marks);
+      EXPECT_TRUE(HasMatch(fault, "^" + map + ": object 1: template " + dir + "/" + c.fault)) << fault;
+      ObjectNotes notes;
+      EXPECT_EQ(ReadTiledNotes(map.c_str(), notes), fault);
    }
 }
 

@@ -1,12 +1,14 @@
 // reach --sections: each section that names the move it needs holds when
 // that move is needed to leave it by its exit edge, and its line says how it
 // fails otherwise: a move the way does without, no way through, never
-// entered, a value that names no move.
+// entered, a value that names no move; an object nearly a section is warned of.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "asset/build.h"
+#include "asset/check.h"
 #include "asset/commands.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
@@ -135,7 +137,60 @@ TEST(ReachSections, ASectionNeedingNoMoveIsAFault)
    EXPECT_EQ(run.status, EXIT_FAULT);
    EXPECT_EQ(run.out, "");
    EXPECT_EQ(run.err, map + ": object 5 (\"shaft\"): needs \"wall-jump\": not a move (fulljump, walljump, wallslide, "
-                            "dash, dashjump, duck)\n");
+                            "dash, dashjump, duck, or none)\n");
+}
+
+// An object whose type is "section" in another case, in the plural or with
+// one letter wrong (or, with no type, whose name is) is no section, and
+// reach, reach --sections, check and the preview's build each say so in a
+// warning naming it; other types and names pass without a word.
+TEST(ReachSections, ObjectsCloseToASectionAreWarnedOf)
+{
+   StartHeadless();
+   const struct {
+      const char *type, *name;
+      const char *warning;   // after "warning: MAP: object 1 (\"NAME\") "; nullptr for none
+   } cases[] = {
+      {"Section", "shaft", "has the type \"Section\", not \"section\": it is not taken as a section"},
+      {"SECTION", "shaft", "has the type \"SECTION\", not \"section\": it is not taken as a section"},
+      {"sections", "shaft", "has the type \"sections\", not \"section\": it is not taken as a section"},
+      {"sectoin", "shaft", "has the type \"sectoin\", not \"section\": it is not taken as a section"},
+      {"secton", "shaft", "has the type \"secton\", not \"section\": it is not taken as a section"},
+      {"sectio", "shaft", "has the type \"sectio\", not \"section\": it is not taken as a section"},
+      {"", "Section", "is named \"Section\", not \"section\": it is not taken as a section; give it the type section"},
+      {"section", "shaft", nullptr},
+      {"selection", "shaft", nullptr},
+      {"sect", "shaft", nullptr},
+      {"platform", "sectoin", nullptr},
+   };
+   for (const auto &c : cases) {
+      std::string object = Section(1, c.name, 15, 2, 2, 10, "walljump", "top");
+      object.replace(object.find("type=\"section\""), 14, std::string("type=\"") + c.type + "\"");
+      std::string map = WriteShaftMap("sections-near", object);
+      std::string expected = c.warning ? "warning: " + map + ": object 1 (\"" + c.name + "\") " + c.warning + "\n" : "";
+      ToolRun sections = RunTool({"reach", map, "--sections"});
+      EXPECT_EQ(sections.status, EXIT_OK) << c.type << ": " << sections.err;
+      EXPECT_EQ(sections.err, expected) << c.type;
+      EXPECT_EQ(HasMatch(sections.out, "^section \"shaft\" needs walljump: holds"), std::string(c.type) == "section")
+         << c.type << ": " << sections.out;
+      ToolRun check = RunTool({"check", BuildPath("data"), "--map", map});
+      EXPECT_EQ(check.status, EXIT_OK) << c.type << ": " << check.err;
+      EXPECT_EQ(check.err, expected) << c.type;
+      BuiltData data;
+      ConvertSources(map, map.substr(0, map.rfind('/')), data);
+      std::string objects;   // the build's warnings of objects; the shaft map is smaller than the screen, too
+      for (const std::string &warning : WarnBuiltData(data))
+         if (warning.find(": object ") != std::string::npos)
+            objects += warning + "\n";
+      EXPECT_EQ(objects, expected) << c.type;
+   }
+   std::string object = Section(1, "shaft", 15, 2, 2, 10, "walljump", "top");
+   ToolRun reach = RunTool({"reach", WriteShaftMap("sections-near-reach", object.replace(object.find("type=\"section\""),
+                                                                                       14, "type=\"Section\"")),
+                            "--goal", "480,0,64,64"});
+   EXPECT_EQ(reach.status, EXIT_OK) << reach.err;
+   EXPECT_TRUE(HasMatch(reach.err, "^warning: [^\n]*shaft\\.tmx: object 1 \\(\"shaft\"\\) has the type \"Section\", "
+                                   "not \"section\": it is not taken as a section\n$")) << reach.err;
 }
 
 }  // namespace

@@ -11,20 +11,22 @@
 #include "runtime/paths.h"
 #include "sprites/animation.h"
 
-// The level: the map's three layers as a map file; tilesets gets the
-// external tileset files the map names, as its reader finds them, starts
-// the map's start objects and goal its goal object. Neither is the game's
+// The level: the map's three layers as a map file; others gets the
+// external tileset files the map names, as its reader finds them, and the
+// template files its objects use; objects what the map's objects warn of
+// and goal its goal object. Neither is the game's
 // data, so a map whose objects cannot be read has no starts and a goal
 // that holds the fault rather than a fault of the build.
 static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
-                                std::vector<std::string> &tilesets, BuiltData &data)
+                                std::vector<std::string> &others, BuiltData &data)
 {
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &others);
    if (error.empty())
       bytes = EncodeMapFile(map);
    if (error.empty()) {
-      ReadTiledStarts(path.c_str(), data.starts);
+      ReadTiledNotes(path.c_str(), data.objects);
+      others.insert(others.end(), data.objects.templates.begin(), data.objects.templates.end());
       ReachMarks marks;
       data.goal.fault = ReadTiledMarks(path.c_str(), marks);
       data.goal.marked = marks.hasgoal;
@@ -93,10 +95,10 @@ std::vector<std::string> ConvertSources(const std::string &map, const std::strin
    std::vector<std::string> faults;
    std::vector<unsigned char> bytes;
    data = BuiltData();
-   std::vector<std::string> tilesets;
-   std::string error = ConvertLevel(map, bytes, tilesets, data);
+   std::vector<std::string> others;
+   std::string error = ConvertLevel(map, bytes, others, data);
    Convert(LevelMapPath, map, error, bytes, data, faults);
-   data.read.insert(data.read.end(), tilesets.begin(), tilesets.end());
+   data.read.insert(data.read.end(), others.begin(), others.end());
    std::string sheet = from + TileSheetSource;
    error = ConvertTileSheet(sheet, bytes);
    Convert(TileSetPath, sheet, error, bytes, data, faults);
@@ -147,7 +149,7 @@ std::vector<std::string> BuildDataDir(const std::string &map, const std::string 
    if (!faults.empty())
       return faults;
    warnings = WarnDataDir(dir);
-   std::vector<std::string> starts = WarnStartObjects(map, data.starts);
-   warnings.insert(warnings.end(), starts.begin(), starts.end());
+   std::vector<std::string> objects = WarnObjects(map, data.objects);
+   warnings.insert(warnings.end(), objects.begin(), objects.end());
    return CheckDataDir(dir);
 }

@@ -32,7 +32,7 @@ struct MarkedGoal {
 struct BuiltData {
    std::vector<BuiltFile> files;       // one per data file the game reads, in the game's loading order
    std::vector<std::string> read;      // every source file read, the map's tilesets among them
-   std::vector<MarkedPoint> starts;    // the map's objects named start, which the map file does not hold
+   ObjectNotes objects;                // what the map's objects warn of (its start objects among them), which the map file does not hold
    MarkedGoal goal;                    // the map's object named goal, which the map file does not hold either
 };
 

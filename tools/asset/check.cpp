@@ -183,9 +183,33 @@ std::vector<std::string> WarnStartObjects(const std::string &map, const std::vec
 }
 
 // ---------------------------------------------------------------------------
+// WarnNearSections
+// An object whose type is nearly "section" is taken for no section, so no
+// check of the sections sees it, and nothing else would say so.
+// ---------------------------------------------------------------------------
+std::vector<std::string> WarnNearSections(const std::string &map, const std::vector<NearSection> &near)
+{
+   std::vector<std::string> warnings;
+   for (const NearSection &object : near)
+      warnings.push_back("warning: " + map + ": object " + EscapeText(object.id) + " (\"" + EscapeText(object.name) +
+                         "\") " + (object.bytype ? "has the type \"" : "is named \"") + EscapeText(object.word) +
+                         "\", not \"section\": it is not taken as a section" +
+                         (object.bytype ? "" : "; give it the type section"));
+   return warnings;
+}
+
+std::vector<std::string> WarnObjects(const std::string &map, const ObjectNotes &notes)
+{
+   std::vector<std::string> warnings = WarnStartObjects(map, notes.starts);
+   std::vector<std::string> near = WarnNearSections(map, notes.nearsections);
+   warnings.insert(warnings.end(), near.begin(), near.end());
+   return warnings;
+}
+
+// ---------------------------------------------------------------------------
 // WarnBuiltData
 // in:  a build in memory; the library installed
-// out: the warnings WarnDataDir and WarnStartObjects give for it, each
+// out: the warnings WarnDataDir and WarnObjects give for it, each
 //      naming the source the level maker edits: the map, or the strip
 // ---------------------------------------------------------------------------
 std::vector<std::string> WarnBuiltData(const BuiltData &data)
@@ -202,8 +226,8 @@ std::vector<std::string> WarnBuiltData(const BuiltData &data)
          Note(warnings, WarnFrameSize(file->source, set, row));
    }
    if (level) {
-      std::vector<std::string> starts = WarnStartObjects(level->source, data.starts);
-      warnings.insert(warnings.end(), starts.begin(), starts.end());
+      std::vector<std::string> objects = WarnObjects(level->source, data.objects);
+      warnings.insert(warnings.end(), objects.begin(), objects.end());
    }
    return warnings;
 }

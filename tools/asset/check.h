@@ -11,4 +11,6 @@ std::string StartLibrary(void);                                  // Install the 
 std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads
 std::vector<std::string> WarnDataDir(const std::string &dir);    // "warning:" lines for what loads but plays wrong: the start position, a small map, misplaced frames
 std::vector<std::string> WarnStartObjects(const std::string &map, const std::vector<MarkedPoint> &starts);  // "warning:" lines for the map's start objects that stand elsewhere than the game's start
-std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's and WarnStartObjects' lines for a build in memory, naming its sources
+std::vector<std::string> WarnNearSections(const std::string &map, const std::vector<NearSection> &near);  // "warning:" lines for the objects nearly marked as sections, which are taken for none
+std::vector<std::string> WarnObjects(const std::string &map, const ObjectNotes &notes);  // WarnStartObjects' and WarnNearSections' lines for a map's objects
+std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's and WarnObjects' lines for a build in memory, naming its sources

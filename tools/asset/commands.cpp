@@ -124,8 +124,9 @@ static void PrintWarnings(const std::vector<std::string> &warnings, std::ostream
 // ---------------------------------------------------------------------------
 // RunCheck
 // The data directory as the game loads it; with --map, the Tiled map it was
-// built from, whose start objects the map file does not hold, is looked at
-// too: a map that cannot be read for them is one more fault.
+// built from, whose objects the map file does not hold, is looked at too
+// for misplaced starts and near sections: a map that cannot be read for them
+// is one more fault.
 // ---------------------------------------------------------------------------
 static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
@@ -136,11 +137,11 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
    std::vector<std::string> warnings = WarnDataDir(args.files[0]);
    auto map = args.options.find("--map");
    if (map != args.options.end()) {
-      std::vector<MarkedPoint> starts;
-      error = ReadTiledStarts(map->second.c_str(), starts);
+      ObjectNotes notes;
+      error = ReadTiledNotes(map->second.c_str(), notes);
       if (!error.empty())
          faults.push_back(error);
-      std::vector<std::string> more = WarnStartObjects(map->second, starts);
+      std::vector<std::string> more = WarnObjects(map->second, notes);
       warnings.insert(warnings.end(), more.begin(), more.end());
    }
    PrintWarnings(warnings, err);
@@ -366,7 +367,8 @@ static const AssetCommand Commands[] = {
     "  than the screen, frames drawn misplaced) gets lines starting \"warning:\";\n"
     "  so does each object named start of the Tiled map --map FILE (the map DIR\n"
     "  was built from) that stands elsewhere than the game's start, Tiled's\n"
-    "  (160, 120).\n", nullptr, RunCheck},
+    "  (160, 120), and each object whose type is nearly \"section\" (Section,\n"
+    "  sections, sectoin, ...), which is taken for no section.\n", nullptr, RunCheck},
    {"build", 2, MapOptions, "build ASSETS DATA [--map FILE]\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx, or\n"
     "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
@@ -383,9 +385,11 @@ static const AssetCommand Commands[] = {
     "  fulljump (a jump held past half its rise), walljump, wallslide,\n"
     "  dash (on the ground), dashjump (off the ground or a wall) or duck.\n"
     "  --sections checks every section of MAP whose property needs names a\n"
-    "  move: from the states the player enters it by, a way leaves it by its\n"
-    "  exit edge (property exit: right, the default, left, top or bottom), and\n"
-    "  without the move none does; one line a section.\n"
+    "  move (none names none): from the states the player enters it by, a way\n"
+    "  leaves it by its exit edge (property exit: right, the default, left, top\n"
+    "  or bottom), and without the move none does; one line a section.\n"
+    "  Objects are read as Tiled shows them, instances of templates completed\n"
+    "  from their .tx or .tj file; warnings as check --map gives come first.\n"
     "  A search runs on N threads (--jobs; one a processor by default), takes\n"
     "  at most SIZE bytes (--memory, with K, M or G; a quarter of the machine's\n"
     "  memory by default) and gives up once it has found N states (--max-states,\n"

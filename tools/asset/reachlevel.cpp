@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "asset/build.h"
 #include "asset/files.h"
@@ -27,6 +29,8 @@ static const char SectionName[] = "section";   // the class of objects that mark
 static const char StartName[] = "start";       // objects that mark where the game starts
 static const char NeedsName[] = "needs";       // a section's property naming the move its stretch demands
 static const char ExitName[] = "exit";         // a section's property naming the edge it is left by
+static const char NoMoveName[] = "none";       // the value of needs that names no move, as leaving it out does
+static const char TemplateName[] = "template"; // the attribute or member naming an object's template file
 
 static const char *const ExitNames[] = {"right", "left", "top", "bottom"};   // by ReachExit
 
@@ -90,16 +94,22 @@ std::string InstallReachMap(const char *path, ReachMarks &marks)
    return "";
 }
 
+// What a Tiled object states itself rather than leaving to its template.
+enum {
+   GIVEN_NAME = 1, GIVEN_KIND = 2, GIVEN_WIDTH = 4, GIVEN_HEIGHT = 8, GIVEN_ROTATION = 16,
+   GIVEN_SHAPE = 32, GIVEN_SECTION = 64, GIVEN_NEEDS = 128, GIVEN_EXIT = 256
+};
+
 // One Tiled object as either syntax writes it.
 struct TiledObject {
    std::string id;          // its id, for messages
+   std::string templ;       // the template file it is an instance of, as the map names it; "" for none
+   unsigned given = 0;      // GIVEN_ bits: what it states itself
    std::string name;        // its name
    std::string kind;        // its class ("type" before Tiled 1.9)
    std::string section;     // its property "section", if any
-   bool hasneeds = false;   // it has a property "needs"
-   std::string needs;       // its value
-   bool hasexit = false;    // it has a property "exit"
-   std::string exit;        // its value
+   std::string needs;       // its property "needs", if given
+   std::string exit;        // its property "exit", if given
    bool numbers = true;     // its position and size are numbers
    bool plain = true;       // a plain rectangle: no point, ellipse, polygon, polyline or text
    double x = 0, y = 0, w = 0, h = 0, rotation = 0;   // Tiled pixels and degrees
@@ -166,15 +176,17 @@ static std::string MoveList(void)
 // ---------------------------------------------------------------------------
 // SectionDemands
 // in:  a section object
-// out: "" and the move its property needs names (none without the property)
+// out: "" and the move its property needs names (none without the property
+//      or with the value none, as the level's editor shows the default)
 //      and the edge its property exit names (right without it), or the
 //      fault naming the value that is neither
 // ---------------------------------------------------------------------------
 static std::string SectionDemands(const TiledObject &object, ReachMark &mark)
 {
-   if (object.hasneeds && !ParseReachMove(object.needs, mark.needs))
-      return std::string(NeedsName) + " \"" + object.needs + "\": not a move (" + MoveList() + ")";
-   if (!object.hasexit)
+   if ((object.given & GIVEN_NEEDS) && object.needs != NoMoveName && !ParseReachMove(object.needs, mark.needs))
+      return std::string(NeedsName) + " \"" + object.needs + "\": not a move (" + MoveList() + ", or " +
+             NoMoveName + ")";
+   if (!(object.given & GIVEN_EXIT))
       return "";
    for (int edge = REACH_EXIT_RIGHT; edge <= REACH_EXIT_BOTTOM; edge++)
       if (object.exit == ExitNames[edge]) {
@@ -243,21 +255,36 @@ static bool XmlProperty(pugi::xml_node element, const char *name, std::string &v
    return true;
 }
 
-// One TMX <object> as a TiledObject.
+// One TMX <object> as a TiledObject: what it states itself, the rest left
+// to its template.
 static TiledObject XmlObject(pugi::xml_node element)
 {
    TiledObject object;
    object.id = element.attribute("id").as_string("?");
+   object.templ = element.attribute(TemplateName).as_string();
+   static const struct {
+      const char *name;
+      unsigned bit;
+   } attributes[] = {{"name", GIVEN_NAME}, {"type", GIVEN_KIND}, {"class", GIVEN_KIND},
+                     {"width", GIVEN_WIDTH}, {"height", GIVEN_HEIGHT}, {"rotation", GIVEN_ROTATION}};
+   for (const auto &attribute : attributes)
+      if (element.attribute(attribute.name))
+         object.given |= attribute.bit;
    object.name = element.attribute("name").as_string();
    object.kind = element.attribute("class").as_string(element.attribute("type").as_string());
-   XmlProperty(element, SectionName, object.section);
-   object.hasneeds = XmlProperty(element, NeedsName, object.needs);
-   object.hasexit = XmlProperty(element, ExitName, object.exit);
+   if (XmlProperty(element, SectionName, object.section))
+      object.given |= GIVEN_SECTION;
+   if (XmlProperty(element, NeedsName, object.needs))
+      object.given |= GIVEN_NEEDS;
+   if (XmlProperty(element, ExitName, object.exit))
+      object.given |= GIVEN_EXIT;
    object.numbers = XmlNumber(element, "x", object.x) && XmlNumber(element, "y", object.y) &&
                     XmlNumber(element, "width", object.w) && XmlNumber(element, "height", object.h) &&
                     XmlNumber(element, "rotation", object.rotation);
    object.plain = !element.child("polygon") && !element.child("polyline") && !element.child("point") &&
                   !element.child("ellipse") && !element.child("text");
+   if (!object.plain)
+      object.given |= GIVEN_SHAPE;
    return object;
 }
 
@@ -337,11 +364,21 @@ static std::string JsonValue(const Json &property)
    return found->is_primitive() ? found->dump() : "?";
 }
 
-// One object of a JSON object layer as a TiledObject.
+// One object of a JSON object layer as a TiledObject: what it states
+// itself, the rest left to its template.
 static TiledObject JsonObject(const Json &element)
 {
    TiledObject object;
    object.id = JsonId(element);
+   object.templ = JsonString(element, TemplateName);
+   static const struct {
+      const char *key;
+      unsigned bit;
+   } members[] = {{"name", GIVEN_NAME}, {"type", GIVEN_KIND}, {"class", GIVEN_KIND},
+                  {"width", GIVEN_WIDTH}, {"height", GIVEN_HEIGHT}, {"rotation", GIVEN_ROTATION}};
+   for (const auto &member : members)
+      if (element.contains(member.key))
+         object.given |= member.bit;
    object.name = JsonString(element, "name");
    object.kind = JsonString(element, "class");
    if (object.kind.empty())
@@ -352,14 +389,16 @@ static TiledObject JsonObject(const Json &element)
          if (!property.is_object())
             continue;
          std::string name = JsonString(property, "name");
-         if (name == SectionName)
+         if (name == SectionName) {
+            object.given |= GIVEN_SECTION;
             object.section = JsonString(property, "value");
+         }
          if (name == NeedsName) {
-            object.hasneeds = true;
+            object.given |= GIVEN_NEEDS;
             object.needs = JsonValue(property);
          }
          if (name == ExitName) {
-            object.hasexit = true;
+            object.given |= GIVEN_EXIT;
             object.exit = JsonValue(property);
          }
       }
@@ -368,6 +407,8 @@ static TiledObject JsonObject(const Json &element)
                     JsonNumber(element, "rotation", object.rotation);
    object.plain = !JsonFlag(element, "point") && !JsonFlag(element, "ellipse") && !element.contains("polygon") &&
                   !element.contains("polyline") && !element.contains("text");
+   if (!object.plain)
+      object.given |= GIVEN_SHAPE;
    return object;
 }
 
@@ -385,14 +426,113 @@ static void JsonObjects(const Json &layers, std::vector<TiledObject> &objects)
    }
 }
 
+// A template file in Tiled's JSON (.tj, or .json) rather than its XML (.tx).
+static bool IsJsonTemplate(const std::string &path)
+{
+   std::string ext = Extension(path.c_str());
+   return ext == ".tj" || ext == ".json";
+}
+
+// ---------------------------------------------------------------------------
+// ReadTemplate
+// in:  a Tiled object template: XML (.tx) or JSON (.tj), as large as a map
+//      may be
+// out: "" and the one object it holds, or the fault naming the file
+// ---------------------------------------------------------------------------
+static std::string ReadTemplate(const std::string &path, TiledObject &object)
+{
+   std::vector<unsigned char> bytes;
+   std::string error = ReadSourceFile(path.c_str(), TILED_FILE_LIMIT, "a Tiled file of the largest map the converter takes", bytes);
+   if (!error.empty())
+      return error;
+   std::string text(bytes.begin(), bytes.end());
+   if (IsJsonTemplate(path)) {
+      Json root = Json::parse(text, nullptr, false);
+      if (root.is_discarded() || !root.is_object() || !root.contains("object") || !root["object"].is_object())
+         return path + ": not a Tiled template: no \"object\" in it";
+      object = JsonObject(root["object"]);
+   } else {
+      pugi::xml_document doc;
+      pugi::xml_node element;
+      if (doc.load_buffer(text.data(), text.size()))
+         element = doc.child("template").child("object");
+      if (!element)
+         return path + ": not a Tiled template: no <object> in a <template>";
+      object = XmlObject(element);
+   }
+   return "";
+}
+
+// ---------------------------------------------------------------------------
+// ApplyTemplate
+// An instance of a template states only what it changes (Tiled saves no
+// more): its id and place, and any name, type, size, shape or property it
+// was given. The rest is the template's, as Tiled shows it.
+// ---------------------------------------------------------------------------
+static void ApplyTemplate(TiledObject &object, const TiledObject &base)
+{
+   unsigned missing = base.given & ~object.given;
+   if (missing & GIVEN_NAME)
+      object.name = base.name;
+   if (missing & GIVEN_KIND)
+      object.kind = base.kind;
+   if (missing & GIVEN_WIDTH)
+      object.w = base.w;
+   if (missing & GIVEN_HEIGHT)
+      object.h = base.h;
+   if (missing & GIVEN_ROTATION)
+      object.rotation = base.rotation;
+   if (missing & GIVEN_SHAPE)
+      object.plain = base.plain;
+   if (missing & GIVEN_SECTION)
+      object.section = base.section;
+   if (missing & GIVEN_NEEDS)
+      object.needs = base.needs;
+   if (missing & GIVEN_EXIT)
+      object.exit = base.exit;
+   object.numbers = object.numbers && base.numbers;
+   object.given |= base.given;
+}
+
+// ---------------------------------------------------------------------------
+// ApplyTemplates
+// in:  the objects of the map at path, as the file states them
+// out: "" with each instance of a template completed from it (the path in
+//      the map is relative to the map's folder) and each template file read
+//      listed once, or the fault naming the object and the file
+// ---------------------------------------------------------------------------
+static std::string ApplyTemplates(const char *path, std::vector<TiledObject> &objects, std::vector<std::string> &read)
+{
+   std::map<std::string, TiledObject> templates;   // by the path read
+   std::filesystem::path folder = std::filesystem::path(path).parent_path();
+   for (TiledObject &object : objects) {
+      if (object.templ.empty())
+         continue;
+      std::string file = (folder / object.templ).string();
+      auto found = templates.find(file);
+      if (found == templates.end()) {
+         TiledObject base;
+         std::string error = ReadTemplate(file, base);
+         if (!error.empty())
+            return ListFaults(path, {"object " + object.id + ": template " + error});
+         found = templates.emplace(file, base).first;
+         read.push_back(file);
+      }
+      ApplyTemplate(object, found->second);
+   }
+   return "";
+}
+
 // ---------------------------------------------------------------------------
 // ReadTiledObjects
 // in:  a TMX or JSON map, read as the map reader reads it: a regular file
 //      of at most the largest map's size
-// out: "" with every object of its object layers and the world pixels of one
-//      Tiled pixel across and down, or the fault naming the file
+// out: "" with every object of its object layers, completed from its
+//      template, the template files read and the world pixels of one Tiled
+//      pixel across and down, or the fault naming the file
 // ---------------------------------------------------------------------------
-static std::string ReadTiledObjects(const char *path, std::vector<TiledObject> &objects, double &sx, double &sy)
+static std::string ReadTiledObjects(const char *path, std::vector<TiledObject> &objects, std::vector<std::string> &templates,
+                                    double &sx, double &sy)
 {
    std::vector<unsigned char> bytes;
    std::string error = ReadSourceFile(path, TILED_FILE_LIMIT, "a Tiled file of the largest map the converter takes", bytes);
@@ -422,7 +562,7 @@ static std::string ReadTiledObjects(const char *path, std::vector<TiledObject> &
       return ListFaults(path, {"the map's tilewidth and tileheight must be above 0"});
    sx = TILE_SIZE / tw;
    sy = TILE_SIZE / th;
-   return "";
+   return ApplyTemplates(path, objects, templates);
 }
 
 // Every object named start whose position is a finite number of world
@@ -439,35 +579,101 @@ static std::vector<MarkedPoint> StartsFromObjects(const std::vector<TiledObject>
    return starts;
 }
 
+// Lower case, as near-miss words are compared.
+static std::string Lowered(const std::string &word)
+{
+   std::string lower = word;
+   for (char &c : lower)
+      c = char(std::tolower((unsigned char)c));
+   return lower;
+}
+
+// ---------------------------------------------------------------------------
+// IsNearSection
+// "section" in another case, or one edit away from it in any case: a letter
+// more (the plural "sections"), a letter less ("secton"), a letter
+// replaced, or two neighbours swapped ("sectoin"). "section" itself is not.
+// ---------------------------------------------------------------------------
+bool IsNearSection(const std::string &word)
+{
+   if (word == SectionName)
+      return false;
+   std::string a = Lowered(word), b = SectionName;
+   if (a == b)
+      return true;
+   if (a.size() > b.size())
+      std::swap(a, b);
+   if (b.size() - a.size() > 1)
+      return false;
+   size_t i = 0;
+   while (i < a.size() && a[i] == b[i])
+      i++;
+   if (a.size() < b.size())
+      return a.compare(i, std::string::npos, b, i + 1, std::string::npos) == 0;
+   if (a.compare(i + 1, std::string::npos, b, i + 1, std::string::npos) == 0)
+      return true;
+   return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+          a.compare(i + 2, std::string::npos, b, i + 2, std::string::npos) == 0;
+}
+
+// The objects that are no section but surely were meant as one: by their
+// type, or, when they have none, by their name (as older maps named them).
+static std::vector<NearSection> NearSectionsOf(const std::vector<TiledObject> &objects)
+{
+   std::vector<NearSection> near;
+   for (const TiledObject &object : objects) {
+      if (object.kind == SectionName || object.name == SectionName)
+         continue;
+      if (IsNearSection(object.kind))
+         near.push_back({object.id, object.name, object.kind, true});
+      else if (object.kind.empty() && IsNearSection(object.name))
+         near.push_back({object.id, object.name, object.name, false});
+   }
+   return near;
+}
+
+static ObjectNotes NotesOf(const std::vector<TiledObject> &objects, double sx, double sy,
+                           std::vector<std::string> &templates)
+{
+   ObjectNotes notes;
+   notes.starts = StartsFromObjects(objects, sx, sy);
+   notes.nearsections = NearSectionsOf(objects);
+   notes.templates = std::move(templates);
+   return notes;
+}
+
 // ---------------------------------------------------------------------------
 // ReadTiledMarks
 // in:  a TMX or JSON map that its reader has accepted
-// out: "" and the goal, sections and start objects of its object layers,
-//      or the fault naming the file and the object as one printable line
+// out: "" and the goal, sections, start objects and near sections of its
+//      object layers, or the fault naming the file and the object as one
+//      printable line
 // ---------------------------------------------------------------------------
 std::string ReadTiledMarks(const char *path, ReachMarks &marks)
 {
    marks = ReachMarks();
    std::vector<TiledObject> objects;
+   std::vector<std::string> templates;
    double sx = 0, sy = 0;
-   std::string fault = ReadTiledObjects(path, objects, sx, sy);
+   std::string fault = ReadTiledObjects(path, objects, templates, sx, sy);
    if (!fault.empty())
       return fault;
    fault = MarksFromObjects(objects, sx, sy, marks);
    if (!fault.empty())
       return ListFaults(path, {fault});
-   marks.starts = StartsFromObjects(objects, sx, sy);
+   marks.notes = NotesOf(objects, sx, sy, templates);
    return "";
 }
 
-std::string ReadTiledStarts(const char *path, std::vector<MarkedPoint> &starts)
+std::string ReadTiledNotes(const char *path, ObjectNotes &notes)
 {
-   starts.clear();
+   notes = ObjectNotes();
    std::vector<TiledObject> objects;
+   std::vector<std::string> templates;
    double sx = 0, sy = 0;
-   std::string fault = ReadTiledObjects(path, objects, sx, sy);
+   std::string fault = ReadTiledObjects(path, objects, templates, sx, sy);
    if (fault.empty())
-      starts = StartsFromObjects(objects, sx, sy);
+      notes = NotesOf(objects, sx, sy, templates);
    return fault;
 }
 

@@ -28,18 +28,37 @@ struct MarkedPoint {
    double x, y;         // world pixels
 };
 
-// What the map marks: its goal, its sections and its start objects, in the
-// order of the file.
+// An object that was surely meant as a section but is none: its type
+// (Tiled's class) or, without one, its name is "section" in another case,
+// in the plural or with one letter wrong.
+struct NearSection {
+   std::string id;      // the object's id, for messages
+   std::string name;    // its name
+   std::string word;    // the type, or the name, that is close to "section"
+   bool bytype;         // word is its type; else its name
+};
+
+// What the tools warn of in a map's objects, read whatever else the
+// objects hold, and the template files they were read with.
+struct ObjectNotes {
+   std::vector<MarkedPoint> starts;          // objects named start, which belong where the game starts
+   std::vector<NearSection> nearsections;    // objects close to a section that are none
+   std::vector<std::string> templates;       // each template file the objects use, as read, once
+};
+
+// What the map marks: its goal and its sections, in the order of the file,
+// and what its objects warn of.
 struct ReachMarks {
    bool hasgoal = false;              // an object named goal was found
    ReachRect goal = {};               // that goal
    std::vector<ReachMark> sections;   // objects of class section (named section in older maps)
-   std::vector<MarkedPoint> starts;   // objects named start, which belong where the game starts
+   ObjectNotes notes;                 // its start objects and near sections
 };
 
 std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path, printable
 std::string ReadTiledMarks(const char *path, ReachMarks &marks);    // The goal, sections and starts of a TMX or JSON map's object layers; "" or the fault, one printable line
-std::string ReadTiledStarts(const char *path, std::vector<MarkedPoint> &starts);  // Only the objects named start, whatever the others hold; "" or the fault, one printable line
+std::string ReadTiledNotes(const char *path, ObjectNotes &notes);    // Only the start objects and near sections, whatever the others hold; "" or the fault, one printable line
+bool IsNearSection(const std::string &word);                         // Whether word is "section" in another case, plural or one letter wrong, and not "section" itself
 std::string LoadReachPictures(const char *mappath);                  // Fill TileBay and background from the pictures beside the map; "" or the fault, printable
 bool ParseReachRect(const std::string &text, ReachRect &rect);      // "X,Y,W,H" in world pixels, W and H above 0
 const char *ReachExitName(ReachExit exit);                           // "right", "left", "top" or "bottom"

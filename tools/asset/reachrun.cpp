@@ -153,7 +153,8 @@ static std::string WriteReplay(const ReachRequest &request, const ReachSearch &s
 
 // ---------------------------------------------------------------------------
 // RunReach
-// Start as the game starts (SetCharacter(0, 0) on the map), search, report;
+// Start as the game starts (SetCharacter(0, 0) on the map), search, report
+// (after the warnings check gives of the map's objects);
 // then the replay when the goal was reached, and the picture in every case,
 // with the path to the goal or, when it was not reached, to the nearest point.
 // A search given up at its limit has no answer: it reports what it found and
@@ -164,6 +165,8 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
    ReachMarks marks;
    ReachOptions options;
    std::string error = PrepareLevel(request, marks, options.hasgoal, options.goal);
+   for (const std::string &warning : WarnObjects(request.map, marks.notes))
+      err << warning << "\n";
    options.maxstates = request.limit;
    options.jobs = request.jobs;
    options.memory = request.memory;
@@ -201,7 +204,7 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
          error = WriteReplay(request, search, path, marks);
    }
    if (error.empty() && !request.picture.empty())
-      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path, marks.starts));
+      error = EscapeText(WriteReachPicture(request.picture.c_str(), search, path, marks.notes.starts));
    if (!error.empty()) {
       err << error << "\n";
       status = EXIT_FAULT;

@@ -166,8 +166,9 @@ static std::string EnteringStates(const std::vector<ReachMark> &sections, const 
 
 // ---------------------------------------------------------------------------
 // RunReachSections
-// One line for each section that names the move it needs, in the map's
-// order: whether it holds, or how it fails. Any failing line makes the
+// The warnings check gives of the map's objects, then one line for each
+// section that names the move it needs, in the map's order: whether it
+// holds, or how it fails. Any failing line makes the
 // status 1; else any search that gave up makes it 3.
 // ---------------------------------------------------------------------------
 int RunReachSections(const ReachRequest &request, std::ostream &out, std::ostream &err)
@@ -180,6 +181,8 @@ int RunReachSections(const ReachRequest &request, std::ostream &out, std::ostrea
       err << error << "\n";
       return EXIT_FAULT;
    }
+   for (const std::string &warning : WarnObjects(request.map, marks.notes))
+      err << warning << "\n";
    std::vector<ReachMark> sections;
    for (const ReachMark &mark : marks.sections)
       if (mark.needs)

@@ -1,6 +1,8 @@
-// ledge-levelgen: builds the built-in level and writes it as a Tiled map.
+// ledge-levelgen: builds the built-in level and writes it as a Tiled map,
+// or starts a level maker's new one.
 //
 //    ledge-levelgen LEVEL.tmx [LEVEL.map]
+//    ledge-levelgen --new LEVEL.tmx [--force]
 //
 // The level is laid out here section by section as materials and decorations;
 // the terrain tiles are then chosen by autotiling (inner earth strewn with
@@ -8,9 +10,12 @@
 // the materials, so every solid picture is solid and nothing else is. An
 // object layer names the sections and the goal for the tools beside the
 // game. The .tmx is the editable source of the level; the optional second
-// path also writes the engine's map file straight away.
+// path also writes the engine's map file straight away. --new lays out a
+// small level of its own instead, one that can be finished, to start from.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,7 +24,13 @@
 #include "level/map.h"
 #include "players/player.h"
 
-enum { LEVEL_W = 224, LEVEL_H = 30 };   // cells
+enum { LEVEL_W = 224, LEVEL_H = 30 };   // cells: the built-in level, and the most any level here takes
+enum { NEW_W = 30, NEW_H = 15 };        // cells: a new level, a screen and a half across, a screen high
+
+// -------------------------
+// The size of the level being laid out; set by main.
+static int LevelCols = LEVEL_W;   // cells across, at most LEVEL_W
+static int LevelRows = LEVEL_H;   // cells down, at most LEVEL_H
 
 enum {
    CHASM_FLOOR_ROW = 15,   // cells: the floor of the chasm, over open air
@@ -66,14 +77,15 @@ static NamedArea Goal;   // where the player's feet stand at the flag; set by Bu
 // ledge's face climb it, and a dash jump off the face of the edge taken off
 // from steers as fast as one off the ground; a slide only falls slower than
 // letting go of the arrow, and a duck changes nothing the controller reads.
-static const struct {
+struct SectionArea {
    const char *name;
    int col0, col1;     // cells, inclusive
    int row0;           // cells: the top row
    int bottom;         // world pixels: the bottom edge; 0 for the map's bottom
    const char *needs;  // the move the stretch cannot be passed without; nullptr for none
    const char *exit;   // the edge it is left by, when it names a move
-} Sections[] = {
+};
+static const SectionArea Sections[] = {
    {"walking and short hops", 0, 43, 0, 0, nullptr, nullptr},   // the hill, the ditch and the bump
    {"full jump", 44, 69, 0, 0, nullptr, nullptr},               // the valley, the high ledge, down to the tower
    {"wall-jump shaft", 70, 84, 6, 0, "walljump", "top"},       // the tower and the plateau above it
@@ -84,6 +96,18 @@ static const struct {
    {"dash-jump chasm", 132, 165, 0, CHASM_BOTTOM, "dashjump", "bottom"},   // the crag's top, the chasm, the cap and the drop
    {"high platform", 166, 186, 0, PLATFORM_BOTTOM, "fulljump", "right"},   // the ground, the pit and the platform over it
    {"goal", 187, 223, 0, 0, nullptr, nullptr},                  // the flag and the keep
+};
+
+enum {
+   NEW_FLOOR = 12,      // cells: the top row of a new level's ground, below the start
+   NEW_TOWER = 18,      // cells: the column of its tower's left wall
+   NEW_ROOF = 3         // cells: the top row of the tower's walls
+};
+
+// A new level's one section: the inside of its tower, from the roof's top
+// row down to the floor, left by its top.
+static const SectionArea NewSections[] = {
+   {"wall-jump shaft", NEW_TOWER + 1, NEW_TOWER + 2, NEW_ROOF, NEW_FLOOR * TILE_SIZE, "walljump", "top"},
 };
 
 [[noreturn]] static void Fail(const std::string &message)
@@ -107,7 +131,7 @@ static void Fill(int col0, int col1, int row0, int row1, int material)
 {
    for (int row = row0; row <= row1; row++)
       for (int col = col0; col <= col1; col++) {
-         if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+         if (col < 0 || col >= LevelCols || row < 0 || row >= LevelRows)
             Fail("fill reaches outside the map at " + CellName(col, row));
          Terrain[row][col] = (unsigned char)material;
       }
@@ -117,14 +141,14 @@ static void Fill(int col0, int col1, int row0, int row1, int material)
 static void Ground(int col0, int col1, int top)
 {
    Fill(col0, col1, 0, top - 1, MAT_NONE);
-   Fill(col0, col1, top, LEVEL_H - 1, MAT_GRASS);
+   Fill(col0, col1, top, LevelRows - 1, MAT_GRASS);
 }
 
 // A decoration sits in a cell the player can pass; the back layer shows one
 // tile a cell, so it may not share its cell with terrain or another one.
 static void PutBack(int col, int row, int tile)
 {
-   if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+   if (col < 0 || col >= LevelCols || row < 0 || row >= LevelRows)
       Fail("decoration outside the map at " + CellName(col, row));
    if (Terrain[row][col] != MAT_NONE || BackDecor[row][col] != 0)
       Fail("back decoration on an occupied cell " + CellName(col, row));
@@ -133,7 +157,7 @@ static void PutBack(int col, int row, int tile)
 
 static void PutFront(int col, int row, int tile)
 {
-   if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+   if (col < 0 || col >= LevelCols || row < 0 || row >= LevelRows)
       Fail("front decoration outside the map at " + CellName(col, row));
    if (FrontDecor[row][col] != 0)
       Fail("front decoration on an occupied cell " + CellName(col, row));
@@ -469,6 +493,35 @@ static void BuildGoal(void)
    RaisePillar(24 + GOAL_COL, 16, 20);
 }
 
+// ---------------------------------------------------------------------------
+// BuildNewLevel
+// A level to start from: grass-topped ground under the start, and a stone
+// tower two cells wide inside, entered by a door at its foot, climbed by
+// wall jumps, the flag on its roof. As in the built-in shaft, the tower's
+// left wall rises to the map's top and its right half reaches the map's
+// edge, so that the way up is inside, not up the outer face of the wall,
+// which wall jumps would climb as well.
+// ---------------------------------------------------------------------------
+static void BuildNewLevel(void)
+{
+   Ground(0, NEW_TOWER - 1, NEW_FLOOR);
+   Fill(NEW_TOWER, NEW_TOWER + 2, NEW_FLOOR, LevelRows - 1, MAT_STONE);      // the tower's floor
+   Fill(NEW_TOWER, NEW_TOWER, 0, NEW_FLOOR - 3, MAT_STONE);                  // the left wall, over the door
+   Fill(NEW_TOWER, NEW_TOWER, NEW_FLOOR - 2, NEW_FLOOR - 1, MAT_CAVE);       // the door
+   Fill(NEW_TOWER + 1, NEW_TOWER + 2, NEW_ROOF, NEW_FLOOR - 1, MAT_CAVE);   // the dark back wall inside
+   Fill(NEW_TOWER + 3, LevelCols - 1, NEW_ROOF, LevelRows - 1, MAT_STONE);  // the right half
+
+   PlantTree(4, NEW_FLOOR);
+   PlantBush(7, NEW_FLOOR);
+   PutBack(10, NEW_FLOOR - 1, TILE_FLOWERS);
+   PlantFrontBush(12, NEW_FLOOR);
+   PutBack(NEW_TOWER - 2, NEW_FLOOR - 1, TILE_SIGN_UP);
+   PutFront(NEW_TOWER + 1, NEW_FLOOR - 3, TILE_TORCH);
+   PutFront(NEW_TOWER + 2, NEW_ROOF + 3, TILE_TORCH);
+   PutFront(NEW_TOWER + 5, NEW_ROOF + 4, TILE_WINDOW);
+   PlantFlag(NEW_TOWER + 7, NEW_ROOF);
+}
+
 static int BaseTile(int material)
 {
    switch (material) {
@@ -483,7 +536,7 @@ static int BaseTile(int material)
 // edge show no border there.
 static bool SameMaterial(int col, int row, int material)
 {
-   if (col < 0 || col >= LEVEL_W || row < 0 || row >= LEVEL_H)
+   if (col < 0 || col >= LevelCols || row < 0 || row >= LevelRows)
       return true;
    return Terrain[row][col] == material;
 }
@@ -535,7 +588,7 @@ static const struct {
 
 static bool InnerEarth(int col, int row)
 {
-   return col < LEVEL_W && Terrain[row][col] == MAT_GRASS &&
+   return col < LevelCols && Terrain[row][col] == MAT_GRASS &&
           AutoTile(col, row) == GRASS_BASE + MASK_UP + MASK_RIGHT + MASK_DOWN + MASK_LEFT;
 }
 
@@ -576,15 +629,15 @@ static int EarthTile(int col, int row, int left, int above)
 static MapFile ComposeLayers(void)
 {
    MapFile map;
-   map.width = LEVEL_W;
-   map.height = LEVEL_H;
-   for (int row = 0; row < LEVEL_H; row++)
-      for (int col = 0; col < LEVEL_W; col++) {
+   map.width = LevelCols;
+   map.height = LevelRows;
+   for (int row = 0; row < LevelRows; row++)
+      for (int col = 0; col < LevelCols; col++) {
          int material = Terrain[row][col];
          int back = material == MAT_NONE ? BackDecor[row][col] : AutoTile(col, row);
          if (InnerEarth(col, row))
             back = EarthTile(col, row, col > 0 ? map.entity.back() : 0,
-                             row > 0 ? map.entity[(row - 1) * LEVEL_W + col] : 0);
+                             row > 0 ? map.entity[(row - 1) * LevelCols + col] : 0);
          map.entity.push_back((unsigned char)back);
          map.slope.push_back(Solid(material) ? COLLISION_SOLID : COLLISION_PASSABLE);
          map.foreground.push_back(FrontDecor[row][col]);
@@ -597,12 +650,12 @@ static void WriteLayer(FILE *file, int id, const char *name, const char *extra,
                        const std::vector<unsigned char> &cells, int first)
 {
    std::fprintf(file, " <layer id=\"%d\" name=\"%s\" width=\"%d\" height=\"%d\"%s>\n", id, name,
-                LEVEL_W, LEVEL_H, extra);
+                LevelCols, LevelRows, extra);
    std::fprintf(file, "  <data encoding=\"csv\">\n");
-   for (int row = 0; row < LEVEL_H; row++) {
-      for (int col = 0; col < LEVEL_W; col++) {
-         int value = cells[row * LEVEL_W + col];
-         bool last = row == LEVEL_H - 1 && col == LEVEL_W - 1;
+   for (int row = 0; row < LevelRows; row++) {
+      for (int col = 0; col < LevelCols; col++) {
+         int value = cells[row * LevelCols + col];
+         bool last = row == LevelRows - 1 && col == LevelCols - 1;
          std::fprintf(file, "%d%s", value == 0 ? 0 : first + value, last ? "" : ",");
       }
       std::fprintf(file, "\n");
@@ -612,7 +665,9 @@ static void WriteLayer(FILE *file, int id, const char *name, const char *extra,
 
 // One Tiled object over an area, in the map's pixels (16 a cell, so a world
 // pixel is half of one), down to the world pixel bottom when it is given,
-// with the properties needs and exit when needs is given.
+// with the properties exit and needs when needs is given: typed by the
+// project's enums edge and move, so Tiled offers their values, and in the
+// order Tiled saves them.
 static void WriteObject(FILE *file, int id, const NamedArea &area, const char *needs = nullptr,
                         const char *exit = nullptr, int bottom = 0)
 {
@@ -626,8 +681,9 @@ static void WriteObject(FILE *file, int id, const NamedArea &area, const char *n
       std::fprintf(file, "/>\n");
       return;
    }
-   std::fprintf(file, ">\n   <properties>\n    <property name=\"needs\" value=\"%s\"/>\n", needs);
-   std::fprintf(file, "    <property name=\"exit\" value=\"%s\"/>\n   </properties>\n  </object>\n", exit);
+   std::fprintf(file, ">\n   <properties>\n    <property name=\"exit\" propertytype=\"edge\" value=\"%s\"/>\n", exit);
+   std::fprintf(file, "    <property name=\"needs\" propertytype=\"move\" value=\"%s\"/>\n   </properties>\n  </object>\n",
+                needs);
 }
 
 // The "start" point where the game places its character's feet, whatever
@@ -644,18 +700,26 @@ static void WriteStartObject(FILE *file, int id)
 // by the stretch (the name is what Tiled labels it with) with the move it
 // needs, then the "goal" object at the flag and the "start" point.
 // ---------------------------------------------------------------------------
-static void WriteObjects(FILE *file)
+static void WriteObjects(FILE *file, const SectionArea *sections, int count)
 {
    std::fprintf(file, " <objectgroup id=\"4\" name=\"objects\">\n");
    int id = 1;
-   for (const auto &section : Sections)
+   for (int i = 0; i < count; i++) {
+      const SectionArea &section = sections[i];
       WriteObject(file, id++, NamedArea{section.name, "section", section.col0, section.row0,
-                                        section.col1 - section.col0 + 1, LEVEL_H - section.row0},
+                                        section.col1 - section.col0 + 1, LevelRows - section.row0},
                   section.needs, section.exit, section.bottom);
+   }
    WriteObject(file, id++, Goal);
    WriteStartObject(file, id);
    std::fprintf(file, " </objectgroup>\n");
 }
+
+// The tilesets a map names, as paths relative to its folder.
+struct TilesetPaths {
+   std::string tiles = "tiles.tsx";           // the picture tiles, from gid 1
+   std::string collision = "collision.tsx";   // the collision markers, from gid 257
+};
 
 // ---------------------------------------------------------------------------
 // WriteTmx
@@ -663,7 +727,8 @@ static void WriteObjects(FILE *file)
 // markers from gid 257, and the layers back, collision (half transparent so
 // the pictures show through in the editor) and front, then the objects.
 // ---------------------------------------------------------------------------
-static void WriteTmx(const char *path, const MapFile &map)
+static void WriteTmx(const char *path, const MapFile &map, const SectionArea *sections, int count,
+                     const TilesetPaths &tilesets)
 {
    FILE *file = std::fopen(path, "w");
    if (!file)
@@ -673,13 +738,13 @@ static void WriteTmx(const char *path, const MapFile &map)
                 "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
                 "renderorder=\"right-down\" width=\"%d\" height=\"%d\" tilewidth=\"16\" "
                 "tileheight=\"16\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"%d\">\n",
-                LEVEL_W, LEVEL_H, int(std::size(Sections)) + 3);
-   std::fprintf(file, " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n");
-   std::fprintf(file, " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n");
+                LevelCols, LevelRows, count + 3);
+   std::fprintf(file, " <tileset firstgid=\"1\" source=\"%s\"/>\n", tilesets.tiles.c_str());
+   std::fprintf(file, " <tileset firstgid=\"257\" source=\"%s\"/>\n", tilesets.collision.c_str());
    WriteLayer(file, 1, "back", "", map.entity, 1);
    WriteLayer(file, 2, "collision", " opacity=\"0.5\"", map.slope, 257);
    WriteLayer(file, 3, "front", "", map.foreground, 1);
-   WriteObjects(file);
+   WriteObjects(file, sections, count);
    std::fprintf(file, "</map>\n");
    if (std::fclose(file) != 0)
       Fail(std::string(path) + ": cannot write");
@@ -695,15 +760,65 @@ static void WriteMap(const char *path, const MapFile &map)
 }
 
 // ---------------------------------------------------------------------------
-// main
-// Lay the level out section by section, then write it.
+// NewLevelTilesets
+// in:  the path of a new level, whose folder exists
+// out: the tilesets it names, relative to its folder: tiles.tsx and
+//      collision.tsx beside it when both are there (a level in assets/, or
+//      beside a copy of the art), else those of this source tree's assets/,
+//      as a path that leads there from the level's folder (../assets/...)
 // ---------------------------------------------------------------------------
-int main(int argc, char **argv)
+static TilesetPaths NewLevelTilesets(const std::string &level)
 {
-   if (argc < 2 || argc > 3) {
-      std::fprintf(stderr, "usage: ledge-levelgen LEVEL.tmx [LEVEL.map]\n");
-      return 2;
-   }
+   namespace fs = std::filesystem;
+   TilesetPaths paths;
+   std::error_code failure;
+   fs::path folder = fs::absolute(level, failure).parent_path();
+   auto both = [&](const fs::path &dir) {
+      return fs::is_regular_file(dir / paths.tiles, failure) && fs::is_regular_file(dir / paths.collision, failure);
+   };
+   if (both(folder))
+      return paths;
+   fs::path assets = LEDGE_ASSETS_DIR;
+   if (!both(assets))
+      Fail(level + ": no tiles.tsx and collision.tsx beside it, nor in " + assets.string());
+   fs::path way = fs::weakly_canonical(assets, failure).lexically_relative(fs::weakly_canonical(folder, failure));
+   if (way.empty())
+      way = fs::weakly_canonical(assets, failure);
+   paths.tiles = (way / paths.tiles).generic_string();
+   paths.collision = (way / paths.collision).generic_string();
+   return paths;
+}
+
+// ---------------------------------------------------------------------------
+// WriteNewLevel
+// A new level at path, its folder made when it is missing; a file already
+// there is kept unless force is set, since it may be a level's only copy.
+// ---------------------------------------------------------------------------
+static void WriteNewLevel(const std::string &path, bool force)
+{
+   namespace fs = std::filesystem;
+   std::error_code failure;
+   if (fs::exists(fs::symlink_status(path, failure)) && !force)
+      Fail(path + ": already there; give --force to replace it with a new level");
+   fs::path folder = fs::absolute(path, failure).parent_path();
+   fs::create_directories(folder, failure);
+   if (failure)
+      Fail(folder.string() + ": cannot make the folder: " + failure.message());
+   TilesetPaths tilesets = NewLevelTilesets(path);
+   LevelCols = NEW_W;
+   LevelRows = NEW_H;
+   BuildNewLevel();
+   WriteTmx(path.c_str(), ComposeLayers(), NewSections, int(std::size(NewSections)), tilesets);
+   std::printf("ledge-levelgen: %s: a new level of %dx%d cells, its tilesets %s and %s\n", path.c_str(), NEW_W,
+               NEW_H, tilesets.tiles.c_str(), tilesets.collision.c_str());
+   if (tilesets.tiles != TilesetPaths().tiles)
+      std::printf("ledge-levelgen: the preview takes the art from the map's folder: keep the map in assets/, or "
+                  "copy the art beside it\n");
+}
+
+// The built-in level, section by section.
+static MapFile LayOutBuiltInLevel(void)
+{
    BuildStartHill();
    BuildMeadow();
    BuildLedge();
@@ -714,9 +829,45 @@ int main(int argc, char **argv)
    BuildChasm();
    BuildPlatform();
    BuildGoal();
-   MapFile map = ComposeLayers();
-   WriteTmx(argv[1], map);
-   if (argc == 3)
-      WriteMap(argv[2], map);
+   return ComposeLayers();
+}
+
+static int Usage(void)
+{
+   std::fprintf(stderr, "usage: ledge-levelgen LEVEL.tmx [LEVEL.map]\n"
+                        "       ledge-levelgen --new LEVEL.tmx [--force]\n");
+   return 2;
+}
+
+// ---------------------------------------------------------------------------
+// main
+// Lay the built-in level out and write it, or write a new level.
+// ---------------------------------------------------------------------------
+int main(int argc, char **argv)
+{
+   bool fresh = false, force = false;
+   std::vector<const char *> files;
+   for (int i = 1; i < argc; i++) {
+      if (std::strcmp(argv[i], "--new") == 0)
+         fresh = true;
+      else if (std::strcmp(argv[i], "--force") == 0)
+         force = true;
+      else if (argv[i][0] == '-' && argv[i][1] != 0)
+         return Usage();
+      else
+         files.push_back(argv[i]);
+   }
+   if (fresh) {
+      if (files.size() != 1)
+         return Usage();
+      WriteNewLevel(files[0], force);
+      return 0;
+   }
+   if (force || files.empty() || files.size() > 2)
+      return Usage();
+   MapFile map = LayOutBuiltInLevel();
+   WriteTmx(files[0], map, Sections, int(std::size(Sections)), TilesetPaths());
+   if (files.size() == 2)
+      WriteMap(files[1], map);
    return 0;
 }

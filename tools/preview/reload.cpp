@@ -65,7 +65,7 @@ std::vector<std::string> ConvertOpenSources(BuiltData &data)
 static void TakeWarnings(const BuiltData &data)
 {
    Preview.warnings = WarnBuiltData(data);
-   Preview.starts = data.starts;
+   Preview.starts = data.objects.starts;
    Preview.goal = data.goal;
 }
 
