@@ -34,6 +34,7 @@
 #include "runtime/fatal.h"
 #include "runtime/input.h"
 #include "runtime/paths.h"
+#include "runtime/platform.h"
 #include "sprites/animation.h"
 #include "sprites/spriteset.h"
 
@@ -221,6 +222,7 @@ int main(int argc, char **argv)
 
    std::vector<int> shots = ShotTicks(replay);
    for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
+      EndOnStopSignal();
       Controls = replay.ticks[tick];
       StepGame();
       UpdateScreen(0);
