@@ -55,7 +55,7 @@ bool ParseKeys(const std::string &text, ControlState &keys)
 }
 
 // A bad line is quoted by its first bytes, cut where a character starts.
-static std::string Excerpt(const std::string &line)
+std::string ExcerptLine(const std::string &line)
 {
    if (line.size() <= REPLAY_EXCERPT_BYTES)
       return line;
@@ -148,7 +148,7 @@ static std::string ReadReplayLine(std::string line, Replay &replay)
       return "";
    ControlState keys;
    if (!ParseKeys(line, keys))
-      return "\"" + Excerpt(line) + "\" is not a tick line (letters of udlrxc, or -)";
+      return "\"" + ExcerptLine(line) + "\" is not a tick line (letters of udlrxc, or -)";
    replay.ticks.push_back(keys);
    return "";
 }
@@ -201,6 +201,13 @@ bool ReplayInOrder(const Replay &replay)
    return true;
 }
 
+std::string ReplayHeader(void)
+{
+   return "# ledge replay: the keys held in each logic tick from start-up, one line a tick\n"
+          "# u up, d down, l left, r right, x jump, c dash; - nothing held\n"
+          "# \"# section: NAME\" starts a section, \"# shot\" marks the tick above it to picture\n";
+}
+
 // ---------------------------------------------------------------------------
 // WriteReplayFile
 // A header that explains the format, then the ticks, each section's mark
@@ -215,9 +222,7 @@ std::string WriteReplayFile(const char *path, const Replay &replay)
    FILE *file = std::fopen(path, "w");
    if (!file)
       return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
-   std::fprintf(file, "# ledge replay: the keys held in each logic tick from start-up, one line a tick\n");
-   std::fprintf(file, "# u up, d down, l left, r right, x jump, c dash; - nothing held\n");
-   std::fprintf(file, "# \"# section: NAME\" starts a section, \"# shot\" marks the tick above it to picture\n");
+   std::fputs(ReplayHeader().c_str(), file);
    size_t next = 0, shot = 0;
    for (size_t tick = 0; tick <= replay.ticks.size(); tick++) {
       while (next < replay.sections.size() && replay.sections[next].firsttick == int(tick))
