@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 int  OpenRegularFile(const char *path, int64_t &size, std::string &fault);  // Open path for reading without blocking; its descriptor and size, or -1 and the fault ("cannot open: ...", "cannot read: it is a directory, ...")
@@ -17,6 +18,7 @@ int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identit
 std::string WorkingDirectory(void);                   // The working directory, for faults
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
 uint64_t MachineMemory(void);                         // Bytes of the machine's physical memory (4 GiB when it cannot be told)
+FILE *CreateNewFile(const char *path);                 // Open path for writing only if nothing is there yet, not even a link; null with errno EEXIST when something is
 void GiveBackLargeBlocks(void);                       // From now on every large block freed goes back to the system, not to a heap that keeps it
 
 // -------------------------

@@ -112,6 +112,17 @@ void ShowFaultLine(const std::string &)
 {
 }
 
+FILE *CreateNewFile(const char *path)
+{
+   int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+   if (descriptor < 0)
+      return nullptr;
+   FILE *file = fdopen(descriptor, "w");
+   if (!file)
+      close(descriptor);
+   return file;
+}
+
 // The C library's heap otherwise raises its threshold for blocks of their
 // own mapping as large blocks come and go, and then keeps freed ones: a
 // search that grows thousands of tables would hold a fifth more than it uses.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,17 @@ void ShowFaultLine(const std::string &line)
 {
    if (!GetConsoleWindow())
       MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+FILE *CreateNewFile(const char *path)
+{
+   int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+   if (descriptor < 0)
+      return nullptr;
+   FILE *file = _fdopen(descriptor, "w");
+   if (!file)
+      _close(descriptor);
+   return file;
 }
 
 // The system's heap already takes large blocks from the system and gives

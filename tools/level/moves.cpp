@@ -23,7 +23,7 @@ struct Condition {
 
 // The replay being recorded and the bytes its file will take, which may
 // not pass what a replay file may hold: the replay must read back.
-struct Recording {
+struct Tally {
    Replay &replay;
    int64_t bytes;   // the replay file's size so far, header included
 };
@@ -97,7 +97,7 @@ static std::string ParseCondition(std::istringstream &words, Condition &cond)
 }
 
 // The ticks of keys the replay file still has room for.
-static int64_t TicksLeft(const Recording &rec, const ControlState &keys)
+static int64_t TicksLeft(const Tally &rec, const ControlState &keys)
 {
    return (REPLAY_FILE_LIMIT - rec.bytes) / int64_t(FormatKeys(keys).size() + 1);
 }
@@ -108,7 +108,7 @@ static std::string TooLong(void)
 }
 
 // One tick as the engine loop runs it, with keys as the sampled Controls.
-static void RunTick(Recording &rec, const ControlState &keys)
+static void RunTick(Tally &rec, const ControlState &keys)
 {
    Controls = keys;
    StepGame();
@@ -122,7 +122,7 @@ static void RunTick(Recording &rec, const ControlState &keys)
 // out: "" and the ticks played, or the fault: a count past the replay's room
 //      is refused before a tick is played
 // ---------------------------------------------------------------------------
-static std::string PlayHold(std::istringstream &words, Recording &rec)
+static std::string PlayHold(std::istringstream &words, Tally &rec)
 {
    std::string keytext, mode;
    ControlState keys;
@@ -160,7 +160,7 @@ static std::string PlayHold(std::istringstream &words, Recording &rec)
 // Runs one script line: a section mark, a shot, or keys held for a count or
 // until a condition; "" or the fault.
 // ---------------------------------------------------------------------------
-static std::string PlayCommand(const std::string &line, Recording &rec, bool &played)
+static std::string PlayCommand(const std::string &line, Tally &rec, bool &played)
 {
    std::istringstream words(line);
    std::string verb;
@@ -194,7 +194,7 @@ static std::string PlayCommand(const std::string &line, Recording &rec, bool &pl
 std::string PlayMoves(const char *path, const std::string &text, Replay &replay, FILE *progress)
 {
    replay = Replay();
-   Recording rec = {replay, int64_t(ReplayHeader().size())};
+   Tally rec = {replay, int64_t(ReplayHeader().size())};
    int number = 0;
    for (size_t start = 0; start < text.size();) {
       size_t end = text.find('\n', start);

@@ -6,6 +6,7 @@
 
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
+#include "runtime/platform.h"
 
 static const char SectionMark[] = "# section: ";   // a comment line that starts a section
 static const char ShotMark[] = "# shot";           // a comment line after the tick to picture
@@ -215,13 +216,8 @@ std::string ReplayHeader(void)
 // sections that start after the last tick close the file. Section names are
 // escaped, so each mark stays one line and reads back as the name it was.
 // ---------------------------------------------------------------------------
-std::string WriteReplayFile(const char *path, const Replay &replay)
+static std::string WriteReplay(FILE *file, const char *path, const Replay &replay)
 {
-   if (!ReplayInOrder(replay))
-      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
-   FILE *file = std::fopen(path, "w");
-   if (!file)
-      return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
    std::fputs(ReplayHeader().c_str(), file);
    size_t next = 0, shot = 0;
    for (size_t tick = 0; tick <= replay.ticks.size(); tick++) {
@@ -239,4 +235,29 @@ std::string WriteReplayFile(const char *path, const Replay &replay)
    if (std::fclose(file) != 0 || failed)
       return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
    return "";
+}
+
+std::string WriteReplayFile(const char *path, const Replay &replay)
+{
+   if (!ReplayInOrder(replay))
+      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
+   FILE *file = std::fopen(path, "w");
+   if (!file)
+      return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
+   return WriteReplay(file, path, replay);
+}
+
+// Created only where nothing is, so a file that came to the name a moment
+// before is never overwritten, nor a link followed.
+std::string WriteNewReplayFile(const char *path, const Replay &replay, bool &taken)
+{
+   taken = false;
+   if (!ReplayInOrder(replay))
+      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
+   FILE *file = CreateNewFile(path);
+   if (!file) {
+      taken = errno == EEXIST;
+      return EscapeText(std::string(path) + ": cannot create: " + std::strerror(errno));
+   }
+   return WriteReplay(file, path, replay);
 }

@@ -43,3 +43,4 @@ std::string ReadReplayFile(const char *path, Replay &replay);         // Read a 
 std::string ReplayHeader(void);                                        // The comment lines a written replay starts with
 std::string ExcerptLine(const std::string &line);                      // A line's first REPLAY_EXCERPT_BYTES bytes, cut where a character starts, "..." marking the cut
 std::string WriteReplayFile(const char *path, const Replay &replay);  // Write a replay with its header, which reads back as replay; "" or the fault
+std::string WriteNewReplayFile(const char *path, const Replay &replay, bool &taken);  // WriteReplayFile where nothing is at path yet; taken true (and nothing written) when something is
