@@ -15,6 +15,13 @@ DISPLAY=":$(tr -d '[:space:]' <"$XSTATE/display")"
 export DISPLAY
 trap 'finish; "$(dirname "$0")/xvfb.sh" stop "$XSTATE"' EXIT
 
+# The built-in level without its goal object: the preview's check of whether
+# it can be finished would otherwise keep every processor busy through all
+# the runs, and the screen tests beside this one need them.
+cp -r "$SOURCES" "$WORK/level"
+sed -i '/<object [^>]*name="goal" x=/d' "$WORK/level/level1.tmx"
+grep -q 'name="goal" x=' "$WORK/level/level1.tmx" && fail "the level's goal object was not taken out"
+
 SIGNALS=(TERM INT HUP)
 declare -A NUMBER=([TERM]=15 [INT]=2 [HUP]=1)
 RUNS=0
@@ -50,11 +57,11 @@ start_game_run() {
    GAME_PID=$!
 }
 start_preview_run() {
-   env --default-signal=INT,TERM,HUP "$PREVIEW" "$SOURCES/level1.tmx" >"$WORK/game.out" 2>"$WORK/game.err" &
+   env --default-signal=INT,TERM,HUP "$PREVIEW" "$WORK/level/level1.tmx" >"$WORK/game.out" 2>"$WORK/game.err" &
    GAME_PID=$!
 }
 start_replay_run() {
-   env --default-signal=INT,TERM,HUP "$REPLAY" "$SOURCES/level1.tmx" "$LEDGE_SOURCE_DIR/tests/level/level1.replay" "$WORK/shots" \
+   env --default-signal=INT,TERM,HUP "$REPLAY" --watch "$SOURCES/level1.tmx" "$LEDGE_SOURCE_DIR/tests/level/level1.replay" "$WORK/shots" \
       >"$WORK/game.out" 2>"$WORK/game.err" &
    GAME_PID=$!
 }
