@@ -75,9 +75,12 @@ static void SetScreenMode(int windowfirst)
 // StartSystem
 // The tick counters are reset after the timer starts and before any data is
 // loaded: the ticks that pass while loading are owed to the first EngineLoop.
+// A stop signal waits until the library is up and our handler replaces its
+// own; the loops then end the program between ticks.
 // ---------------------------------------------------------------------------
 void StartSystem(int windowfirst)
 {
+   HoldStopSignals();
    if (allegro_init() != 0)
       StartUpFailed("cannot initialise the game library");
    if (install_timer() != 0)
@@ -91,6 +94,7 @@ void StartSystem(int windowfirst)
       StartUpFailed("cannot start the 60 Hz timer");
    gspeed = 0;
    aspeed = gspeed;
+   CatchStopSignals();
 }
 
 void SystemInit(void)

@@ -1,12 +1,13 @@
 // What differs between the desktops the game and its tools run on: opening a
 // data file, looking at a file for changes, the screen drivers asked for, the
 // words for a missing display, where a fault is shown, and how much memory
-// the machine has. One source file a platform; the rest of the engine is the
+// the machine has, and the signals that ask a program to stop. One source file a platform; the rest of the engine is the
 // same everywhere.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 int  OpenRegularFile(const char *path, int64_t &size, std::string &fault);  // Open path for reading without blocking; its descriptor and size, or -1 and the fault ("cannot open: ...", "cannot read: it is a directory, ...")
@@ -17,4 +18,14 @@ int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identit
 std::string WorkingDirectory(void);                   // The working directory, for faults
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
 uint64_t MachineMemory(void);                         // Bytes of the machine's physical memory (4 GiB when it cannot be told)
+FILE *CreateNewFile(const char *path);                 // Open path for writing only if nothing is there yet, not even a link; null with errno EEXIST when something is
 void GiveBackLargeBlocks(void);                       // From now on every large block freed goes back to the system, not to a heap that keeps it
+
+// -------------------------
+// Stop signals (SIGTERM, SIGINT, SIGHUP): the library's own handler would end
+// the program from inside whatever it was doing, so ours only notes the
+// signal and the loops end the program between ticks.
+void HoldStopSignals(void);   // Hold the stop signals back in this thread and every thread it starts, until CatchStopSignals
+void CatchStopSignals(void);  // Put our handler in place of the library's and let the held signals in
+int  StopSignal(void);        // 0, or the stop signal caught
+void EndOnStopSignal(void);   // When one was caught: leave the screen mode and end as the signal ends a program (status 128 + the signal)

@@ -4,12 +4,15 @@
 
 #include <allegro.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -109,6 +112,17 @@ void ShowFaultLine(const std::string &)
 {
 }
 
+FILE *CreateNewFile(const char *path)
+{
+   int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+   if (descriptor < 0)
+      return nullptr;
+   FILE *file = fdopen(descriptor, "w");
+   if (!file)
+      close(descriptor);
+   return file;
+}
+
 // The C library's heap otherwise raises its threshold for blocks of their
 // own mapping as large blocks come and go, and then keeps freed ones: a
 // search that grows thousands of tables would hold a fifth more than it uses.
@@ -121,5 +135,82 @@ uint64_t MachineMemory(void)
 {
    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
    return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : uint64_t(1) << 32;
+}
+// ---------------------------------------------------------------------------
+// Stop signals
+// The library's X driver installs a handler of its own for SIGTERM and SIGINT
+// that shuts the library down from inside the signal: while the library holds
+// its X lock it aborts, and inside malloc it waits for ever. So the signals
+// are held back from before the library starts its threads (which inherit the
+// mask) until our handler, which only notes the signal, has replaced the
+// library's; the loops then end the program between ticks.
+// ---------------------------------------------------------------------------
+static const int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+static bool IgnoredAtStart[3];             // each of StopSignals ignored when the program started; HoldStopSignals writes it
+static std::atomic<int> CaughtSignal{0};   // the stop signal caught, 0 none; written by NoteStopSignal
+
+static void NoteStopSignal(int signal)
+{
+   CaughtSignal.store(signal, std::memory_order_relaxed);
+}
+
+static void StopSignalMask(sigset_t &set)
+{
+   sigemptyset(&set);
+   for (int signal : StopSignals)
+      sigaddset(&set, signal);
+}
+
+// A signal the program was started with ignored (SIGINT for a shell's job in
+// the background, SIGHUP under nohup) stays ignored, as the starter asked.
+void HoldStopSignals(void)
+{
+   sigset_t set;
+   StopSignalMask(set);
+   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+   for (size_t i = 0; i < sizeof StopSignals / sizeof StopSignals[0]; i++) {
+      struct sigaction old;
+      IgnoredAtStart[i] = sigaction(StopSignals[i], nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+   }
+}
+
+void CatchStopSignals(void)
+{
+   for (size_t i = 0; i < sizeof StopSignals / sizeof StopSignals[0]; i++) {
+      struct sigaction action = {};
+      action.sa_handler = IgnoredAtStart[i] ? SIG_IGN : NoteStopSignal;
+      action.sa_flags = SA_RESTART;
+      sigemptyset(&action.sa_mask);
+      sigaction(StopSignals[i], &action, nullptr);
+   }
+   sigset_t set;
+   StopSignalMask(set);
+   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+int StopSignal(void)
+{
+   return CaughtSignal.load(std::memory_order_relaxed);
+}
+
+// The signal is raised again with its default action, so whoever waits for
+// the program sees it ended by that signal: the shell's status 128 + signal.
+void EndOnStopSignal(void)
+{
+   int signal = StopSignal();
+   if (signal == 0)
+      return;
+   allegro_exit();
+   std::fflush(nullptr);
+   struct sigaction action = {};
+   action.sa_handler = SIG_DFL;
+   sigemptyset(&action.sa_mask);
+   sigaction(signal, &action, nullptr);
+   sigset_t set;
+   sigemptyset(&set);
+   sigaddset(&set, signal);
+   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+   raise(signal);
+   _exit(128 + signal);   // only if the signal was held back elsewhere
 }
 #endif

@@ -9,6 +9,11 @@
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 
 // The system's own words for an error code, without the closing full stop.
@@ -130,6 +135,17 @@ void ShowFaultLine(const std::string &line)
       MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
+FILE *CreateNewFile(const char *path)
+{
+   int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+   if (descriptor < 0)
+      return nullptr;
+   FILE *file = _fdopen(descriptor, "w");
+   if (!file)
+      _close(descriptor);
+   return file;
+}
+
 // The system's heap already takes large blocks from the system and gives
 // them back when they are freed.
 void GiveBackLargeBlocks(void)
@@ -141,5 +157,44 @@ uint64_t MachineMemory(void)
    MEMORYSTATUSEX status;
    status.dwLength = sizeof status;
    return GlobalMemoryStatusEx(&status) ? uint64_t(status.ullTotalPhys) : uint64_t(1) << 32;
+}
+// ---------------------------------------------------------------------------
+// Stop signals
+// Windows has no signal masks: the C library raises SIGINT for Ctrl+C and
+// SIGBREAK for Ctrl+Break in a thread of its own, and SIGTERM only by
+// raise(). The handler only notes the signal, as on POSIX desktops.
+// ---------------------------------------------------------------------------
+static const int StopSignals[] = {SIGTERM, SIGINT, SIGBREAK};
+static volatile LONG CaughtSignal = 0;   // the stop signal caught, 0 none; written by NoteStopSignal
+
+static void NoteStopSignal(int number)
+{
+   InterlockedExchange(&CaughtSignal, number);
+   signal(number, NoteStopSignal);   // the C library puts the default back before each call
+}
+
+void HoldStopSignals(void)
+{
+}
+
+void CatchStopSignals(void)
+{
+   for (int number : StopSignals)
+      signal(number, NoteStopSignal);
+}
+
+int StopSignal(void)
+{
+   return int(InterlockedCompareExchange(&CaughtSignal, 0, 0));
+}
+
+void EndOnStopSignal(void)
+{
+   int number = StopSignal();
+   if (number == 0)
+      return;
+   allegro_exit();
+   std::fflush(nullptr);
+   _exit(128 + number);
 }
 #endif

@@ -202,4 +202,29 @@ TEST(ReplayFileDeathTest, OnlyRegularFilesOfABoundedSizeAreRead)
    }
 }
 
+// A replay written only where nothing is: a file, or a link even to nowhere,
+// that came to the name first is left as it was.
+TEST(ReplayFile, ANewReplayNeverReplacesWhatIsThere)
+{
+   Replay replay;
+   replay.ticks = {Keys("r"), Keys("x")};
+   std::string file = WriteTempFile("there.replay", {'k', 'e', 'e', 'p'});
+   std::string link = TempPath("link.replay");
+   ASSERT_EQ(symlink(TempPath("nowhere").c_str(), link.c_str()), 0);
+   for (const std::string &path : {file, link}) {
+      bool taken = false;
+      EXPECT_NE(WriteNewReplayFile(path.c_str(), replay, taken), "");
+      EXPECT_TRUE(taken) << path;
+   }
+   EXPECT_EQ(ReadText(file), "keep");
+   EXPECT_NE(access(TempPath("nowhere").c_str(), F_OK), 0);
+   std::string fresh = TempPath("fresh.replay");
+   bool taken = true;
+   ASSERT_EQ(WriteNewReplayFile(fresh.c_str(), replay, taken), "");
+   EXPECT_FALSE(taken);
+   Replay back;
+   ASSERT_EQ(ReadReplayFile(fresh.c_str(), back), "");
+   EXPECT_EQ(Describe(back), Describe(replay));
+}
+
 }  // namespace

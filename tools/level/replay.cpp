@@ -2,17 +2,20 @@
 // would run it, and saves one picture of the screen per section and one of
 // the last tick.
 //
-//    ledge-replay MAP|DATA REPLAY OUTDIR
+//    ledge-replay [--watch] MAP|DATA REPLAY OUTDIR
 //
 // MAP is a Tiled map (TMX or JSON) with the art beside it, converted in
 // memory as the preview converts it; DATA a directory laid out as the game's
 // data/, of any name, whose files are read as the game reads them. A
 // section is pictured at its "# shot" mark, or SHOT_DELAY ticks in when it
 // has none (at its last tick if it is shorter), as OUTDIR/NN-name.bmp; the
-// last tick as OUTDIR/end.bmp. OUTDIR is created when it is missing.
+// last tick as OUTDIR/end.bmp. OUTDIR is created when it is missing. It
+// plays as fast as it can draw; --watch plays at the game's pace.
 #include <allegro.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,12 +37,16 @@
 #include "runtime/fatal.h"
 #include "runtime/input.h"
 #include "runtime/paths.h"
+#include "runtime/platform.h"
 #include "sprites/animation.h"
 #include "sprites/spriteset.h"
 
-enum { SHOT_DELAY = 30 };   // ticks into a section without a shot mark before its picture
+enum {
+   SHOT_DELAY = 30,       // ticks into a section without a shot mark before its picture
+   SHOT_NAME_BYTES = 40   // bytes of a section's name a picture's file name keeps
+};
 
-static const char Usage[] = "usage: ledge-replay MAP|DATA REPLAY OUTDIR\n";
+static const char Usage[] = "usage: ledge-replay [--watch] MAP|DATA REPLAY OUTDIR\n";
 static const char EndShot[] = "end.bmp";   // the picture of the last tick, in OUTDIR
 
 // The fault on one line after the tool's name; then status 1.
@@ -65,23 +72,45 @@ static void PrintHelp(void)
    std::printf(
       "Plays REPLAY (keys a tick, as ledge-preview's P records them) through the game's\n"
       "own start-up, ticks and drawing, and saves OUTDIR/NN-SECTION.bmp for each section\n"
-      "and OUTDIR/end.bmp for the last tick; then prints where the replay ended.\n"
+      "and OUTDIR/end.bmp for the last tick; then prints where the replay ended. It plays\n"
+      "as fast as it can draw.\n"
       "\n"
+      "  --watch  play at the game's pace, 60 ticks a second\n"
       "  MAP    a Tiled map (TMX or JSON), converted in memory with the art beside it\n"
       "  DATA   a directory laid out as the game's data/, read as the game reads it\n"
       "  OUTDIR where the pictures go; created when it is missing\n");
 }
 
-// "wall-jump shaft" -> "wall-jump-shaft": a name that is safe in a file name,
-// and printable on the line that names the picture.
+// ---------------------------------------------------------------------------
+// FileName
+// "wall-jump shaft" -> "01-wall-jump-shaft.bmp": a name that every system
+// takes, whatever the section's name holds. Letters, digits, '_', '.' and
+// whole UTF-8 characters stay; every run of anything else (spaces, path
+// separators, control characters, what Windows refuses) becomes one '-'.
+// The name is cut to SHOT_NAME_BYTES where a character starts; the section's
+// number keeps two pictures apart however their names meet.
+// ---------------------------------------------------------------------------
 static std::string FileName(int index, const std::string &name)
 {
+   std::string safe;
+   for (unsigned char c : EscapeText(name)) {
+      bool keep = std::isalnum(c) || c == '_' || c == '.' || c >= 0x80;
+      if (keep)
+         safe += char(c);
+      else if (!safe.empty() && safe.back() != '-')
+         safe += '-';
+   }
+   if (safe.size() > SHOT_NAME_BYTES) {
+      size_t cut = SHOT_NAME_BYTES;
+      while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80)
+         cut--;
+      safe.erase(cut);
+   }
+   while (!safe.empty() && (safe.back() == '-' || safe.back() == '.'))
+      safe.pop_back();   // Windows drops a name's last dots
    char number[16];
    std::snprintf(number, sizeof number, "%02d-", index + 1);
-   std::string file = number;
-   for (char c : EscapeText(name))
-      file += (c == ' ' || c == '/') ? '-' : c;
-   return file + ".bmp";
+   return number + (safe.empty() ? std::string("section") : safe) + ".bmp";
 }
 
 // Keeps a file the game's reader read, or its fault.
@@ -170,13 +199,31 @@ static std::vector<int> ShotTicks(const Replay &replay)
    return ticks;
 }
 
-static void SaveScreen(const std::string &path)
+// The picture of Buffer; one that cannot be written is named and the
+// others are written all the same. -1 written, else 0.
+static int SaveScreen(const std::string &path)
 {
    PALETTE palette;
    get_palette(palette);
-   if (save_bitmap(path.c_str(), Buffer, palette) != 0)
-      Fail(EscapeText(path) + ": cannot write the picture");
+   errno = 0;
+   if (save_bitmap(path.c_str(), Buffer, palette) != 0) {
+      std::fprintf(stderr, "ledge-replay: %s: cannot write the picture: %s\n", EscapeText(path).c_str(),
+                   std::strerror(errno ? errno : EIO));
+      return 0;
+   }
    std::printf("%s\n", EscapeText(path).c_str());
+   return -1;
+}
+
+// The frame on the screen: at the game's pace the retrace is waited for.
+static void ShowTick(bool watch)
+{
+   if (watch) {
+      UpdateScreen(0);
+      return;
+   }
+   ComposeChangedFrame();
+   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
 
 // ---------------------------------------------------------------------------
@@ -191,6 +238,11 @@ int main(int argc, char **argv)
    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
       PrintHelp();
       return 0;
+   }
+   bool watch = argc > 1 && std::strcmp(argv[1], "--watch") == 0;
+   if (watch) {
+      argv++;
+      argc--;
    }
    if (argc != 4) {
       std::fprintf(stderr, "%s", Usage);
@@ -220,21 +272,26 @@ int main(int argc, char **argv)
    SetCharacter(0, 0);
 
    std::vector<int> shots = ShotTicks(replay);
+   std::vector<std::string> files;
+   for (size_t i = 0; i < shots.size(); i++)
+      files.push_back(outdir + "/" + FileName(int(i), replay.sections[i].name));
+   int written = -1;
    for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
+      EndOnStopSignal();
       Controls = replay.ticks[tick];
       StepGame();
-      UpdateScreen(0);
+      ShowTick(watch);
       for (size_t i = 0; i < shots.size(); i++)
          if (shots[i] == int(tick))
-            SaveScreen(outdir + "/" + FileName(int(i), replay.sections[i].name));
+            written &= SaveScreen(files[i]);
    }
    if (replay.ticks.empty())
-      UpdateScreen(0);   // no tick has run: the picture of the start
-   SaveScreen(outdir + "/" + EndShot);
+      ShowTick(watch);   // no tick has run: the picture of the start
+   written &= SaveScreen(outdir + "/" + EndShot);
    // Where the replay ends, so runs of different builds can be compared.
    const Player &player = Players[0];
    std::printf("ended: ticks=%zu x=%d y=%d action=%d camera=%d,%d\n", replay.ticks.size(),
                player.x, player.y, player.action, camerax, cameray);
-   return 0;
+   return written ? 0 : 1;
 }
 END_OF_MAIN()

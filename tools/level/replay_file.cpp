@@ -6,6 +6,7 @@
 
 #include "runtime/datafile.h"
 #include "runtime/fatal.h"
+#include "runtime/platform.h"
 
 static const char SectionMark[] = "# section: ";   // a comment line that starts a section
 static const char ShotMark[] = "# shot";           // a comment line after the tick to picture
@@ -55,7 +56,7 @@ bool ParseKeys(const std::string &text, ControlState &keys)
 }
 
 // A bad line is quoted by its first bytes, cut where a character starts.
-static std::string Excerpt(const std::string &line)
+std::string ExcerptLine(const std::string &line)
 {
    if (line.size() <= REPLAY_EXCERPT_BYTES)
       return line;
@@ -148,7 +149,7 @@ static std::string ReadReplayLine(std::string line, Replay &replay)
       return "";
    ControlState keys;
    if (!ParseKeys(line, keys))
-      return "\"" + Excerpt(line) + "\" is not a tick line (letters of udlrxc, or -)";
+      return "\"" + ExcerptLine(line) + "\" is not a tick line (letters of udlrxc, or -)";
    replay.ticks.push_back(keys);
    return "";
 }
@@ -201,6 +202,13 @@ bool ReplayInOrder(const Replay &replay)
    return true;
 }
 
+std::string ReplayHeader(void)
+{
+   return "# ledge replay: the keys held in each logic tick from start-up, one line a tick\n"
+          "# u up, d down, l left, r right, x jump, c dash; - nothing held\n"
+          "# \"# section: NAME\" starts a section, \"# shot\" marks the tick above it to picture\n";
+}
+
 // ---------------------------------------------------------------------------
 // WriteReplayFile
 // A header that explains the format, then the ticks, each section's mark
@@ -208,16 +216,9 @@ bool ReplayInOrder(const Replay &replay)
 // sections that start after the last tick close the file. Section names are
 // escaped, so each mark stays one line and reads back as the name it was.
 // ---------------------------------------------------------------------------
-std::string WriteReplayFile(const char *path, const Replay &replay)
+static std::string WriteReplay(FILE *file, const char *path, const Replay &replay)
 {
-   if (!ReplayInOrder(replay))
-      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
-   FILE *file = std::fopen(path, "w");
-   if (!file)
-      return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
-   std::fprintf(file, "# ledge replay: the keys held in each logic tick from start-up, one line a tick\n");
-   std::fprintf(file, "# u up, d down, l left, r right, x jump, c dash; - nothing held\n");
-   std::fprintf(file, "# \"# section: NAME\" starts a section, \"# shot\" marks the tick above it to picture\n");
+   std::fputs(ReplayHeader().c_str(), file);
    size_t next = 0, shot = 0;
    for (size_t tick = 0; tick <= replay.ticks.size(); tick++) {
       while (next < replay.sections.size() && replay.sections[next].firsttick == int(tick))
@@ -234,4 +235,29 @@ std::string WriteReplayFile(const char *path, const Replay &replay)
    if (std::fclose(file) != 0 || failed)
       return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
    return "";
+}
+
+std::string WriteReplayFile(const char *path, const Replay &replay)
+{
+   if (!ReplayInOrder(replay))
+      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
+   FILE *file = std::fopen(path, "w");
+   if (!file)
+      return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
+   return WriteReplay(file, path, replay);
+}
+
+// Created only where nothing is, so a file that came to the name a moment
+// before is never overwritten, nor a link followed.
+std::string WriteNewReplayFile(const char *path, const Replay &replay, bool &taken)
+{
+   taken = false;
+   if (!ReplayInOrder(replay))
+      return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
+   FILE *file = CreateNewFile(path);
+   if (!file) {
+      taken = errno == EEXIST;
+      return EscapeText(std::string(path) + ": cannot create: " + std::strerror(errno));
+   }
+   return WriteReplay(file, path, replay);
 }

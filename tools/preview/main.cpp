@@ -31,6 +31,7 @@
 #include "runtime/buffer.h"
 #include "runtime/fatal.h"
 #include "runtime/input.h"
+#include "runtime/platform.h"
 
 enum {
    POLL_TICKS = 15,     // ticks between two looks at the source files: four a second
@@ -356,7 +357,7 @@ int main(int argc, char **argv)
    StartCheck();
 
    unsigned lastpoll = gspeed;
-   while (ExitSystem == 0 && !CloseAsked) {
+   while (ExitSystem == 0 && !CloseAsked && !StopSignal()) {
       RunPreviewTicks(lastpoll);
       ShowPreviewFrame();
       ShowPreviewFrame();   // two frames a pass, as the game shows
@@ -365,6 +366,7 @@ int main(int argc, char **argv)
       ToggleRecording();
    StopClearCheck();     // their threads read the map: they end before anything does at exit
    StopReachOverlay();
+   EndOnStopSignal();
    return 0;
 }
 END_OF_MAIN()

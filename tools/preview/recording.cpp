@@ -50,13 +50,19 @@ void RecordTick(const ControlState &keys)
       Recorder.replay.ticks.push_back(keys);
 }
 
-// A file may have come to the chosen name while the keys were recorded: the
-// name is chosen again.
+// A file may have come to the chosen name while the keys were recorded, or
+// even between choosing a free name and creating it: the file is created only
+// where nothing is, and the name chosen again while one is taken.
 std::string StopRecording(void)
 {
    if (!Recorder.on)
       return "";
    Recorder.on = false;
-   Recorder.path = FreeReplayPath(Recorder.path);
-   return WriteReplayFile(Recorder.path.c_str(), Recorder.replay);
+   for (;;) {
+      Recorder.path = FreeReplayPath(Recorder.path);
+      bool taken;
+      std::string error = WriteNewReplayFile(Recorder.path.c_str(), Recorder.replay, taken);
+      if (!taken)
+         return error;
+   }
 }
