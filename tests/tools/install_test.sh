@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/ledge"
 test -x "$prefix/bin/ledge-asset"
 "$prefix/bin/ledge-preview" --help | grep -q "^usage: ledge-preview"
-"$prefix/bin/ledge-replay" --help | grep -q "^usage: ledge-replay MAP|DATA REPLAY OUTDIR"
+"$prefix/bin/ledge-replay" --help | grep -q "^usage: ledge-replay \[--watch\] MAP|DATA REPLAY OUTDIR"
 "$prefix/bin/ledge-asset" help check | grep -q "^usage: ledge-asset check DIR"
 "$prefix/bin/ledge-asset" check "$prefix/share/ledge/data" | grep -q ": ok$"
 diff -r -x '*.tiled-project' "$source/assets" "$prefix/share/ledge/assets"
