@@ -234,9 +234,9 @@ std::vector<std::string> PackLevel(const PackRequest &request, std::vector<std::
                                     {folder + "/README.txt", {}}};
    game = request.game;
    error = game.empty() ? FindWindowsGame(request.program, game) : "";
-   if (error.empty())
-      error = ReadWindowsGame(game, entries[1].bytes);
    if (!error.empty())
+      faults.push_back(request.zip + ": " + error);
+   else if (!(error = ReadWindowsGame(game, entries[1].bytes)).empty())
       faults.push_back(error);
    std::string readme = PlayerReadme(folder);
    entries[2].bytes.assign(readme.begin(), readme.end());
