@@ -19,8 +19,12 @@ case $# in
             exit 0
             ;;
       esac
+      if [ -e "$1" ] && [ ! -d "$1" ]; then
+         echo "ledge: $1: not a folder: name the folder that holds data/ (the one a packed level unzips to)" >&2
+         exit 1
+      fi
       if [ ! -d "$1" ]; then
-         echo "ledge: $1: no such folder (name the folder that holds data/, as a packed level unzips)" >&2
+         echo "ledge: $1: no such folder: name the folder that holds data/ (the one a packed level unzips to)" >&2
          exit 1
       fi
       if [ ! -d "$1/data" ]; then
