@@ -208,6 +208,31 @@ static std::string ReadWindowsGame(const std::string &game, std::vector<unsigned
    return error;
 }
 
+// The zip's members in their order: the folder, the game, the README, then
+// the built data.
+static std::string GatherEntries(const std::string &folder, std::vector<unsigned char> &program,
+                                 const std::string &built, std::vector<ZipEntry> &entries)
+{
+   std::string readme = PlayerReadme(folder);
+   entries = {{folder + "/", {}},
+              {folder + "/" + WindowsGame, std::move(program), true},
+              {folder + "/README.txt", std::vector<unsigned char>(readme.begin(), readme.end())}};
+   return AddDataEntries(built, folder + "/data/", entries);
+}
+
+static std::string WriteZip(const std::string &path, const std::vector<ZipEntry> &entries)
+{
+   std::vector<unsigned char> zip;
+   std::string error = EncodeZip(entries, std::time(nullptr), zip);
+   return error.empty() ? WriteFileAtomically(path, zip) : path + ": " + error;
+}
+
+static void Note(std::vector<std::string> &faults, const std::string &fault)
+{
+   if (!fault.empty())
+      faults.push_back(fault);
+}
+
 // ---------------------------------------------------------------------------
 // PackLevel
 // in:  the request; the library installed
@@ -215,46 +240,34 @@ static std::string ReadWindowsGame(const std::string &game, std::vector<unsigned
 //      gives them, the data files named as the zip holds them), of finding
 //      and reading the game and of writing the zip; when there are none the
 //      zip is written: NAME/ledge.exe, NAME/README.txt and NAME/data/. A
-//      fault leaves any zip already at the path as it was.
+//      fault leaves any zip already at the path as it was. The scratch
+//      folder the level is built in goes, whatever happens.
 // ---------------------------------------------------------------------------
 std::vector<std::string> PackLevel(const PackRequest &request, std::vector<std::string> &warnings, std::string &game)
 {
    warnings.clear();
    std::string folder = PackFolderName(request.map);
-   std::string data = folder + "/data";
    std::string scratch;
    std::string error = MakeScratchDir(scratch);
    if (!error.empty())
       return {error};
    std::string art = std::filesystem::path(request.map).parent_path().string();
    std::vector<std::string> faults = BuildDataDir(request.map, art.empty() ? "." : art, scratch, warnings);
-   NameInZip(faults, scratch, data);
-   NameInZip(warnings, scratch, data);
-   std::vector<ZipEntry> entries = {{folder + "/", {}}, {folder + "/" + WindowsGame, {}, true},
-                                    {folder + "/README.txt", {}}};
+   NameInZip(faults, scratch, folder + "/data");
+   NameInZip(warnings, scratch, folder + "/data");
+   std::vector<unsigned char> program;
    game = request.game;
    error = game.empty() ? FindWindowsGame(request.program, game) : "";
    if (!error.empty())
       faults.push_back(request.zip + ": " + error);
-   else if (!(error = ReadWindowsGame(game, entries[1].bytes)).empty())
-      faults.push_back(error);
-   std::string readme = PlayerReadme(folder);
-   entries[2].bytes.assign(readme.begin(), readme.end());
+   else
+      Note(faults, ReadWindowsGame(game, program));
+   std::vector<ZipEntry> entries;
    if (faults.empty())
-      error = AddDataEntries(scratch, data + "/", entries);
+      Note(faults, GatherEntries(folder, program, scratch, entries));
    std::error_code failure;
    std::filesystem::remove_all(scratch, failure);
-   if (!faults.empty())
-      return faults;
-   std::vector<unsigned char> zip;
-   if (error.empty()) {
-      error = EncodeZip(entries, std::time(nullptr), zip);
-      if (!error.empty())
-         error = request.zip + ": " + error;
-   }
-   if (error.empty())
-      error = WriteFileAtomically(request.zip, zip);
-   if (!error.empty())
-      faults.push_back(error);
+   if (faults.empty())
+      Note(faults, WriteZip(request.zip, entries));
    return faults;
 }
