@@ -16,6 +16,7 @@ std::string NoScreenReason(void);                     // Why no graphics mode co
 int  IsDirectory(const char *path);                   // -1 when path is a directory, else 0
 int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity);  // -1 with the file's last change (nanoseconds since 1970), size (bytes) and identity (inode number; on Windows the file index), or 0 when it cannot be looked at
 std::string WorkingDirectory(void);                   // The working directory, for faults
+std::string ProgramFile(const char *argv0);           // The running program's own file (argv0 made absolute where the system cannot tell)
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
 uint64_t MachineMemory(void);                         // Bytes of the machine's physical memory (4 GiB when it cannot be told)
 FILE *CreateNewFile(const char *path);                 // Open path for writing only if nothing is there yet, not even a link; null with errno EEXIST when something is

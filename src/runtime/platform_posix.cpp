@@ -107,6 +107,20 @@ std::string WorkingDirectory(void)
    return getcwd(here, sizeof here) ? here : "the working directory";
 }
 
+// The kernel's link names the program itself even when it was started
+// through a symbolic link or from PATH; argv0 stands in where there is none.
+std::string ProgramFile(const char *argv0)
+{
+   char self[PATH_MAX];
+   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+   if (length > 0)
+      return std::string(self, size_t(length));
+   std::string name = argv0 ? argv0 : "";
+   if (name.empty() || name[0] == '/')
+      return name;
+   return WorkingDirectory() + "/" + name;
+}
+
 // A program started from a terminal or a desktop launcher has stderr.
 void ShowFaultLine(const std::string &)
 {

@@ -127,6 +127,17 @@ std::string WorkingDirectory(void)
    return _getcwd(here, sizeof here) ? here : "the working directory";
 }
 
+// The system names the program's file, wherever it was started from; argv0
+// (which a command prompt gives as typed) only where it cannot.
+std::string ProgramFile(const char *argv0)
+{
+   char self[MAX_PATH];
+   DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
+   if (length > 0 && length < sizeof self)
+      return std::string(self, length);
+   return argv0 ? argv0 : "";
+}
+
 // A program with a console (started from a command prompt) has printed the
 // line already; one started from the desktop shows it in a box.
 void ShowFaultLine(const std::string &line)

@@ -16,7 +16,7 @@
 #include "support/headless.h"
 
 static const char *const CommandNames[] = {"png2tle", "tle2png", "png2set", "set2png", "tmx2map",
-                                           "map2tmx", "png2pcx", "check", "build", "reach"};
+                                           "map2tmx", "png2pcx", "check", "build", "pack", "reach"};
 
 TEST(AssetTool, HelpGoesToStandardOutputWithStatusZero)
 {

@@ -2,7 +2,7 @@
 # cmake --install: the launcher, the converter, the preview and ledge-replay
 # in PREFIX/bin, and the installed converter finds the installed data good;
 # beside the data a copy of assets/, which the installed preview opens when
-# named no map.
+# named no map. The launcher refuses a folder it cannot play.
 set -eu
 build=$1
 prefix=$2
@@ -27,3 +27,22 @@ status=0
 (cd "$elsewhere" && "$prefix/bin/ledge-preview") 2>"$prefix/preview.err" >/dev/null || status=$?
 test "$status" = 1
 grep -q "^ledge-preview: $prefix/share/ledge/assets/tiles.png: " "$prefix/preview.err"
+
+# The launcher plays a folder that holds data/ (a packed level unzipped);
+# any other is refused with one line naming it, status 1.
+while IFS='|' read -r dir fault; do
+   status=0
+   "$prefix/bin/ledge" "$dir" 2>"$prefix/launcher.err" >/dev/null || status=$?
+   test "$status" = 1
+   test "$(wc -l <"$prefix/launcher.err")" = 1
+   grep -q "^ledge: $dir: $fault" "$prefix/launcher.err"
+done <<CASES
+$prefix/elsewhere|holds no data/ folder
+$prefix/no such folder|no such folder
+$prefix/share/ledge/data/levels/level1.map|not a folder
+CASES
+status=0
+"$prefix/bin/ledge" a b 2>/dev/null || status=$?
+test "$status" = 2
+"$prefix/bin/ledge" --help | grep -q "^usage: ledge \[DIR\]"
+"$prefix/bin/ledge-asset" help pack | grep -q "^usage: ledge-asset pack MAP ZIP"

@@ -12,7 +12,10 @@
 #     and the one line the Linux converter prints;
 #   - watch-check.exe: the preview's file watch sees every kind of save a
 #     Windows editor makes, a file replaced by one of the same size and time
-#     among them.
+#     among them;
+#   - ledge-asset.exe pack, in the unpacked tools' zip, packs its level with
+#     the ledge.exe beside it: the zip holds that game and the Linux build's
+#     data; a second pack replaces the zip, and a failed one leaves it.
 set -euo pipefail
 
 usage="usage: tools.sh LINUX_BUILD WINDOWS_BUILD"
@@ -27,6 +30,8 @@ export WINEPREFIX=$CROSS/wine-tools WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 failures=0
 fail() { echo "windows tools: FAIL: $*" >&2; failures=$((failures + 1)); }
 
+TOOLS_ZIP=$ROOT/dist/ledge-tools-windows-x86_64.zip
+[ -f "$TOOLS_ZIP" ] || { echo "windows tools: $TOOLS_ZIP: not built (make windows)" >&2; exit 1; }
 for program in "$ASSET" "$WATCH" "$LINUX/tools/asset/ledge-asset"; do
    [ -x "$program" ] || { echo "windows tools: $program: not built" >&2; exit 1; }
 done
@@ -76,8 +81,35 @@ mkdir -p "$WORK/watch"
 cp -r "$ROOT/assets" "$WORK/watch/assets"
 wine "$WATCH" "$(winepath -w "$WORK/watch")" || fail "watch-check.exe: status $?"
 
+# ---------------------------------------------------------------------------
+# pack in the tools' folder, as a level maker types it there.
+# ---------------------------------------------------------------------------
+unzip -q "$TOOLS_ZIP" -d "$WORK/zip"
+TOOLS=$WORK/zip/ledge-tools
+for pass in first again; do
+   if ! (cd "$TOOLS" && wine ledge-asset.exe pack 'level\level1.tmx' 'shared\level1.zip') >"$WORK/pack.out" 2>&1; then
+      fail "ledge-asset.exe pack ($pass): $(tr -d '\r' <"$WORK/pack.out")"
+   fi
+done
+tr -d '\r' <"$WORK/pack.out" | grep -qi 'from .*ledge-tools.ledge\.exe)' ||
+   fail "ledge-asset.exe pack did not take the ledge.exe beside it: $(tr -d '\r' <"$WORK/pack.out")"
+rm -rf "$WORK/unpacked"
+if ! unzip -q "$TOOLS/shared/level1.zip" -d "$WORK/unpacked"; then
+   fail "the zip ledge-asset.exe packed does not unpack"
+else
+   cmp -s "$TOOLS/ledge.exe" "$WORK/unpacked/level1/ledge.exe" || fail "the packed ledge.exe is not the tools' own"
+   diff -r "$LINUX/data" "$WORK/unpacked/level1/data" >"$WORK/pack.diff" ||
+      fail "ledge-asset.exe pack holds other data than the Linux build: $(cat "$WORK/pack.diff")"
+fi
+cp "$TOOLS/shared/level1.zip" "$WORK/packed.zip"
+status=0
+(cd "$TOOLS" && wine ledge-asset.exe pack 'level\none.tmx' 'shared\level1.zip') >/dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "ledge-asset.exe pack of a missing map: status $status, not 1"
+cmp -s "$WORK/packed.zip" "$TOOLS/shared/level1.zip" || fail "a failed pack changed the zip already there"
+[ ! -e "$TOOLS/shared/level1.zip.part" ] || fail "a pack left level1.zip.part"
+
 if [ "$failures" -gt 0 ]; then
    echo "windows tools: $failures of the checks failed" >&2
    exit 1
 fi
-echo "windows tools: ledge-asset.exe and the preview's watch work under Wine"
+echo "windows tools: ledge-asset.exe (pack among its commands) and the preview's watch work under Wine"

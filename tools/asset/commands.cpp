@@ -9,6 +9,7 @@
 
 #include "asset/build.h"
 #include "asset/check.h"
+#include "asset/pack.h"
 #include "asset/pcx.h"
 #include "asset/reachlevel.h"
 #include "asset/reachrun.h"
@@ -16,12 +17,14 @@
 #include "asset/sheets.h"
 #include "asset/tiled.h"
 #include "asset/tmx.h"
+#include "runtime/platform.h"
 
 // A subcommand's arguments: its positional ones and its "--name value" options.
 struct CommandArgs {
    std::vector<std::string> files;               // in order
    std::map<std::string, std::string> options;   // option name (with "--") -> value (the last given; "" for a flag)
    std::map<std::string, std::vector<std::string>> values;   // option name -> every value given, in order
+   std::string program;                          // the running program's own file
 };
 
 // One subcommand: its name, how it is called, what its options are and what
@@ -162,6 +165,35 @@ static int RunBuild(const CommandArgs &args, std::ostream &out, std::ostream &er
    std::vector<std::string> faults = BuildDataDir(map, sources, args.files[1], warnings);
    PrintWarnings(warnings, err);
    return Report(faults, args.files[1], out, err);
+}
+
+// ---------------------------------------------------------------------------
+// RunPack
+// The level built as build builds it, with its faults and warnings, and the
+// zip written only when it builds and a Windows game is found; the line
+// after it says what the zip holds and where the game came from.
+// ---------------------------------------------------------------------------
+static int RunPack(const CommandArgs &args, std::ostream &out, std::ostream &err)
+{
+   std::string error = StartLibrary();
+   if (!error.empty())
+      return Finish(error, err);
+   PackRequest request;
+   request.map = args.files[0];
+   request.zip = args.files[1];
+   request.game = OptionOr(args, "--game", "");
+   request.program = args.program;
+   std::vector<std::string> warnings;
+   std::string game;
+   std::vector<std::string> faults = PackLevel(request, warnings, game);
+   PrintWarnings(warnings, err);
+   for (const std::string &fault : faults)
+      err << fault << "\n";
+   if (!faults.empty())
+      return EXIT_FAULT;
+   std::string folder = PackFolderName(request.map);
+   out << request.zip << ": ok: " << folder << "/ holds ledge.exe (from " << game << "), README.txt and data/\n";
+   return EXIT_OK;
 }
 
 static const unsigned long long MOST_STATES = 4000000000ull;   // the most states --max-states names
@@ -331,6 +363,7 @@ static const char *const ReachOptions[] = {"--goal", "--replay", "--picture", "-
                                           "--memory", "--without", nullptr};
 static const char *const ReachFlags[] = {"--sections", nullptr};
 static const char *const MapOptions[] = {"--map", nullptr};
+static const char *const PackOptions[] = {"--game", nullptr};
 
 static const AssetCommand Commands[] = {
    {"png2tle", 2, NoOptions, "png2tle SHEET.png OUT.tle\n"
@@ -374,6 +407,16 @@ static const AssetCommand Commands[] = {
     "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
     "  check DATA as check DATA --map FILE does. The map, whatever its name,\n"
     "  becomes the game's one level, levels/level1.map.\n", nullptr, RunBuild},
+   {"pack", 2, PackOptions, "pack MAP ZIP [--game FILE]\n"
+    "  Build MAP with the art beside it as build does (the same faults and\n"
+    "  warnings) and write ZIP for players: one folder named after MAP holding\n"
+    "  the Windows game ledge.exe, its data/ with MAP as the game's level and a\n"
+    "  README.txt on how to play. Unzip it and double-click ledge.exe; on Linux\n"
+    "  the installed launcher plays it: ledge FOLDER. ledge.exe is --game FILE,\n"
+    "  else the first found of: beside ledge-asset (as in the Windows tools'\n"
+    "  zip), the build tree's Windows build (BUILD/windows/cross/ledge.exe, which\n"
+    "  make windows writes) and the installed PREFIX/share/ledge/windows/.\n"
+    "  ZIP is written whole or not at all: a fault leaves no part of it.\n", nullptr, RunPack},
    {"reach", 1, ReachOptions, "reach MAP [--goal X,Y,W,H] [--replay FILE] [--picture FILE] [--without MOVE]... [--sections] [--jobs N] [--memory SIZE] [--max-states N]\n"
     "  Every state the game's controller reaches from the start of MAP (.tmx or\n"
     "  .map), tick by tick, over every combination of keys. The goal is --goal\n"
@@ -525,6 +568,7 @@ int RunAssetTool(int argc, char **argv, std::ostream &out, std::ostream &err)
       if (name != command.name)
          continue;
       CommandArgs args;
+      args.program = ProgramFile(argv[0]);
       bool help = false;
       std::string why;
       bool good = ParseCommandArgs(command, argc - 2, argv + 2, args, help, why);

@@ -61,6 +61,27 @@ std::string WriteOutputFile(const std::string &path, const std::vector<unsigned 
    return error.empty() ? WriteDataFile(path, bytes) : error;
 }
 
+// ---------------------------------------------------------------------------
+// WriteFileAtomically
+// A write that fails half-way, or a program stopped during it, leaves at
+// most path.part, never a part of the file under its own name; the rename
+// replaces a file already there in one step.
+// ---------------------------------------------------------------------------
+std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+   std::string part = path + ".part";
+   std::string error = WriteOutputFile(part, bytes);
+   std::error_code failure;
+   if (error.empty()) {
+      std::filesystem::rename(part, path, failure);
+      if (failure)
+         error = path + ": cannot put the file in place: " + failure.message();
+   }
+   if (!error.empty())
+      std::filesystem::remove(part, failure);
+   return error;
+}
+
 std::string MakeParentDirs(const std::string &path)
 {
    std::filesystem::path parent = std::filesystem::path(path).parent_path();

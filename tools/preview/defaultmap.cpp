@@ -3,21 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/platform.h"
+
 static const char SourceTreeMap[] = "assets/level1.tmx";         // from the top of a source tree
 static const char InstalledMap[] = "share/ledge/assets/level1.tmx";   // below the prefix of an installed game
 static const char ZippedMap[] = "level/level1.tmx";              // beside the program, in the Windows tools' zip
-
-// The file of the running program: the kernel's link to it, which names the
-// program itself even when it was started through a symbolic link or from
-// PATH; argv0 where there is no such link.
-static std::filesystem::path ProgramFile(const char *argv0)
-{
-   std::error_code failure;
-   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
-   if (!failure)
-      return self;
-   return std::filesystem::absolute(argv0 ? argv0 : "", failure);
-}
 
 // ---------------------------------------------------------------------------
 // DefaultMapPath
@@ -29,7 +19,7 @@ static std::filesystem::path ProgramFile(const char *argv0)
 // ---------------------------------------------------------------------------
 std::string DefaultMapPath(const char *argv0)
 {
-   std::filesystem::path folder = ProgramFile(argv0).parent_path();
+   std::filesystem::path folder = std::filesystem::path(ProgramFile(argv0)).parent_path();
    if (folder.empty())
       return SourceTreeMap;
    for (const std::filesystem::path &copy : {folder.parent_path() / InstalledMap, folder / ZippedMap}) {

@@ -5,8 +5,9 @@
 # into the package. Writes dist/ledge-windows-x86_64.zip: ledge/ledge.exe,
 # statically linked, with ledge/data/ and ledge/README.txt; and the level
 # maker's dist/ledge-tools-windows-x86_64.zip: ledge-asset.exe,
-# ledge-preview.exe, ledge-replay.exe, README.txt and the built-in level's
-# sources in level/, all under ledge-tools/.
+# ledge-preview.exe, ledge-replay.exe, ledge.exe (for ledge-asset pack),
+# README.txt and the built-in level's sources with a Tiled project in level/,
+# all under ledge-tools/.
 #
 # The game library (with our patch) and the converter's libraries (libpng,
 # zstd, pugixml) are built once from the upstream source that Debian's source
@@ -188,19 +189,40 @@ package_game() {
 }
 
 # ---------------------------------------------------------------------------
-# The level maker's zip: the converter, the preview and how to use them.
+# The level maker's zip: the converter, the preview, the game that
+# `ledge-asset pack` puts in a level's zip, the built-in level's sources with
+# a Tiled project, and how to use them.
 # ---------------------------------------------------------------------------
+# windows_project PROJECT: the Tiled project of assets/ as the zip holds it,
+# in level/ beside the sources: its command starts ledge-preview.exe from the
+# zip's folder (%projectpath/..), where the source tree's starts a build
+# tree's preview. Every other key (automapping rules, property types, ...)
+# stays as it is, so the copy never drifts from the project it is made of.
+PREVIEW_COMMAND='"command": "%projectpath/../ledge-preview.exe"'
+PREVIEW_FOLDER='"workingDirectory": "%projectpath/.."'
+windows_project() {
+   sed -E -e "s|\"command\": *\"[^\"]*ledge-preview\"|$PREVIEW_COMMAND|" \
+      -e "s|\"workingDirectory\": *\"[^\"]*\"|$PREVIEW_FOLDER|" "$1"
+}
+
 package_tools() {
-   local stage=$WINDOWS/package-tools zip=$DIST/ledge-tools-windows-x86_64.zip
+   local stage=$WINDOWS/package-tools zip=$DIST/ledge-tools-windows-x86_64.zip tools project
    rm -rf "$stage"
-   mkdir -p "$stage/ledge-tools" "$DIST"
+   tools=$stage/ledge-tools
+   mkdir -p "$tools" "$DIST"
    cp "$CROSS/tools/asset/ledge-asset.exe" "$CROSS/tools/preview/ledge-preview.exe" \
-      "$CROSS/tools/level/ledge-replay.exe" "$stage/ledge-tools/"
-   # The built-in level's sources, to start a level of one's own from.
-   mkdir -p "$stage/ledge-tools/level"
-   cp -r "$ROOT"/assets/*.tmx "$ROOT"/assets/*.tsx "$ROOT"/assets/*.png "$ROOT"/assets/tovarick \
-      "$stage/ledge-tools/level/"
-   sed 's/$/\r/' "$ROOT/tools/windows/README-tools.txt" >"$stage/ledge-tools/README.txt"
+      "$CROSS/tools/level/ledge-replay.exe" "$CROSS/ledge.exe" "$tools/"
+   # The built-in level's sources, to start a level of one's own from: all of
+   # assets/ but Tiled's own session state, and the project made for Windows.
+   mkdir -p "$tools/level"
+   cp -r "$ROOT/assets/." "$tools/level/"
+   rm -f "$tools"/level/*.tiled-session
+   for project in "$ROOT"/assets/*.tiled-project; do
+      windows_project "$project" >"$tools/level/$(basename "$project")"
+      grep -qF "$PREVIEW_COMMAND" "$tools/level/$(basename "$project")" ||
+         die "$project: no command starting ledge-preview to make the Windows one of"
+   done
+   sed 's/$/\r/' "$ROOT/tools/windows/README-tools.txt" >"$tools/README.txt"
    rm -f "$zip"
    (cd "$stage" && zip -q -r -X "$zip" ledge-tools)
    say "wrote $zip"

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The Tiled project of the level maker's zip, unpacked as a level maker
+# would: Debian's Tiled opens level/ledge.tiled-project with the level, and
+# its F5 command saves the map and starts ledge-preview.exe of the zip's
+# folder on it, in that folder. Tiled 1.8 runs commands alike on Windows and
+# Linux, so a Linux preview stands in the place of ledge-preview.exe.
+. "$(dirname "$0")/common.sh" "$@"
+
+TOOLS_ZIP=$LEDGE_SOURCE_DIR/dist/ledge-tools-windows-x86_64.zip
+command -v tiled >/dev/null || fail "tiled is not installed (tools/setup-deps.sh installs it)"
+unzip -q "$TOOLS_ZIP" -d "$WORK" || fail "cannot unpack $TOOLS_ZIP"
+TOOLS=$WORK/ledge-tools
+[ -f "$TOOLS/level/ledge.tiled-project" ] || fail "the tools' zip holds no level/ledge.tiled-project"
+ln -sf "$LEDGE_BINARY_DIR/tools/preview/ledge-preview" "$TOOLS/ledge-preview.exe"
+
+# Every key of the source tree's project but the command's program and
+# folder is the same in the zip's.
+strip_command() { grep -v -e '"command":' -e '"workingDirectory":' "$1"; }
+diff <(strip_command "$LEDGE_SOURCE_DIR/assets/ledge.tiled-project") \
+   <(strip_command "$TOOLS/level/ledge.tiled-project" | tr -d '\r') >"$WORK/project.diff" ||
+   fail "the zip's project differs from assets/ledge.tiled-project beyond its command: $(cat "$WORK/project.diff")"
+
+# Tiled's settings of its own, naming the last session: this project with
+# the level open.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/home/run"
+mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Project]\nLastSession=%s\n' "$TOOLS/level/ledge.tiled-session" \
+   >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
+cat >"$TOOLS/level/ledge.tiled-session" <<'SESSION'
+{
+    "activeFile": "level1.tmx",
+    "openFiles": [ "level1.tmx" ],
+    "project": "ledge.tiled-project"
+}
+SESSION
+
+tiled >"$WORK/tiled.out" 2>&1 &
+GAME_PID=$!
+
+# await_named PATTERN SECONDS: the id of a window whose name matches.
+await_named() {
+   local i id
+   for i in $(seq $(($2 * 10))); do
+      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+      if [ -n "$id" ]; then
+         echo "$id"
+         return 0
+      fi
+      sleep 0.1
+   done
+   return 1
+}
+
+editor=$(await_named 'level1\.tmx' 30) || fail "Tiled did not open the level: $(cat "$WORK/tiled.out")"
+xdotool windowfocus --sync "$editor"
+xdotool key F5
+window=$(await_named '^ledge-preview$' 10) || fail "F5 in Tiled started no preview: $(cat "$WORK/tiled.out")"
+preview=$(pgrep -f -- "ledge-preview.exe $TOOLS/level/level1.tmx" | head -1) || true
+[ -n "$preview" ] || fail "no ledge-preview.exe process on the map"
+trap 'kill "$preview" 2>/dev/null || true; finish_windows' EXIT   # Tiled started it, so it is stopped by hand
+[ "$(readlink "/proc/$preview/cwd")" = "$TOOLS" ] ||
+   fail "the preview runs in $(readlink "/proc/$preview/cwd"), not the zip's folder $TOOLS"
+grep -q 'tiledversion="1\.8' "$TOOLS/level/level1.tmx" || fail "the command did not save the map first"
+
+xdotool windowfocus --sync "$window"
+await_picture preview >/dev/null
+hold Escape 0.2
+for i in $(seq 50); do
+   kill -0 "$preview" 2>/dev/null || break
+   sleep 0.1
+done
+kill -0 "$preview" 2>/dev/null && fail "Esc did not end the preview"
+echo "the tools' Tiled project: ok"
