@@ -199,6 +199,7 @@ package_tools() {
    # The built-in level's sources, to start a level of one's own from.
    mkdir -p "$stage/ledge-tools/level"
    cp -r "$ROOT"/assets/*.tmx "$ROOT"/assets/*.tsx "$ROOT"/assets/*.png "$ROOT"/assets/tovarick \
+      "$ROOT"/assets/rules.txt "$ROOT"/assets/automap \
       "$stage/ledge-tools/level/"
    sed 's/$/\r/' "$ROOT/tools/windows/README-tools.txt" >"$stage/ledge-tools/README.txt"
    rm -f "$zip"
