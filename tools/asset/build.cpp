@@ -13,14 +13,15 @@
 
 // The level: the map's three layers as a map file; tilesets gets the
 // external tileset files the map names, as its reader finds them, starts
-// the map's start objects and goal its goal object. Neither is the game's
-// data, so a map whose objects cannot be read has no starts and a goal
-// that holds the fault rather than a fault of the build.
+// the map's start objects, goal its goal object and solid its solid tiles.
+// None of those is the game's data, so a map whose objects cannot be read
+// has no starts and a goal that holds the fault rather than a fault of the
+// build.
 static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
                                 std::vector<std::string> &tilesets, BuiltData &data)
 {
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets);
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &tilesets, &data.solid);
    if (error.empty())
       bytes = EncodeMapFile(map);
    if (error.empty()) {
@@ -149,5 +150,7 @@ std::vector<std::string> BuildDataDir(const std::string &map, const std::string 
    warnings = WarnDataDir(dir);
    std::vector<std::string> starts = WarnStartObjects(map, data.starts);
    warnings.insert(warnings.end(), starts.begin(), starts.end());
+   std::vector<std::string> ground = WarnBuiltGround(data);
+   warnings.insert(warnings.end(), ground.begin(), ground.end());
    return CheckDataDir(dir);
 }

@@ -11,4 +11,5 @@ std::string StartLibrary(void);                                  // Install the 
 std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads
 std::vector<std::string> WarnDataDir(const std::string &dir);    // "warning:" lines for what loads but plays wrong: the start position, a small map, misplaced frames
 std::vector<std::string> WarnStartObjects(const std::string &map, const std::vector<MarkedPoint> &starts);  // "warning:" lines for the map's start objects that stand elsewhere than the game's start
-std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's and WarnStartObjects' lines for a build in memory, naming its sources
+std::vector<std::string> WarnBuiltGround(const BuiltData &data); // WarnGround's lines for the level of a build in memory: its solid tiles against its collision
+std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's, WarnStartObjects' and WarnBuiltGround's lines for a build in memory, naming its sources

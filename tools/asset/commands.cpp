@@ -9,6 +9,7 @@
 
 #include "asset/build.h"
 #include "asset/check.h"
+#include "asset/ground.h"
 #include "asset/pcx.h"
 #include "asset/reachlevel.h"
 #include "asset/reachrun.h"
@@ -124,8 +125,9 @@ static void PrintWarnings(const std::vector<std::string> &warnings, std::ostream
 // ---------------------------------------------------------------------------
 // RunCheck
 // The data directory as the game loads it; with --map, the Tiled map it was
-// built from, whose start objects the map file does not hold, is looked at
-// too: a map that cannot be read for them is one more fault.
+// built from, whose start objects and solid tiles the map file does not
+// hold, is looked at too: a map that cannot be read for its objects is one
+// more fault.
 // ---------------------------------------------------------------------------
 static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
@@ -141,6 +143,8 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
       if (!error.empty())
          faults.push_back(error);
       std::vector<std::string> more = WarnStartObjects(map->second, starts);
+      warnings.insert(warnings.end(), more.begin(), more.end());
+      more = WarnMapGround(map->second);
       warnings.insert(warnings.end(), more.begin(), more.end());
    }
    PrintWarnings(warnings, err);
@@ -366,7 +370,9 @@ static const AssetCommand Commands[] = {
     "  than the screen, frames drawn misplaced) gets lines starting \"warning:\";\n"
     "  so does each object named start of the Tiled map --map FILE (the map DIR\n"
     "  was built from) that stands elsewhere than the game's start, Tiled's\n"
-    "  (160, 120).\n", nullptr, RunCheck},
+    "  (160, 120), and, when its picture tileset marks tiles with the property\n"
+    "  solid, each run of cells in a row where \"collision\" does not follow\n"
+    "  them: ground the player walks through, or an invisible wall.\n", nullptr, RunCheck},
    {"build", 2, MapOptions, "build ASSETS DATA [--map FILE]\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx, or\n"
     "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"

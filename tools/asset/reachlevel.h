@@ -35,6 +35,7 @@ struct ReachMarks {
    ReachRect goal = {};               // that goal
    std::vector<ReachMark> sections;   // objects of class section (named section in older maps)
    std::vector<MarkedPoint> starts;   // objects named start, which belong where the game starts
+   std::vector<std::string> ground;   // "warning:" lines of WarnGround: cells where collision does not follow the solid tiles
 };
 
 std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path, printable

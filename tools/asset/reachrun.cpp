@@ -179,6 +179,8 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
       err << error << "\n";
       return EXIT_FAULT;
    }
+   for (const std::string &warning : marks.ground)
+      err << warning << "\n";
    Clock::time_point start = Clock::now();
    RunSearch(search, out);
    PrintSummary(search, Seconds(start), out);

@@ -180,6 +180,8 @@ int RunReachSections(const ReachRequest &request, std::ostream &out, std::ostrea
       err << error << "\n";
       return EXIT_FAULT;
    }
+   for (const std::string &warning : marks.ground)
+      err << warning << "\n";
    std::vector<ReachMark> sections;
    for (const ReachMark &mark : marks.sections)
       if (mark.needs)

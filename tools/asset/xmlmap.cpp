@@ -175,6 +175,11 @@ static void ReadTilesetElement(pugi::xml_node element, TiledTileset &tileset)
    pugi::xml_node image = element.child("image");
    tileset.image = bool(image);
    tileset.imagewidth = Attribute(image, "width");
+   for (pugi::xml_node tile : element.children("tile"))
+      for (pugi::xml_node property : tile.child("properties").children("property"))
+         if (std::strcmp(property.attribute("name").value(), "solid") == 0)
+            tileset.solid.push_back({tile.attribute("id").value(), property.attribute("type").value(),
+                                     property.attribute("value").value()});
 }
 
 // ---------------------------------------------------------------------------
