@@ -399,7 +399,9 @@ static const AssetCommand Commands[] = {
     "  is reached (or none is given) or every section holds, 1 when the goal\n"
     "  cannot be reached (naming the nearest point), a section fails or a file\n"
     "  is at fault, 2 for a wrong command line, 3 when a search gives up first.\n"
-    "  Places are named in Tiled's pixels and cells first, world pixels beside them.\n",
+    "  Places are named in Tiled's pixels and cells first, world pixels beside them.\n"
+    "  A Tiled map's cells where \"collision\" does not follow the tiles with the\n"
+    "  property solid are warned of first, as check --map warns of them.\n",
     CheckReachOptions, RunReachCommand, ReachFlags},
 };
 
