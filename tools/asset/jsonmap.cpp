@@ -89,7 +89,8 @@ static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
    return "";
 }
 
-// The properties of a tileset object, embedded in the map or a file's root.
+// The properties of a tileset object, embedded in the map or a file's root,
+// and the property solid of each entry of its "tiles".
 static void ReadTilesetObject(const Json &object, TiledTileset &tileset)
 {
    tileset.name = Text(object, "name");

@@ -162,7 +162,8 @@ static TiledValue Attribute(pugi::xml_node node, const char *name)
    return {bool(attribute), attribute.value()};
 }
 
-// The properties of a <tileset>, embedded in the map or the root of a TSX.
+// The properties of a <tileset>, embedded in the map or the root of a TSX,
+// and the property solid of each of its <tile>s.
 static void ReadTilesetElement(pugi::xml_node element, TiledTileset &tileset)
 {
    tileset.name = element.attribute("name").value();
