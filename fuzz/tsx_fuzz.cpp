@@ -2,12 +2,14 @@
 // byte chooses, as the picture tileset of a small map either converts (and
 // then it is one whole document whose tiles are 16 x 16, 16 to a row, as the
 // game's tile sheet is laid out) or is refused with printable lines, each
-// naming the map.
+// naming the map; the warnings of its tiles' property solid are printable
+// lines too.
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <cstdint>
 
+#include "asset/ground.h"
 #include "support.h"
 #include "tiledfuzz.h"
 
@@ -70,5 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "a picture tileset that is not 16 tiles wide converts");
    ExpectTrue(map.width == 2 && map.height == 2 && map.entity[1] == 1 && map.slope[3] == 1,
               "the small map converts to other cells");
+   // Whatever the tiles' property solid holds, what the map is warned of
+   // against it is printable lines, each naming the map.
+   for (const std::string &line : WarnMapGround(MapPaths[json]))
+      ExpectFileMessage(line.substr(std::string("warning: ").size()), MapPaths[json]);
    return 0;
 }

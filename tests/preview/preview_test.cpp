@@ -231,7 +231,9 @@ TEST_F(PreviewReload, ASavedCellShowsWithThePlayerAndCameraKept)
 // Every load that installs tells what ledge-asset check would warn of, in
 // the same words, naming the map the level maker edits; the built-in
 // level has nothing to warn of and its start object stands at the start.
-// The level runs with its warnings: they are not faults.
+// A solid cell put under the start, with no ground drawn over it, is an
+// invisible wall as well. The level runs with its warnings: they are not
+// faults.
 // ---------------------------------------------------------------------------
 TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
 {
@@ -254,7 +256,7 @@ TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
    std::string data = TempPath("preview-warned-data");
    fs::remove_all(data);
    ASSERT_TRUE(BuildDataDir(map, dir, data, built).empty());
-   ASSERT_EQ(built.size(), 2u);
+   ASSERT_EQ(built.size(), 3u);
    ASSERT_EQ(Preview.warnings.size(), built.size());
    for (size_t i = 0; i < built.size(); i++) {
       std::string said = Preview.warnings[i], checked = built[i];
@@ -263,6 +265,8 @@ TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
    }
    EXPECT_NE(Preview.warnings[0].find("overlaps a solid cell"), std::string::npos);
    EXPECT_NE(Preview.warnings[1].find("object 1 (\"start\") is at Tiled (200, 120)"), std::string::npos);
+   EXPECT_NE(Preview.warnings[2].find("an invisible wall at Tiled (160, 112, 16 x 16), cells (10, 7) to (10, 7)"),
+             std::string::npos);
 }
 
 // The goal the clear check searches toward is the map's object named goal,

@@ -1,12 +1,15 @@
 // ledge-art OUTDIR: draw the built-in art and write it into OUTDIR: the tile
 // sheets and their Tiled tilesets (that of the pictures with the terrain set
-// that joins the materials), the background and the character's strips.
+// that joins the materials and the property solid of the ground), Tiled's
+// Automapping rules that set the collision from the pictures, the
+// background and the character's strips.
 // OUTDIR and its parents are created when they do not exist.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "automap.h"
 #include "background.h"
 #include "character.h"
 #include "image.h"
@@ -55,6 +58,8 @@ static std::string WriteAll(const std::string &dir)
    if (error.empty())
       error = MakeDirs(dir + "/tovarick");
    if (error.empty())
+      error = MakeDirs(dir + "/automap");
+   if (error.empty())
       error = WritePng(dir + "/tiles.png", DrawTileSheet(), true);
    if (error.empty())
       error = WritePng(dir + "/collision.png", DrawCollisionSheet(), true);
@@ -62,6 +67,12 @@ static std::string WriteAll(const std::string &dir)
       error = WriteText(dir + "/tiles.tsx", TilesetXml("tiles", TerrainSetXml()));
    if (error.empty())
       error = WriteText(dir + "/collision.tsx", TilesetXml("collision", ""));
+   if (error.empty())
+      error = WriteText(dir + "/" + AutomapRulesFile, AutomapRulesText());
+   if (error.empty())
+      error = WriteText(dir + "/" + AutomapClearFile, ClearRulesTmx());
+   if (error.empty())
+      error = WriteText(dir + "/" + AutomapSolidFile, SolidRulesTmx());
    if (error.empty())
       error = WritePng(dir + "/background.png", DrawBackground(), false);
    for (int i = 0; i < CHARACTER_STRIPS && error.empty(); i++)

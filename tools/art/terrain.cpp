@@ -55,17 +55,40 @@ static std::string WangTile(int tile, const std::string &wangid)
    return "   <wangtile tileid=\"" + std::to_string(tile) + "\" wangid=\"" + wangid + "\"/>\n";
 }
 
+// The probability the brush gives tile, as Tiled writes it; null for the
+// tiles that keep Tiled's default of 1.
+static const char *Probability(int tile)
+{
+   for (const auto &v : EarthVariants)
+      if (v.tile == tile)
+         return v.probability;
+   return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // TerrainSetXml
-// The variants' probabilities, then one set "materials": a colour a
-// material, its tiles of masks 1 to 15, and the earth variants as inner
-// earth; tiles in ascending order, as Tiled writes them.
+// One <tile> for each tile that has anything of its own: the variants'
+// probabilities and the property solid of the ground; then one set
+// "materials": a colour a material, its tiles of masks 1 to 15, and the
+// earth variants as inner earth. Tiles in ascending order and each element
+// as Tiled writes it, so that a save in Tiled changes nothing of them.
 // ---------------------------------------------------------------------------
 std::string TerrainSetXml(void)
 {
    std::string xml;
-   for (const auto &v : EarthVariants)
-      xml += " <tile id=\"" + std::to_string(v.tile) + "\" probability=\"" + v.probability + "\"/>\n";
+   for (int tile = 0; tile < 256; tile++) {
+      const char *probability = Probability(tile);
+      if (!probability && !IsGroundTile(tile))
+         continue;
+      xml += " <tile id=\"" + std::to_string(tile) + "\"";
+      if (probability)
+         xml += std::string(" probability=\"") + probability + "\"";
+      if (IsGroundTile(tile))
+         xml += ">\n  <properties>\n   <property name=\"solid\" type=\"bool\" value=\"true\"/>\n"
+                "  </properties>\n </tile>\n";
+      else
+         xml += "/>\n";
+   }
    xml += " <wangsets>\n  <wangset name=\"materials\" type=\"edge\" tile=\"" +
           std::to_string(Materials[0].icon) + "\">\n";
    for (const auto &m : Materials)

@@ -82,3 +82,12 @@ enum {
 
 // Collision values (assets/collision.png draws one marker tile per value).
 enum { COLLISION_PASSABLE = 0, COLLISION_SOLID = 1 };
+
+// Ground: the tiles the art draws as something the player stands on and
+// cannot pass, the joining materials but cave (a wall behind the player)
+// and the earth variants. tiles.tsx gives each of them Tiled's property
+// solid, and the Automapping rules set the collision under them.
+inline bool IsGroundTile(int tile)
+{
+   return (tile >= GRASS_BASE && tile < CAVE_BASE) || (tile >= EARTH_VARIANTS && tile < EARTH_VARIANTS_END);
+}

@@ -13,15 +13,15 @@
 
 // The level: the map's three layers as a map file; others gets the
 // external tileset files the map names, as its reader finds them, and the
-// template files its objects use; objects what the map's objects warn of
-// and goal its goal object. Neither is the game's
-// data, so a map whose objects cannot be read has no starts and a goal
-// that holds the fault rather than a fault of the build.
+// template files its objects use; objects what the map's objects warn of,
+// goal its goal object and solid its solid tiles. None of those is the
+// game's data, so a map whose objects cannot be read has no starts and a
+// goal that holds the fault rather than a fault of the build.
 static std::string ConvertLevel(const std::string &path, std::vector<unsigned char> &bytes,
                                 std::vector<std::string> &others, BuiltData &data)
 {
    MapFile map;
-   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &others);
+   std::string error = ReadTmxMap(path.c_str(), TmxLayerNames(), map, &others, &data.solid);
    if (error.empty())
       bytes = EncodeMapFile(map);
    if (error.empty()) {
@@ -151,5 +151,7 @@ std::vector<std::string> BuildDataDir(const std::string &map, const std::string 
    warnings = WarnDataDir(dir);
    std::vector<std::string> objects = WarnObjects(map, data.objects);
    warnings.insert(warnings.end(), objects.begin(), objects.end());
+   std::vector<std::string> ground = WarnBuiltGround(data);
+   warnings.insert(warnings.end(), ground.begin(), ground.end());
    return CheckDataDir(dir);
 }

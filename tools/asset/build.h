@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "asset/ground.h"
 #include "asset/reachlevel.h"
 
 // -------------------------
@@ -34,6 +35,7 @@ struct BuiltData {
    std::vector<std::string> read;      // every source file read, the map's tilesets among them
    ObjectNotes objects;                // what the map's objects warn of (its start objects among them), which the map file does not hold
    MarkedGoal goal;                    // the map's object named goal, which the map file does not hold either
+   SolidTiles solid;                   // the map's picture tiles with the property solid, which the game does not read
 };
 
 std::vector<std::string> ConvertSources(const std::string &map, const std::string &artdir, BuiltData &data);  // Convert map and the art in artdir into data; every fault met

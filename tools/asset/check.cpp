@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "asset/files.h"
+#include "asset/ground.h"
 #include "asset/units.h"
 #include "game/screen.h"
 #include "level/map.h"
@@ -182,6 +183,15 @@ std::vector<std::string> WarnStartObjects(const std::string &map, const std::vec
    return warnings;
 }
 
+std::vector<std::string> WarnBuiltGround(const BuiltData &data)
+{
+   const BuiltFile *level = FindBuiltFile(data, LevelMapPath);
+   MapFile map;
+   if (!level || !ParseMapFile(level->source.c_str(), level->bytes, map).empty())
+      return {};
+   return WarnGround(level->source, map, data.solid);
+}
+
 // ---------------------------------------------------------------------------
 // WarnNearSections
 // An object whose type is nearly "section" is taken for no section, so no
@@ -209,8 +219,9 @@ std::vector<std::string> WarnObjects(const std::string &map, const ObjectNotes &
 // ---------------------------------------------------------------------------
 // WarnBuiltData
 // in:  a build in memory; the library installed
-// out: the warnings WarnDataDir and WarnObjects give for it, each
-//      naming the source the level maker edits: the map, or the strip
+// out: the warnings WarnDataDir, WarnObjects and WarnBuiltGround give for
+//      it, each naming the source the level maker edits: the map, or the
+//      strip
 // ---------------------------------------------------------------------------
 std::vector<std::string> WarnBuiltData(const BuiltData &data)
 {
@@ -229,5 +240,7 @@ std::vector<std::string> WarnBuiltData(const BuiltData &data)
       std::vector<std::string> objects = WarnObjects(level->source, data.objects);
       warnings.insert(warnings.end(), objects.begin(), objects.end());
    }
+   std::vector<std::string> ground = WarnBuiltGround(data);
+   warnings.insert(warnings.end(), ground.begin(), ground.end());
    return warnings;
 }

@@ -13,4 +13,5 @@ std::vector<std::string> WarnDataDir(const std::string &dir);    // "warning:" l
 std::vector<std::string> WarnStartObjects(const std::string &map, const std::vector<MarkedPoint> &starts);  // "warning:" lines for the map's start objects that stand elsewhere than the game's start
 std::vector<std::string> WarnNearSections(const std::string &map, const std::vector<NearSection> &near);  // "warning:" lines for the objects nearly marked as sections, which are taken for none
 std::vector<std::string> WarnObjects(const std::string &map, const ObjectNotes &notes);  // WarnStartObjects' and WarnNearSections' lines for a map's objects
-std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's and WarnObjects' lines for a build in memory, naming its sources
+std::vector<std::string> WarnBuiltGround(const BuiltData &data); // WarnGround's lines for the level of a build in memory: its solid tiles against its collision
+std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's, WarnObjects' and WarnBuiltGround's lines for a build in memory, naming its sources

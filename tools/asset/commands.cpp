@@ -9,6 +9,7 @@
 
 #include "asset/build.h"
 #include "asset/check.h"
+#include "asset/ground.h"
 #include "asset/pack.h"
 #include "asset/pcx.h"
 #include "asset/reachlevel.h"
@@ -127,9 +128,10 @@ static void PrintWarnings(const std::vector<std::string> &warnings, std::ostream
 // ---------------------------------------------------------------------------
 // RunCheck
 // The data directory as the game loads it; with --map, the Tiled map it was
-// built from, whose objects the map file does not hold, is looked at too
-// for misplaced starts and near sections: a map that cannot be read for them
-// is one more fault.
+// built from, whose objects and solid tiles the map file does not hold, is
+// looked at too for misplaced starts, near sections and cells that do not
+// follow the solid tiles: a map that cannot be read for its objects is one
+// more fault.
 // ---------------------------------------------------------------------------
 static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &err)
 {
@@ -145,6 +147,8 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
       if (!error.empty())
          faults.push_back(error);
       std::vector<std::string> more = WarnObjects(map->second, notes);
+      warnings.insert(warnings.end(), more.begin(), more.end());
+      more = WarnMapGround(map->second);
       warnings.insert(warnings.end(), more.begin(), more.end());
    }
    PrintWarnings(warnings, err);
@@ -400,8 +404,11 @@ static const AssetCommand Commands[] = {
     "  than the screen, frames drawn misplaced) gets lines starting \"warning:\";\n"
     "  so does each object named start of the Tiled map --map FILE (the map DIR\n"
     "  was built from) that stands elsewhere than the game's start, Tiled's\n"
-    "  (160, 120), and each object whose type is nearly \"section\" (Section,\n"
-    "  sections, sectoin, ...), which is taken for no section.\n", nullptr, RunCheck},
+    "  (160, 120), each object whose type is nearly \"section\" (Section,\n"
+    "  sections, sectoin, ...), which is taken for no section, and, when its\n"
+    "  picture tileset marks tiles with the property solid, each run of cells\n"
+    "  in a row where \"collision\" does not follow them: ground the player\n"
+    "  walks through, or an invisible wall.\n", nullptr, RunCheck},
    {"build", 2, MapOptions, "build ASSETS DATA [--map FILE]\n"
     "  Make every data file in DATA from the sources in ASSETS (level1.tmx, or\n"
     "  the map --map FILE, tiles.png, background.png, tovarick/<name>.png), then\n"
@@ -440,7 +447,9 @@ static const AssetCommand Commands[] = {
     "  is reached (or none is given) or every section holds, 1 when the goal\n"
     "  cannot be reached (naming the nearest point), a section fails or a file\n"
     "  is at fault, 2 for a wrong command line, 3 when a search gives up first.\n"
-    "  Places are named in Tiled's pixels and cells first, world pixels beside them.\n",
+    "  Places are named in Tiled's pixels and cells first, world pixels beside them.\n"
+    "  A Tiled map's cells where \"collision\" does not follow the tiles with the\n"
+    "  property solid are warned of first, as check --map warns of them.\n",
     CheckReachOptions, RunReachCommand, ReachFlags},
 };
 

@@ -89,7 +89,8 @@ static std::string ParseJson(const std::vector<unsigned char> &text, Json &root)
    return "";
 }
 
-// The properties of a tileset object, embedded in the map or a file's root.
+// The properties of a tileset object, embedded in the map or a file's root,
+// and the property solid of each entry of its "tiles".
 static void ReadTilesetObject(const Json &object, TiledTileset &tileset)
 {
    tileset.name = Text(object, "name");
@@ -101,6 +102,17 @@ static void ReadTilesetObject(const Json &object, TiledTileset &tileset)
    tileset.spacing = Property(object, "spacing");
    tileset.image = Member(object, "image") != nullptr;
    tileset.imagewidth = Property(object, "imagewidth");
+   const Json *tiles = Member(object, "tiles");
+   if (!tiles || !tiles->is_array())
+      return;
+   for (const Json &tile : *tiles) {
+      const Json *properties = Member(tile, "properties");
+      if (!properties || !properties->is_array())
+         continue;
+      for (const Json &property : *properties)
+         if (Member(property, "name") && Text(property, "name") == "solid")
+            tileset.solid.push_back({Text(tile, "id"), Text(property, "type"), Text(property, "value")});
+   }
 }
 
 // The GIDs of an array of numbers, at most one past the layer's cells; a

@@ -13,6 +13,7 @@
 
 #include "asset/build.h"
 #include "asset/files.h"
+#include "asset/ground.h"
 #include "asset/jsonmap.h"
 #include "asset/pcx.h"
 #include "asset/png.h"
@@ -71,7 +72,8 @@ static void InstallLayers(const MapFile &map)
 // in:  a Tiled map (.tmx, or JSON as .tmj or .json; layers back, collision
 //      and front) or a level map
 // out: "" with the game's layers and sizes replaced and the marks of a TMX
-//      read, or the fault naming the file, escaped as ListFaults escapes it
+//      read (with the warnings of its solid tiles against its collision),
+//      or the fault naming the file, escaped as ListFaults escapes it
 // ---------------------------------------------------------------------------
 std::string InstallReachMap(const char *path, ReachMarks &marks)
 {
@@ -80,9 +82,12 @@ std::string InstallReachMap(const char *path, ReachMarks &marks)
    MapFile map;
    std::string error;
    if (ext == ".tmx" || ext == ".tmj" || ext == ".json") {
-      error = ReadTmxMap(path, TmxLayerNames(), map);
+      SolidTiles solid;
+      error = ReadTmxMap(path, TmxLayerNames(), map, nullptr, &solid);
       if (error.empty())
          error = ReadTiledMarks(path, marks);
+      if (error.empty())
+         marks.ground = WarnGround(path, map, solid);
    } else if (ext == ".map") {
       error = EscapeText(ReadMapFile(path, map));
    } else {

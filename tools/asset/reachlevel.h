@@ -53,6 +53,7 @@ struct ReachMarks {
    ReachRect goal = {};               // that goal
    std::vector<ReachMark> sections;   // objects of class section (named section in older maps)
    ObjectNotes notes;                 // its start objects and near sections
+   std::vector<std::string> ground;   // "warning:" lines of WarnGround: cells where collision does not follow the solid tiles
 };
 
 std::string InstallReachMap(const char *path, ReachMarks &marks);   // Read a Tiled map or a .map into the game's layers and marks; "" or the fault naming path, printable

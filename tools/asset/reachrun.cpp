@@ -167,6 +167,8 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
    std::string error = PrepareLevel(request, marks, options.hasgoal, options.goal);
    for (const std::string &warning : WarnObjects(request.map, marks.notes))
       err << warning << "\n";
+   for (const std::string &warning : marks.ground)
+      err << warning << "\n";
    options.maxstates = request.limit;
    options.jobs = request.jobs;
    options.memory = request.memory;

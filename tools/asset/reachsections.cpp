@@ -183,6 +183,8 @@ int RunReachSections(const ReachRequest &request, std::ostream &out, std::ostrea
    }
    for (const std::string &warning : WarnObjects(request.map, marks.notes))
       err << warning << "\n";
+   for (const std::string &warning : marks.ground)
+      err << warning << "\n";
    std::vector<ReachMark> sections;
    for (const ReachMark &mark : marks.sections)
       if (mark.needs)

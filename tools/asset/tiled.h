@@ -35,6 +35,14 @@ struct TiledValue {
    std::string text;          // as written; a number in decimal
 };
 
+// A tile's property solid as the file wrote it: Tiled's mark of the tiles
+// drawn as ground, which the collision under them should follow.
+struct TiledSolid {
+   std::string tile;          // the tile's id, as written
+   std::string type;          // the property's type, as written; "" when absent (Tiled's string)
+   std::string value;         // its value, as written; a JSON bool as true or false
+};
+
 // One tileset of a map, with what its external file says when it has one.
 struct TiledTileset {
    TiledValue firstgid;       // GID of its tile 0
@@ -46,6 +54,7 @@ struct TiledTileset {
    TiledValue margin, spacing;         // pixels around and between the tiles of its image
    bool image = false;        // one picture holds its tiles (not a collection of pictures)
    TiledValue imagewidth;     // pixels across that picture
+   std::vector<TiledSolid> solid;   // every tile's property solid, in the file's order
 };
 
 // One tile layer, its cells decoded from whatever encoding the file used.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "asset/files.h"
+#include "asset/ground.h"
 #include "asset/jsonmap.h"
 #include "asset/tsx.h"
 #include "asset/units.h"
@@ -83,14 +84,18 @@ std::string ReadTiledMap(const char *path, TiledMap &tiled, std::vector<std::str
 // .json, .tmj and .tsj, XML for any other. Memory that runs out on a huge
 // map is a fault of that map, not the end of the program.
 // ---------------------------------------------------------------------------
-std::string ReadTmxMap(const char *path, const TmxLayerNames &names, MapFile &map, std::vector<std::string> *read)
+std::string ReadTmxMap(const char *path, const TmxLayerNames &names, MapFile &map, std::vector<std::string> *read,
+                       SolidTiles *solid)
 {
    try {
       TiledMap tiled;
       std::string fault = ReadTiledMap(path, tiled, read);
       if (!fault.empty())
          return fault;
-      return ListFaults(path, CheckTiledMap(tiled, names, map));
+      fault = ListFaults(path, CheckTiledMap(tiled, names, map));
+      if (fault.empty() && solid)
+         *solid = FindSolidTiles(tiled);
+      return fault;
    } catch (const std::bad_alloc &) {
       return ListFaults(path, {"not enough memory to read the map"});
    } catch (const std::length_error &) {

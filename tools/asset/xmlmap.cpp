@@ -162,7 +162,8 @@ static TiledValue Attribute(pugi::xml_node node, const char *name)
    return {bool(attribute), attribute.value()};
 }
 
-// The properties of a <tileset>, embedded in the map or the root of a TSX.
+// The properties of a <tileset>, embedded in the map or the root of a TSX,
+// and the property solid of each of its <tile>s.
 static void ReadTilesetElement(pugi::xml_node element, TiledTileset &tileset)
 {
    tileset.name = element.attribute("name").value();
@@ -175,6 +176,11 @@ static void ReadTilesetElement(pugi::xml_node element, TiledTileset &tileset)
    pugi::xml_node image = element.child("image");
    tileset.image = bool(image);
    tileset.imagewidth = Attribute(image, "width");
+   for (pugi::xml_node tile : element.children("tile"))
+      for (pugi::xml_node property : tile.child("properties").children("property"))
+         if (std::strcmp(property.attribute("name").value(), "solid") == 0)
+            tileset.solid.push_back({tile.attribute("id").value(), property.attribute("type").value(),
+                                     property.attribute("value").value()});
 }
 
 // ---------------------------------------------------------------------------
