@@ -126,6 +126,11 @@ void ShowFaultLine(const std::string &)
 {
 }
 
+bool FlushToDisk(FILE *file)
+{
+   return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
 FILE *CreateNewFile(const char *path)
 {
    int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

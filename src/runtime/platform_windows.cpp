@@ -146,6 +146,11 @@ void ShowFaultLine(const std::string &line)
       MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
+bool FlushToDisk(FILE *file)
+{
+   return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+}
+
 FILE *CreateNewFile(const char *path)
 {
    int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);

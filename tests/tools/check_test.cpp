@@ -1,12 +1,15 @@
 // Checking a data directory as the game loads it, and the content build.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -476,4 +479,66 @@ TEST(CheckDataDeathTest, FilesFarLongerThanTheirFormatAreTheGamesFaultsInCheck)
       EXPECT_EXIT((alarm(5), c.load(path.c_str())), ::testing::ExitedWithCode(1),
                   "^ledge: " + RegexQuoted(faults[0]) + "\n$");
    }
+}
+
+// ---------------------------------------------------------------------------
+// A build is all or nothing: one refused (a source that does not convert, a
+// part of the data folder that cannot be written) or failed (a full disk,
+// here a limit on the size of a file) leaves the data folder byte for byte
+// the last good build, with nothing of its own beside it; a single-file
+// conversion alike leaves the file it would replace.
+// ---------------------------------------------------------------------------
+static std::map<std::string, std::vector<unsigned char>> FolderBytes(const std::string &dir)
+{
+   std::map<std::string, std::vector<unsigned char>> files;
+   for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
+      if (entry.is_regular_file())
+         files[entry.path().string()] = ReadBytes(entry.path().string());
+   return files;
+}
+
+// In a death test's child: the tool under a limit of bytes a file may take,
+// writes past it failing with EFBIG rather than ending the process.
+[[noreturn]] static void RunToolOnAFullDisk(const std::vector<std::string> &words, rlim_t bytes)
+{
+   std::signal(SIGXFSZ, SIG_IGN);
+   struct rlimit limit = {bytes, bytes};
+   setrlimit(RLIMIT_FSIZE, &limit);
+   RunToolGuarded(words);
+}
+
+TEST(BuildDataDeathTest, ARefusedOrFailedBuildLeavesTheLastGoodOne)
+{
+   StartHeadless();
+   std::string sources = WriteSources("atomic-sources", MakeLevel(20, 15));
+   std::string data = MakeDir("atomic-data");
+   ASSERT_EQ(Joined(BuildSources(sources, data)), "");
+   const auto good = FolderBytes(data);
+   std::string other = WriteSources("atomic-other", MakeLevel(24, 15));
+
+   std::string background = other + "/" + BackgroundSource;
+   std::vector<unsigned char> picture = ReadBytes(background);
+   WriteText(background, "not a picture");
+   EXPECT_NE(Joined(BuildSources(other, data)), "");
+   EXPECT_EQ(FolderBytes(data), good) << "a refused build changed the data";
+   WriteDataFile(background, picture);
+
+   std::string inway = DataPathIn(data, TovarickFiles[0].path) + ".part";
+   std::filesystem::create_directories(inway + "/x");
+   EXPECT_NE(Joined(BuildSources(other, data)), "");
+   std::filesystem::remove_all(inway);
+   EXPECT_EQ(FolderBytes(data), good) << "a build that could not write its strips changed the data";
+
+   EXPECT_EXIT(RunToolOnAFullDisk({"build", other, data}, 64 << 10), ::testing::ExitedWithCode(1),
+               "cannot write: File too large");
+   EXPECT_EQ(FolderBytes(data), good) << "a build on a full disk changed the data";
+
+   std::string pcx = DataPathIn(data, BackgroundPath);
+   EXPECT_EXIT(RunToolOnAFullDisk({"png2pcx", background, pcx}, 64 << 10), ::testing::ExitedWithCode(1),
+               "cannot write: File too large");
+   EXPECT_EQ(FolderBytes(data), good) << "a conversion on a full disk changed its file";
+
+   EXPECT_EQ(Joined(BuildSources(other, data)), "");
+   EXPECT_EQ(ReadBytes(DataPathIn(data, LevelMapPath)), EncodeMapFile(MakeLevel(24, 15)));
+   EXPECT_EQ(FolderBytes(data).size(), good.size()) << "a good build left files of its own beside the data";
 }

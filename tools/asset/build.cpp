@@ -126,11 +126,12 @@ const BuiltFile *FindBuiltFile(const BuiltData &data, const char *gamepath)
 // BuildDataDir
 // in:  the level's map (whatever its name, it becomes the game's one level),
 //      the directory of the art beside it and the data directory to write
-// out: the faults of every conversion and the first write that failed; when
+// out: the faults of every conversion, or the first write that failed; when
 //      there are none, those of CheckDataDir on the result, and in warnings
-//      what check of the result with --map map warns. A data directory that
-//      cannot be written fails every file alike, so writing stops at the
-//      first file that cannot be written, and one line tells it.
+//      what check of the result with --map map warns. The build is all or
+//      nothing: a source that does not convert writes no file, and a write
+//      that fails (a full disk, a folder that cannot be written) leaves every
+//      data file as it was, so dir keeps the last good build.
 // ---------------------------------------------------------------------------
 std::vector<std::string> BuildDataDir(const std::string &map, const std::string &sources, const std::string &dir,
                                       std::vector<std::string> &warnings)
@@ -139,15 +140,14 @@ std::vector<std::string> BuildDataDir(const std::string &map, const std::string 
    BuiltData data;
    warnings.clear();
    std::vector<std::string> faults = ConvertSources(map, from, data);
-   for (const BuiltFile &file : data.files) {
-      std::string error = WriteOutputFile(DataPathIn(dir, file.gamepath.c_str()), file.bytes);
-      if (!error.empty()) {
-         faults.push_back(error);
-         break;
-      }
-   }
    if (!faults.empty())
-      return faults;
+      return faults;   // nothing is written: the data stays the last good build
+   std::vector<OutputFile> outputs;
+   for (const BuiltFile &file : data.files)
+      outputs.push_back({DataPathIn(dir, file.gamepath.c_str()), &file.bytes});
+   std::string error = WriteFilesAtomically(outputs);
+   if (!error.empty())
+      return {error};
    warnings = WarnDataDir(dir);
    std::vector<std::string> objects = WarnObjects(map, data.objects);
    warnings.insert(warnings.end(), objects.begin(), objects.end());

@@ -8,6 +8,7 @@
 
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
+#include "runtime/platform.h"
 
 // ---------------------------------------------------------------------------
 // ReadSourceFile
@@ -39,13 +40,23 @@ std::string ReadSourceFile(const char *path, int64_t limit, const std::string &k
    return "";
 }
 
-std::string WriteDataFile(const std::string &path, const std::vector<unsigned char> &bytes)
+// ---------------------------------------------------------------------------
+// WriteBytes
+// The whole file at path; with flush, on the disk as well before it is
+// closed, so that a file put in place by a rename afterwards is never one
+// whose bytes the system still holds back.
+// ---------------------------------------------------------------------------
+static std::string WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes, bool flush)
 {
    FILE *file = std::fopen(path.c_str(), "wb");
    if (!file)
       return path + ": cannot create: " + std::strerror(errno);
    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
    int cause = errno;
+   if (written && flush && !FlushToDisk(file)) {
+      written = false;
+      cause = errno;
+   }
    if (std::fclose(file) != 0 && written) {
       written = false;
       cause = errno;
@@ -55,31 +66,48 @@ std::string WriteDataFile(const std::string &path, const std::vector<unsigned ch
    return "";
 }
 
-std::string WriteOutputFile(const std::string &path, const std::vector<unsigned char> &bytes)
+std::string WriteDataFile(const std::string &path, const std::vector<unsigned char> &bytes)
 {
-   std::string error = MakeParentDirs(path);
-   return error.empty() ? WriteDataFile(path, bytes) : error;
+   return WriteBytes(path, bytes, false);
 }
 
 // ---------------------------------------------------------------------------
-// WriteFileAtomically
-// A write that fails half-way, or a program stopped during it, leaves at
-// most path.part, never a part of the file under its own name; the rename
+// WriteFilesAtomically
+// Every file is written whole and flushed as path.part beside its path
+// before any is put in place, so a write that fails (a full disk, a folder
+// that cannot be written, a program stopped) leaves every path as it was and
+// no .part behind; only then is each part renamed over its path, which
 // replaces a file already there in one step.
 // ---------------------------------------------------------------------------
+std::string WriteFilesAtomically(const std::vector<OutputFile> &files)
+{
+   std::string error;
+   std::error_code failure;
+   size_t written = 0;
+   for (; written < files.size() && error.empty(); written++) {
+      const std::string &path = files[written].path;
+      error = MakeParentDirs(path);
+      if (error.empty())
+         error = WriteBytes(path + ".part", *files[written].bytes, true);
+   }
+   if (!error.empty()) {
+      for (size_t i = 0; i < written; i++)
+         std::filesystem::remove(files[i].path + ".part", failure);
+      return error;
+   }
+   for (const OutputFile &file : files) {
+      std::filesystem::rename(file.path + ".part", file.path, failure);
+      if (failure && error.empty())
+         error = file.path + ": cannot put the file in place: " + failure.message();
+      if (failure)
+         std::filesystem::remove(file.path + ".part", failure);
+   }
+   return error;
+}
+
 std::string WriteFileAtomically(const std::string &path, const std::vector<unsigned char> &bytes)
 {
-   std::string part = path + ".part";
-   std::string error = WriteOutputFile(part, bytes);
-   std::error_code failure;
-   if (error.empty()) {
-      std::filesystem::rename(part, path, failure);
-      if (failure)
-         error = path + ": cannot put the file in place: " + failure.message();
-   }
-   if (!error.empty())
-      std::filesystem::remove(part, failure);
-   return error;
+   return WriteFilesAtomically({{path, &bytes}});
 }
 
 std::string MakeParentDirs(const std::string &path)

@@ -73,6 +73,6 @@ std::string ConvertPngToPcx(const char *pngpath, const char *pcxpath)
    if (error.empty())
       error = EncodePcx(pngpath, picture, bytes);
    if (error.empty())
-      error = WriteOutputFile(pcxpath, bytes);
+      error = WriteFileAtomically(pcxpath, bytes);
    return error;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "asset/files.h"
 #include "runtime/datafile.h"
 
 enum { PNG_SIGNATURE_BYTES = 8 };   // the bytes every PNG starts with
@@ -130,10 +131,23 @@ std::string ReadPngFile(const char *path, RgbaImage &image)
    return "";
 }
 
+// The encoder's bytes go to a vector, which is written whole at the end.
+static void AppendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+   std::vector<unsigned char> &bytes = *static_cast<std::vector<unsigned char> *>(png_get_io_ptr(png));
+   bytes.insert(bytes.end(), data, data + length);
+}
+
+static void FlushNothing(png_structp)
+{
+}
+
 // ---------------------------------------------------------------------------
 // WritePngFile
 // in:  a picture of at least 1x1 pixels
-// out: "" and an 8-bit RGBA PNG at path, or the fault naming path
+// out: "" and an 8-bit RGBA PNG at path, or the fault naming path; the
+//      picture is encoded first and put in place whole, so a write that
+//      fails leaves what was at path
 // ---------------------------------------------------------------------------
 std::string WritePngFile(const char *path, const RgbaImage &image)
 {
@@ -141,9 +155,7 @@ std::string WritePngFile(const char *path, const RgbaImage &image)
        image.height > PNG_SIDE_LIMIT)
       return std::string(path) + ": a PNG cannot be " + std::to_string(image.width) + "x" +
              std::to_string(image.height) + " pixels";
-   FILE *file = std::fopen(path, "wb");
-   if (!file)
-      return std::string(path) + ": cannot create: " + std::strerror(errno);
+   std::vector<unsigned char> bytes;
    PngFailure failure;
    std::vector<png_bytep> rows(image.height);
    for (int y = 0; y < image.height; y++)
@@ -153,24 +165,20 @@ std::string WritePngFile(const char *path, const RgbaImage &image)
    png_infop info = png ? png_create_info_struct(png) : nullptr;
    if (!info) {
       png_destroy_write_struct(&png, nullptr);
-      std::fclose(file);
       return std::string(path) + ": out of memory for the PNG writer";
    }
    if (setjmp(failure.jump)) {
       png_destroy_write_struct(&png, &info);
-      std::fclose(file);
       return std::string(path) + ": cannot write the PNG: " + failure.message;
    }
-   png_init_io(png, file);
+   png_set_write_fn(png, &bytes, AppendPngBytes, FlushNothing);
    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
    png_write_info(png, info);
    png_write_image(png, rows.data());
    png_write_end(png, nullptr);
    png_destroy_write_struct(&png, &info);
-   if (std::fclose(file) != 0)
-      return std::string(path) + ": cannot write: " + std::strerror(errno);
-   return "";
+   return WriteFileAtomically(path, bytes);
 }
 
 void StoreGamePixel(const unsigned char *rgba, unsigned char *rgb)

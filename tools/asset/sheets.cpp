@@ -102,7 +102,7 @@ std::string ConvertPngToTileSet(const char *pngpath, const char *tlepath)
    if (error.empty())
       error = SheetToTileSet(pngpath, sheet, rgb);
    if (error.empty())
-      error = WriteOutputFile(tlepath, rgb);
+      error = WriteFileAtomically(tlepath, rgb);
    return error;
 }
 
@@ -126,7 +126,7 @@ std::string ConvertPngToSpriteSet(const char *pngpath, const char *setpath, int 
    if (error.empty())
       error = StripToSpriteSet(pngpath, strip, frames, set);
    if (error.empty())
-      error = WriteOutputFile(setpath, EncodeSpriteSetFile(set));
+      error = WriteFileAtomically(setpath, EncodeSpriteSetFile(set));
    return error;
 }
 

@@ -191,7 +191,7 @@ std::string ConvertTmxToMap(const char *tmxpath, const char *mappath, const TmxL
    MapFile map;
    std::string error = ReadTmxMap(tmxpath, names, map);
    if (error.empty())
-      error = WriteOutputFile(mappath, EncodeMapFile(map));
+      error = WriteFileAtomically(mappath, EncodeMapFile(map));
    return error;
 }
 
@@ -242,7 +242,7 @@ static std::string ExportMap(const char *mappath, const char *tmxpath, const std
    if (!error.empty())
       return error;
    std::string text = EncodeTmxMap(map, tileset, collisionset);
-   return WriteDataFile(tmxpath, std::vector<unsigned char>(text.begin(), text.end()));
+   return WriteFileAtomically(tmxpath, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 std::string ConvertMapToTmx(const char *mappath, const char *tmxpath, const std::string &tileset,

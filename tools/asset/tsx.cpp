@@ -74,7 +74,7 @@ static std::string WriteTileset(const std::filesystem::path &tsx, const std::str
    }
    std::string text = EncodeTsx(name, image);
    if (error.empty())
-      error = WriteDataFile(tsx.string(), std::vector<unsigned char>(text.begin(), text.end()));
+      error = WriteFileAtomically(tsx.string(), std::vector<unsigned char>(text.begin(), text.end()));
    return error;
 }
 
