@@ -28,9 +28,6 @@
 
 enum { UNTIL_LIMIT = 3000 };   // ticks an "until" may take before the script is called wrong
 
-static const char *const ActionNames[] = {"walking", "jumping", "falling", "dashing", "ducking",
-                                          "sliding", "standing", "", "slidejumping"};
-
 // A condition on the player after a tick.
 struct Condition {
    enum { X_AT_LEAST, X_AT_MOST, Y_AT_LEAST, Y_AT_MOST, GROUND, AIR, ACTION } kind;
@@ -85,7 +82,7 @@ static Condition ParseCondition(std::istringstream &words)
       std::string name;
       words >> name;
       for (int code = 0; code < ACTION_CODES; code++)
-         if (name == ActionNames[code] && name != "")
+         if (NameAction(code) && name == NameAction(code))
             return {Condition::ACTION, code};
       Fail("no action called \"" + name + "\"");
    }
@@ -149,7 +146,7 @@ static void PlayCommand(const std::string &line, Replay &replay)
    }
    const Player &p = Players[0];
    std::printf("%s:%d: tick %zu  x %d  y %d  %s%s\n", ScriptPath, ScriptLine,
-               replay.ticks.size(), p.x, p.y, ActionNames[p.action],
+               replay.ticks.size(), p.x, p.y, NameAction(p.action) ? NameAction(p.action) : "no action",
                InAir(0) == -1 ? " (in the air)" : "");
 }
 
