@@ -56,3 +56,10 @@ void ChangePlayerAction(int slot, int code, int reset)
    }
    p.action = code;
 }
+
+const char *NameAction(int code)
+{
+   static const char *const names[] = {"walking", "jumping",  "falling", "dashing",     "ducking",
+                                       "sliding", "standing", nullptr,   "slidejumping"};
+   return code >= 0 && code < int(sizeof names / sizeof names[0]) ? names[code] : nullptr;
+}

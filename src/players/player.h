@@ -60,3 +60,4 @@ extern PlayerInfo YuvoData;            // constants of Yuvo
 void SetupPlayerInfo(void);                         // Fill TovarickData and YuvoData
 void SetCharacter(int slot, int id);                // Place character id in slot at its start position; unknown ids change nothing
 void ChangePlayerAction(int slot, int code, int reset);  // Set the action; a real change with reset -1 restarts the animation
+const char *NameAction(int code);                   // "walking", "ducking", ... as the tools name an action code; null for a code of no action

@@ -95,6 +95,31 @@ await_window() {
    xdotool mousemove 320 240
 }
 
+# private_tiled_home: Tiled's settings and runtime files under $WORK/home,
+# so that a test neither reads nor changes anyone else's; its temporary
+# directory too, where a Tiled finds one already running (and hands it the
+# files it was asked to open) by a socket.
+private_tiled_home() {
+   export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/home/run"
+   export TMPDIR="$WORK/home/tmp"
+   mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR" "$TMPDIR"
+   chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# await_named PATTERN SECONDS: the id of a window whose name matches.
+await_named() {
+   local i id
+   for i in $(seq $(($2 * 10))); do
+      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+      if [ -n "$id" ]; then
+         echo "$id"
+         return 0
+      fi
+      sleep 0.1
+   done
+   return 1
+}
+
 # hold KEY SECONDS: press KEY, keep it down, let it go. The game samples the
 # keyboard once a tick, so a press and release in one go could be missed.
 hold() {

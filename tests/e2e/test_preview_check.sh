@@ -14,7 +14,7 @@ cp -r "${LEDGE_SOURCE_DIR:?}/assets" "$WORK/assets"
 MAP="$WORK/assets/level1.tmx"
 STRIP='99 0 0'   # the message lines' strip, makecol(96, 0, 0) through 16 bits
 FINISHED='^ledge-preview: can be finished: [0-9]+ ticks \([0-9]+\.[0-9] s of play\)$'
-WALLED='^ledge-preview: cannot be finished: nearest point [0-9]+\.[0-9] px from the goal; the nearest point reached, Tiled \('
+WALLED='^ledge-preview: cannot be finished: nearest point [0-9]+\.[0-9] Tiled pixels from the goal; the nearest point reached, Tiled \('
 
 # await_count PATTERN COUNT: poll stdout until COUNT lines match.
 await_count() {

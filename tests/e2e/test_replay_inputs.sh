@@ -49,6 +49,17 @@ convert "$WORK/out/walk/end.bmp" "$WORK/walk-end.png"
 [ "$(differing "$WORK/walk-section.png" "$WORK/walk-end.png")" -gt 0 ] ||
    fail "the last tick's picture is the section's"
 grep -q '^ended: ticks=90 ' "$WORK/walk.out" || fail "the recording does not end after its 90 ticks: $(cat "$WORK/walk.out")"
+# After the world's fields, the same place in Tiled's pixels (half the
+# world's) and cells (32 world pixels), and the action by its name.
+end=$(grep '^ended: ' "$WORK/walk.out")
+fields='^ended: ticks=90 x=([0-9]+) y=([0-9]+) action=([0-9]+) camera=[0-9]+,[0-9]+; ([a-z]+), feet at Tiled \(([0-9.]+), ([0-9.]+)\), cell \(([0-9]+), ([0-9]+)\)$'
+[[ $end =~ $fields ]] || fail "the end line is not in its form: $end"
+x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]} code=${BASH_REMATCH[3]} name=${BASH_REMATCH[4]}
+names=(walking jumping falling dashing ducking sliding standing - slidejumping)
+[ "$name" = "${names[$code]}" ] || fail "action $code is named $name: $end"
+[ "$(awk "BEGIN { print ${BASH_REMATCH[5]} * 2, ${BASH_REMATCH[6]} * 2 }")" = "$x $y" ] ||
+   fail "Tiled's pixels are not half the world's: $end"
+[ "${BASH_REMATCH[7]} ${BASH_REMATCH[8]}" = "$((x / 32)) $((y / 32))" ] || fail "the cell is not the feet's: $end"
 echo "ok: a recording's section and last tick"
 
 # Faults: one line each, naming the file, status 1, nothing on stdout.

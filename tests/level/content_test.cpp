@@ -1,6 +1,8 @@
 // The built-in content in assets/ is what its tools make: ledge-art's
-// pictures and tilesets and ledge-levelgen's map, byte for byte, so an edit
-// of a tool that is not followed by a fresh run of it shows here.
+// pictures and tilesets and ledge-levelgen's map, so an edit of a tool that
+// is not followed by a fresh run of it shows here. The files are compared by
+// what they mean, cells, objects, properties and pixels, so that the level
+// opened in any Tiled and saved unchanged still passes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,12 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
 
+#include "asset/png.h"
 #include "support/headless.h"
+#include "support/meaning.h"
 
 namespace {
 
@@ -50,7 +56,7 @@ TEST(BuiltInContent, ArtIsWhatLedgeArtDraws)
    std::vector<std::filesystem::path> files = FilesBelow(out);
    EXPECT_GE(files.size(), 13u) << "two sheets, two tilesets, the background, eight strips";
    for (const auto &file : files)
-      EXPECT_EQ(ReadBytes(out / file), ReadBytes(SourcePath("assets") / file))
+      EXPECT_EQ(CompareMeaning((out / file).string(), SourcePath("assets/" + file.string())), "")
          << "assets/" << file.string() << " is not what ledge-art draws";
 }
 
@@ -68,7 +74,7 @@ TEST(BuiltInContent, LevelIsWhatLedgeLevelgenLaysOut)
 {
    std::string tmx = TempPath("level1.tmx"), map = TempPath("level1.map");
    ASSERT_EQ(RunTool("level/ledge-levelgen", tmx + " " + map), 0);
-   EXPECT_EQ(ReadBytes(tmx), ReadBytes(SourcePath("assets/level1.tmx")))
+   EXPECT_EQ(CompareMeaning(tmx, SourcePath("assets/level1.tmx")), "")
       << "assets/level1.tmx is not what ledge-levelgen lays out";
    EXPECT_EQ(ReadBytes(map), ReadBytes(BuildPath("data/levels/level1.map")))
       << "the converted level differs from the generator's own map";
@@ -152,6 +158,126 @@ TEST(NewLevel, ElsewhereItNamesTheAssetsTilesets)
    EXPECT_FALSE(fs::path(tiles).is_absolute()) << tiles;
    EXPECT_TRUE(fs::equivalent(fs::path(level).parent_path() / tiles, SourcePath("assets/tiles.tsx"))) << tiles;
    EXPECT_EQ(RunToolOutput("asset/ledge-asset", "tmx2map " + level + " " + TempPath("away.map"), out, err), 0) << err;
+}
+
+}   // namespace
+
+namespace {
+
+// A small map as ledge-levelgen writes one: two tilesets, two tile layers
+// of 3x2 cells, an object with two properties and a point.
+const char LevelText[] =
+   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+   "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" width=\"3\" height=\"2\" "
+   "tilewidth=\"16\" tileheight=\"16\">\n"
+   " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n"
+   " <tileset firstgid=\"257\" source=\"collision.tsx\"/>\n"
+   " <layer id=\"1\" name=\"back\" width=\"3\" height=\"2\">\n"
+   "  <data encoding=\"csv\">\n1,2,3,\n4,5,6\n</data>\n"
+   " </layer>\n"
+   " <layer id=\"2\" name=\"collision\" width=\"3\" height=\"2\" opacity=\"0.5\">\n"
+   "  <data encoding=\"csv\">\n0,0,0,\n258,258,258\n</data>\n"
+   " </layer>\n"
+   " <objectgroup id=\"3\" name=\"objects\">\n"
+   "  <object id=\"1\" name=\"shaft\" type=\"section\" x=\"0\" y=\"0\" width=\"48\" height=\"32\">\n"
+   "   <properties>\n"
+   "    <property name=\"needs\" value=\"walljump\"/>\n"
+   "    <property name=\"exit\" value=\"top\"/>\n"
+   "   </properties>\n"
+   "  </object>\n"
+   "  <object id=\"2\" name=\"start\" x=\"16\" y=\"8\">\n   <point/>\n  </object>\n"
+   " </objectgroup>\n"
+   "</map>\n";
+
+// LevelText with each of edits made in turn: {what is there, what takes its place}.
+std::string Edited(const std::vector<std::pair<std::string, std::string>> &edits)
+{
+   std::string text = LevelText;
+   for (const auto &[from, to] : edits) {
+      size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos)
+         text.replace(at, from.size(), to);
+   }
+   return text;
+}
+
+// What Tiled 1.8 does to the map when it saves it unchanged (its own version
+// header, the properties in the order of their names), and what else leaves
+// its meaning alone, compare equal; every real change is named, with where it
+// lies, as the first difference.
+TEST(ContentMeaning, ASaveInAnyTiledIsTheSameAndARealChangeIsNamed)
+{
+   const std::string needs = "    <property name=\"needs\" value=\"walljump\"/>\n";
+   const std::string exit = "    <property name=\"exit\" value=\"top\"/>\n";
+   const std::string start = "  <object id=\"2\" name=\"start\" x=\"16\" y=\"8\">\n   <point/>\n  </object>\n";
+   struct Case {
+      const char *name;
+      std::string text;
+      std::string difference;   // "" for the same meaning
+   };
+   const Case cases[] = {
+      {"Tiled 1.8's save", Edited({{"version=\"1.10\" tiledversion=\"1.10.2\"", "version=\"1.8\" tiledversion=\"1.8.2\""},
+                                   {needs + exit, exit + needs}}), ""},
+      {"a save without the project's types", Edited({{"name=\"exit\" value", "name=\"exit\" propertytype=\"edge\" value"}}), ""},
+      {"no version header", Edited({{"version=\"1.10\" tiledversion=\"1.10.2\" ", ""}}), ""},
+      {"attributes in another order", Edited({{"orientation=\"orthogonal\" width=\"3\"", "width=\"3\" orientation=\"orthogonal\""}}), ""},
+      {"objects in another order", Edited({{start, ""}, {"  <object id=\"1\"", start + "  <object id=\"1\""}}), ""},
+      {"cells on other lines, indented otherwise", Edited({{"\n1,2,3,\n4,5,6\n", "1,2,\n  3,4,5,6"}, {"   <properties>", "<properties>"}}), ""},
+      {"cells as base64", Edited({{"<data encoding=\"csv\">\n1,2,3,\n4,5,6\n", "<data encoding=\"base64\">AQAAAAIAAAADAAAABAAAAAUAAAAGAAAA"}}), ""},
+      {"one cell", Edited({{"4,5,6", "4,9,6"}}), "^map > layer id=\"1\" name=\"back\": cell \\(1, 1\\) is 9, should be 5$"},
+      {"a cell less", Edited({{"4,5,6", "4,5"}}), "layer id=\"1\" name=\"back\": 5 cells, should be 6$"},
+      {"a property's value", Edited({{"value=\"top\"", "value=\"left\""}}),
+       "^map > objectgroup id=\"3\" name=\"objects\" > object id=\"1\" name=\"shaft\" > properties > property "
+       "name=\"exit\": attribute value is \"left\", should be \"top\"$"},
+      {"a property gone", Edited({{needs, ""}}), "object id=\"1\" name=\"shaft\" > properties: property name=\"needs\" is missing$"},
+      {"an object more", Edited({{start, start + "  <object id=\"3\" name=\"goal\" x=\"0\" y=\"0\"/>\n"}}),
+       "objectgroup id=\"3\" name=\"objects\": object id=\"3\" name=\"goal\" should not be there$"},
+      {"an object moved", Edited({{"x=\"16\" y=\"8\"", "x=\"16\" y=\"9\""}}), "object id=\"2\" name=\"start\": attribute y is \"9\", should be \"8\"$"},
+      {"an attribute gone", Edited({{" opacity=\"0.5\"", ""}}), "layer id=\"2\" name=\"collision\": attribute opacity is missing"},
+      {"an attribute more", Edited({{"name=\"back\"", "name=\"back\" visible=\"0\""}}), "name=\"back\": attribute visible=\"0\" should not be there$"},
+      {"layers swapped", Edited({{"id=\"1\" name=\"back\"", "id=\"2\" name=\"collision\""}, {"opacity=\"0.5\"", ""}}),
+       "^map > layer id=\"1\" name=\"back\": attribute id is \"2\", should be \"1\"$"},
+      {"another tileset", Edited({{"source=\"collision.tsx\"", "source=\"solid.tsx\""}}),
+       "tileset firstgid=\"257\": attribute source is \"solid.tsx\", should be \"collision.tsx\"$"},
+      {"the point gone", Edited({{"   <point/>\n", ""}}), "object id=\"2\" name=\"start\": point is missing$"},
+      {"not XML", "<map", "^not XML"},
+   };
+   for (const Case &c : cases) {
+      std::string difference = CompareXmlMeaning(LevelText, c.text);
+      if (c.difference.empty())
+         EXPECT_EQ(difference, "") << c.name;
+      else
+         EXPECT_TRUE(std::regex_search(difference, std::regex(c.difference))) << c.name << ": " << difference;
+   }
+}
+
+// A picture is its pixels: written again with other colours under clear
+// pixels it is the same; one pixel of another colour, or another size, is
+// named.
+TEST(ContentMeaning, PicturesAreTheirPixels)
+{
+   RgbaImage image = {4, 3, std::vector<unsigned char>(4 * 3 * 4, 200)};
+   image.rgba[3] = 0;   // pixel (0, 0) clear
+   std::string want = TempPath("want.png");
+   ASSERT_EQ(WritePngFile(want.c_str(), image), "");
+   RgbaImage clear = image, pixel = image, wide = {5, 3, std::vector<unsigned char>(5 * 3 * 4, 200)};
+   clear.rgba[0] = 7;
+   pixel.rgba[(1 * 4 + 2) * 4 + 1] = 9;
+   struct Case {
+      const char *name;
+      const RgbaImage &image;
+      const char *difference;
+   } cases[] = {
+      {"another colour under a clear pixel", clear, ""},
+      {"one pixel", pixel, "pixel (2, 1) is (200, 9, 200, 200), should be (200, 200, 200, 200)"},
+      {"another size", wide, "the picture is 5x3, should be 4x3"},
+   };
+   for (const Case &c : cases) {
+      std::string got = TempPath("got.png");
+      ASSERT_EQ(WritePngFile(got.c_str(), c.image), "");
+      EXPECT_EQ(CompareMeaning(want, got), c.difference) << c.name;
+   }
 }
 
 }   // namespace

@@ -741,7 +741,7 @@ TEST(PreviewClearCheck, TellsWhetherTheLevelCanBeFinishedFromTheGamesStart)
       {"reachable", false, {true, RoomGoal, ""}, PreviewSearchOptions(),
        "can be finished: ([0-9]+) ticks \\(([0-9]+)\\.([0-9]) s of play\\)"},
       {"walled off", true, {true, RoomGoal, ""}, PreviewSearchOptions(),
-       "cannot be finished: nearest point 72\\.0 px from the goal"},
+       "cannot be finished: nearest point 72\\.0 Tiled pixels from the goal"},
       {"no goal", false, {false, {}, ""}, PreviewSearchOptions(), "can be finished: no goal marked"},
       {"objects unreadable", false, {false, {}, "room.tmx: object 3: no width"}, PreviewSearchOptions(),
        "cannot tell: room\\.tmx: object 3: no width"},

@@ -215,7 +215,7 @@ TEST(JsonImport, EachFaultNamesTheFileAndWhere)
       {"tileset of 32x32 tiles", JsonMap(JsonTileset(1, "big", 32) + "," + JsonTileset(257, "collision"), JsonLayer("L", "[1,1]") + "," + Clear),
        "tileset \"big\": tilewidth=\"32\" tileheight=\"32\": the game's tiles are 16x16"},
       {"picture tile in the collision layer", JsonMap(Sets, JsonLayer("L", "[1,1]") + "," + JsonLayer("C", "[0,9]")),
-       "layer \"C\" cell \\(1, 0\\): GID 9 is a picture tile of tileset \"tiles\""},
+       "layer \"C\" cell \\(1, 0\\): tile 8 of tileset \"tiles\" \\(GID 9\\) is a picture tile"},
       {"missing tileset file", JsonMap("{\"firstgid\":1,\"source\":\"no.tsj\"}", JsonLayer("L", "[1,1]") + "," + Clear),
        "tileset \"no.tsj\": .*no.tsj: cannot open"},
       {"missing layer", JsonMap(Sets, Clear), "no tile layer named \"L\"; the map's tile layers are \"C\"$"},

@@ -87,7 +87,7 @@ TEST(PeerMaps, OthersAreRefusedWithTheReason)
       {"orthogonal-outside.tmx", Names("Ground", "Ground", "Fringe"),
        "tileset \"outdoor\": columns=\"24\": its image must be 16 tiles wide"},
       {"orthogonal-outside.tmx", Names("Ground", "Ground", "Fringe"),
-       "layer \"Ground\" cell \\(1, 0\\): value 270 \\(GID 271\\) is past 255"},
+       "layer \"Ground\" cell \\(1, 0\\): tile 270 of tileset \"outdoor\" \\(GID 271\\) is past 255"},
       {"desert.tmx", Names("Ground", "Ground", "Ground"), "map tilewidth=\"32\" tileheight=\"32\": a cell of the game is a 16x16 tile"},
       {"desert.tmx", Names("Ground", "Ground", "Ground"), "tileset \"desert.tsx\": tilewidth=\"32\" tileheight=\"32\""},
       {"sewers.tmx", Names("Bottom", "Bottom", "Top"), "tileset \"sewer_tileset\": tilewidth=\"24\" tileheight=\"24\""},

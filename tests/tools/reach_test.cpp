@@ -4,6 +4,8 @@
 // walled-off goal.
 #include <gtest/gtest.h>
 
+#include <allegro.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -554,6 +556,79 @@ std::string WriteWalledOffLevel(void)
 const unsigned char *PicturePixel(const RgbaImage &image, int x, int y)
 {
    return &image.rgba[(size_t(y) * image.width + x) * 4];
+}
+
+// A background picture whose every pixel tells its place: red counts the
+// columns, green the rows, blue the blocks of 32 columns and 64 rows, each
+// in steps the game's 16-bit colours keep apart.
+RgbaImage PlacedBackground(void)
+{
+   RgbaImage image = {640, 240, std::vector<unsigned char>(640 * 240 * 4, 255)};
+   for (int y = 0; y < image.height; y++)
+      for (int x = 0; x < image.width; x++) {
+         unsigned char *p = &image.rgba[(size_t(y) * image.width + x) * 4];
+         p[0] = (unsigned char)(x % 32 * 8);
+         p[1] = (unsigned char)(y % 64 * 4);
+         p[2] = (unsigned char)((x / 32 * 3 + y / 64 * 5) % 32 * 8);
+      }
+   return image;
+}
+
+// The picture shows one background under the whole level, without a seam
+// where one screen of the game meets the next (every 640 world pixels
+// across, 480 down): each world pixel shows the background's pixel at its
+// column, wrapped at the background's 1280 world pixels, and at its share
+// of the level's height, row for row on a level one screen tall. The
+// tiles are all transparent, and the player is shut in a room around the
+// start, whose marks and tint are left out of the comparison.
+TEST(ReachCommand, ThePicturesBackgroundHasNoSeams)
+{
+   StartHeadless();
+   struct Case {
+      int cols, rows;   // the level's size in cells; at most 2048 world pixels across, so drawn at the world's scale
+   };
+   const Case cases[] = {{64, 30}, {40, 15}, {40, 45}};
+   RgbaImage placed = PlacedBackground();
+   for (const Case &c : cases) {
+      SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " cells");
+      std::vector<std::string> rows(c.rows, std::string(c.cols, '#'));
+      for (int row = 5; row <= 7; row++)
+         rows[row].replace(8, 5, ".....");
+      std::string dir = MakeDir("reach-seams");
+      ASSERT_EQ(WriteDataFile(dir + "/level1.map", EncodeMapFile(RowsMap(rows))), "");
+      std::vector<unsigned char> magenta(TILE_FILE_BYTES, 0);
+      for (size_t i = 0; i < magenta.size(); i += 3)
+         magenta[i] = magenta[i + 2] = 255;
+      ASSERT_EQ(WriteDataFile(dir + "/level0.tle", magenta), "");
+      std::vector<unsigned char> pcx;
+      ASSERT_EQ(EncodePcx("background", placed, pcx), "");
+      ASSERT_EQ(WriteDataFile(dir + "/level0.pcx", pcx), "");
+      std::string picture = dir + "/reach.png";
+      ToolRun run = RunTool({"reach", dir + "/level1.map", "--picture", picture});
+      ASSERT_EQ(run.status, EXIT_OK) << run.err;
+
+      RgbaImage image;
+      ASSERT_EQ(ReadPngFile(picture.c_str(), image), "");
+      int worldh = c.rows * TILE_SIZE, height = std::max(worldh, 480);
+      ASSERT_EQ(image.width, c.cols * TILE_SIZE);
+      ASSERT_EQ(image.height, worldh);
+      int wrong = 0;
+      std::string first;
+      for (int y = 0; y < image.height; y++)
+         for (int x = 0; x < image.width; x++) {
+            if (x >= 224 && x < 448 && y >= 128 && y < 288)
+               continue;   // the room, the start's square and the tint
+            const unsigned char *want = PicturePixel(placed, x % 1280 / 2, y * 480 / height / 2);
+            int colour = makecol(want[0], want[1], want[2]);
+            const unsigned char *got = PicturePixel(image, x, y);
+            if (got[0] == getr(colour) && got[1] == getg(colour) && got[2] == getb(colour))
+               continue;
+            if (wrong++ == 0)
+               first = "world (" + std::to_string(x) + ", " + std::to_string(y) + ") is not background.png's pixel (" +
+                       std::to_string(x % 1280 / 2) + ", " + std::to_string(y * 480 / height / 2) + ")";
+         }
+      EXPECT_EQ(wrong, 0) << first;
+   }
 }
 
 // The goal walled off: status 1, the nearest point named, and the picture

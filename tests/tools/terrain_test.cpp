@@ -20,6 +20,7 @@
 #include "asset/xmlmap.h"
 #include "asset_fixtures.h"
 #include "support/headless.h"
+#include "support/meaning.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST(TerrainSet, EveryPatternOfJoinedSidesHasItsTile)
 }
 
 // Tiled reads the set as it is written: saved again as TSX it is the same
-// file but for the version, and as JSON the same set. The converter takes
+// tileset, element for element, and as JSON the same set. The converter takes
 // both files, and map2tmx's export beside the tileset, saved by Tiled with
 // the tileset (and its terrain set) embedded, converts back to the same map.
 TEST(TerrainSet, TiledReadsItAsWrittenAndTheConverterTakesWhatTiledWrites)
@@ -295,12 +296,7 @@ TEST(TerrainSet, TiledReadsItAsWrittenAndTheConverterTakesWhatTiledWrites)
    ASSERT_EQ(RunTiled("--export-tileset tsx " + tsx + " " + again), 0);
    ASSERT_EQ(RunTiled("--export-tileset json " + tsx + " " + json), 0);
    std::vector<unsigned char> ours = ReadBytes(tsx), saved = ReadBytes(again);
-   auto body = [](const std::vector<unsigned char> &text) {
-      std::string s(text.begin(), text.end());
-      s = s.substr(s.find('\n', s.find("<tileset")));
-      return s;
-   };
-   EXPECT_EQ(body(saved), body(ours));
+   EXPECT_EQ(CompareXmlMeaning(std::string(ours.begin(), ours.end()), std::string(saved.begin(), saved.end())), "");
    TerrainSet written = ReadXmlTerrain(tsx), read = ReadJsonTerrain(json);
    EXPECT_EQ(read.sets, written.sets);
    EXPECT_EQ(read.type, written.type);

@@ -1,5 +1,7 @@
 #include "asset/reachlevel.h"
 
+#include <allegro.h>
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -685,8 +687,9 @@ std::string ReadTiledNotes(const char *path, ObjectNotes &notes)
 // ---------------------------------------------------------------------------
 // LoadReachPictures
 // in:  the path of the map; the library installed
-// out: "" with TileBay and background made as the game makes them, or the
-//      fault naming the file, escaped. A level map takes the tile set and
+// out: "" with TileBay and background made as the game makes them (those
+//      they held destroyed), or the fault naming the file, escaped, and
+//      both as they were. A level map takes the tile set and
 //      background of the game's data beside it (level0.tle, level0.pcx); a
 //      Tiled map the sources of the content build beside it (tiles.png,
 //      background.png), converted as the build converts them.
@@ -714,15 +717,29 @@ std::string LoadReachPictures(const char *mappath)
       if (error.empty())
          error = ReadBackgroundFile(back.c_str(), pcx);
    }
+   BITMAP *bay[TILE_COUNT] = {};
    if (error.empty())
-      error = MakeTileBay(tiles.c_str(), rgb, TileBay);
+      error = MakeTileBay(tiles.c_str(), rgb, bay);
    BITMAP *made = nullptr;
    if (error.empty())
       error = MakeBackground(back.c_str(), pcx, made);
-   if (!error.empty())
+   if (!error.empty()) {
+      for (BITMAP *tile : bay)
+         if (tile)
+            destroy_bitmap(tile);
       return EscapeText(error);
-   ClassifyTiles();
+   }
+   // The pictures of an earlier search in the same program go, and what was
+   // made from them with them.
+   for (int t = 0; t < TILE_COUNT; t++) {
+      if (TileBay[t])
+         destroy_bitmap(TileBay[t]);
+      TileBay[t] = bay[t];
+   }
+   if (background)
+      destroy_bitmap(background);
    background = made;
+   ForgetComposedFrame();
    return "";
 }
 

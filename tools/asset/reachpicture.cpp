@@ -71,11 +71,39 @@ static void ClampToPicture(const Scale &s, int64_t x, int64_t y, int &px, int &p
 }
 
 // ---------------------------------------------------------------------------
+// DrawLevelBackground
+// in:  the installed background; the world pixel at a screen's top-left
+// out: Buffer holds that screen's part of one background laid under the
+//      whole level. The game fixes the background to the screen (and moves
+//      it at half the camera's speed), so drawing it screen by screen would
+//      start it afresh at every screen's edge, a seam every 480 world pixels
+//      down and 640 across. Here it wraps left to right at its own size, as
+//      in the game, and reaches from the level's top to its bottom: on a
+//      level of one screen's height or less row for row as the game shows
+//      it, on a taller one drawn taller, its sky at the top and its ground
+//      at the foot, each world row showing the background's row at the same
+//      share of the height.
+// ---------------------------------------------------------------------------
+static void DrawLevelBackground(const Scale &s, int64_t cx, int64_t cy)
+{
+   int64_t height = std::max<int64_t>(s.worldh, background->h);   // world rows the background covers
+   int column = int(cx % BACKGROUND_WRAP);
+   int first = std::min(int(SCREEN_W_PIXELS), BACKGROUND_WRAP - column);   // columns before the wrap
+   for (int y = 0; y < SCREEN_H_PIXELS; y++) {
+      int row = int(std::min<int64_t>((cy + y) * background->h / height, background->h - 1));
+      blit(background, Buffer, column, row, 0, y, first, 1);
+      if (first < SCREEN_W_PIXELS)
+         blit(background, Buffer, 0, row, first, y, SCREEN_W_PIXELS - first, 1);
+   }
+}
+
+// ---------------------------------------------------------------------------
 // DrawLevel
 // in:  the installed map, TileBay and background; Buffer
-// out: image holds the level as the game shows it, screen by screen with the
-//      camera at each screen's corner (background, back tiles, front tiles),
-//      each picture pixel the mean of the world pixels it covers
+// out: image holds the level as the game draws it, screen by screen with the
+//      camera at each screen's corner (the background as DrawLevelBackground
+//      lays it, back tiles, front tiles), each picture pixel the mean of the
+//      world pixels it covers
 // ---------------------------------------------------------------------------
 static void DrawLevel(const Scale &s, RgbaImage &image)
 {
@@ -84,7 +112,7 @@ static void DrawLevel(const Scale &s, RgbaImage &image)
    for (int64_t cy = 0; cy < s.worldh; cy += SCREEN_H_PIXELS)
       for (int64_t cx = 0; cx < s.worldw; cx += SCREEN_W_PIXELS) {
          CenterCamera(int(cx) + SCREEN_W_PIXELS / 2, int(cy) + SCREEN_H_PIXELS / 2);
-         DrawBackground();
+         DrawLevelBackground(s, cx, cy);
          DrawLayer(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
          DrawLayer(ForegroundLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
          int w = int(std::min<int64_t>(SCREEN_W_PIXELS, s.worldw - cx));

@@ -14,7 +14,8 @@ enum : uint32_t {
 struct TilesetUse {
    uint32_t firstgid;         // GID of its tile 0
    int64_t tilecount;         // tiles in it; -1 when not known
-   std::string label;         // how a fault names it: tileset "name"
+   std::string label;         // how a fault names it: tileset "name", or its file's name
+   std::string name;          // Tiled's name of it, as its Properties panel shows it; "" when not known
    bool collision;            // holds collision values, not pictures
    bool known;                // its file was read, so its cells can be judged
 };
@@ -151,7 +152,7 @@ static void CheckPictureImage(const TiledTileset &set, const std::string &label,
 static void CheckTileset(const TiledTileset &set, const std::string &picture, const std::string &collision,
                          std::vector<std::string> &faults, TilesetUse &use)
 {
-   use = {0, -1, "tileset " + Quote(set.source.empty() ? set.name : set.source), false, false};
+   use = {0, -1, "tileset " + Quote(set.source.empty() ? set.name : set.source), set.name, false, false};
    int64_t first = 0;
    if (!ParseInRange(set.firstgid, 1, int64_t(~GID_FLAGS), first)) {
       faults.push_back(use.label + ": firstgid=" + Quote(set.firstgid.text) + " is not a GID");
@@ -241,28 +242,35 @@ static int ClassifyCell(uint32_t gid, const std::vector<TilesetUse> &uses, bool 
    return CELL_FAULTS;
 }
 
-// The words of a cell's fault, after the cell.
+// ---------------------------------------------------------------------------
+// DescribeCell
+// The words of a cell's fault, after the cell. A tile is named as Tiled's
+// Properties panel names it, by its ID within its tileset and the tileset's
+// name, with the GID the file holds beside it; a GID that lies in no tileset
+// or has flip bits set has no such ID and is named alone.
+// ---------------------------------------------------------------------------
 static std::string DescribeCell(int fault, uint32_t gid, const std::vector<TilesetUse> &uses)
 {
    char hex[16];
    std::snprintf(hex, sizeof hex, "0x%08X", gid);
    std::string id = "GID " + std::to_string(gid);
-   const TilesetUse *owner = FindOwner(gid, uses);
-   uint32_t index = owner ? gid - owner->firstgid : 0;
-   switch (fault) {
-   case CELL_FLIPPED:
+   if (fault == CELL_FLIPPED)
       return id + " (" + hex + ") has flip or rotation bits set";
-   case CELL_NO_TILESET:
+   const TilesetUse *owner = FindOwner(gid, uses);
+   if (fault == CELL_NO_TILESET || !owner)
       return id + " lies in no tileset";
+   uint32_t index = gid - owner->firstgid;
+   std::string tile = "tile " + std::to_string(index) + " of " +
+                      (owner->name.empty() ? owner->label : "tileset " + Quote(owner->name)) + " (" + id + ")";
+   switch (fault) {
    case CELL_PAST_TILESET:
-      return id + " is past the " + std::to_string(owner->tilecount) + " tiles of " + owner->label;
+      return tile + " is past its " + std::to_string(owner->tilecount) + " tiles";
    case CELL_WRONG_TILESET:
       if (owner->collision)
-         return id + " is a collision tile of " + owner->label + ": picture layers take picture tiles";
-      return id + " is a picture tile of " + owner->label +
-             ": the collision layer takes tiles of the tileset named \"collision\"";
+         return tile + " is a collision tile: picture layers take picture tiles";
+      return tile + " is a picture tile: the collision layer takes tiles of the tileset named \"collision\"";
    default:   // CELL_PAST_255
-      return "value " + std::to_string(index) + " (" + id + ") is past 255";
+      return tile + " is past 255, the last tile number the map file holds";
    }
 }
 

@@ -33,8 +33,13 @@ static std::string Cell(double v)
 
 std::string FormatPosition(double x, double y)
 {
+   return FormatTiledPosition(x, y) + "; world (" + Number(x) + ", " + Number(y) + ")";
+}
+
+std::string FormatTiledPosition(double x, double y)
+{
    return "Tiled (" + Number(x / WORLD_PER_TILED) + ", " + Number(y / WORLD_PER_TILED) + "), cell (" + Cell(x) +
-          ", " + Cell(y) + "); world (" + Number(x) + ", " + Number(y) + ")";
+          ", " + Cell(y) + ")";
 }
 
 std::string FormatColumn(double x)

@@ -12,9 +12,6 @@
 #include "runtime/input.h"
 #include "sprites/animation.h"
 
-static const char *const ActionNames[] = {"walking", "jumping", "falling", "dashing", "ducking",
-                                          "sliding", "standing", "", "slidejumping"};
-
 // A condition on the player after a tick.
 struct Condition {
    enum { X_AT_LEAST, X_AT_MOST, Y_AT_LEAST, Y_AT_MOST, GROUND, AIR, ACTION } kind;
@@ -79,7 +76,7 @@ static std::string ParseCondition(std::istringstream &words, Condition &cond)
       std::string name;
       words >> name;
       for (int code = 0; code < ACTION_CODES; code++)
-         if (name == ActionNames[code] && name != "") {
+         if (NameAction(code) && name == NameAction(code)) {
             cond = {Condition::ACTION, code};
             return "";
          }
@@ -215,7 +212,7 @@ std::string PlayMoves(const char *path, const std::string &text, Replay &replay,
       const Player &p = Players[0];
       if (played && progress)
          std::fprintf(progress, "%s:%d: tick %zu  x %d  y %d  %s%s\n", EscapeText(path).c_str(), number,
-                      replay.ticks.size(), p.x, p.y, ActionNames[p.action],
+                      replay.ticks.size(), p.x, p.y, NameAction(p.action) ? NameAction(p.action) : "no action",
                       InAir(0) == -1 ? " (in the air)" : "");
    }
    return "";

@@ -25,6 +25,7 @@
 
 #include "asset/build.h"
 #include "asset/files.h"
+#include "asset/units.h"
 #include "game/loop.h"
 #include "game/screen.h"
 #include "level/camera.h"
@@ -72,8 +73,9 @@ static void PrintHelp(void)
    std::printf(
       "Plays REPLAY (keys a tick, as ledge-preview's P records them) through the game's\n"
       "own start-up, ticks and drawing, and saves OUTDIR/NN-SECTION.bmp for each section\n"
-      "and OUTDIR/end.bmp for the last tick; then prints where the replay ended. It plays\n"
-      "as fast as it can draw.\n"
+      "and OUTDIR/end.bmp for the last tick; then prints where the replay ended, in\n"
+      "world pixels and then in Tiled's pixels and cells, with the action's name. It\n"
+      "plays as fast as it can draw.\n"
       "\n"
       "  --watch  play at the game's pace, 60 ticks a second\n"
       "  MAP    a Tiled map (TMX or JSON), converted in memory with the art beside it\n"
@@ -288,10 +290,15 @@ int main(int argc, char **argv)
    if (replay.ticks.empty())
       ShowTick(watch);   // no tick has run: the picture of the start
    written &= SaveScreen(outdir + "/" + EndShot);
-   // Where the replay ends, so runs of different builds can be compared.
+   // Where the replay ends, so runs of different builds can be compared:
+   // the world's numbers as fields, then the feet's place as Tiled shows it
+   // and the action's name, for the level maker.
    const Player &player = Players[0];
-   std::printf("ended: ticks=%zu x=%d y=%d action=%d camera=%d,%d\n", replay.ticks.size(),
-               player.x, player.y, player.action, camerax, cameray);
+   const char *name = NameAction(player.action);
+   std::string action = name ? name : "action " + std::to_string(player.action);
+   std::printf("ended: ticks=%zu x=%d y=%d action=%d camera=%d,%d; %s, feet at %s\n", replay.ticks.size(),
+               player.x, player.y, player.action, camerax, cameray, action.c_str(),
+               FormatTiledPosition(player.x, player.y).c_str());
    return written ? 0 : 1;
 }
 END_OF_MAIN()

@@ -102,7 +102,7 @@ std::string DescribeClearCheck(void)
              " s of play)";
    case REACH_EXHAUSTED:
       std::snprintf(distance, sizeof distance, "%.1f", NearestDistance(search) / WORLD_PER_TILED);
-      return "cannot be finished: nearest point " + std::string(distance) + " px from the goal";
+      return "cannot be finished: nearest point " + std::string(distance) + " Tiled pixels from the goal";
    case REACH_GAVE_UP:
       return "cannot tell: the check gave up at its limit of " + search.limit;
    case REACH_FAULT:

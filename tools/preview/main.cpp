@@ -73,7 +73,8 @@ static void PrintUsage(FILE *to)
       "  --help          show this\n"
       "\n"
       "Keys of the game: arrows walk and duck, X jumps, C dashes, D shows the\n"
-      "walking speed, Esc (or the window's close button) quits. Keys of the preview:\n", DefaultMap.c_str());
+      "walking speed (in world pixels a tick, two to a Tiled pixel), Esc (or the\n"
+      "window's close button) quits. Keys of the preview:\n", DefaultMap.c_str());
    for (const ToolKey &tool : ToolKeys)
       std::fprintf(to, "  %-14s  %s\n", tool.name, tool.what);
 }

@@ -12,10 +12,6 @@
 
 PreviewState Preview;
 
-// The names of the action codes, for the state line.
-static const char *const ActionNames[] = {
-   "walking", "jumping", "falling", "dashing", "ducking", "sliding", "standing", "none", "slidejumping"};
-
 static std::string NoMemoryFault(void)
 {
    return Preview.map + ": not enough memory to convert the sources";
@@ -109,8 +105,8 @@ bool SavedSinceLoad(void)
 std::string DescribeState(void)
 {
    const Player &p = Players[0];
-   bool named = p.action >= 0 && p.action < int(sizeof ActionNames / sizeof ActionNames[0]);
-   return (named ? ActionNames[p.action] : "action " + std::to_string(p.action)) + ", feet at " +
+   const char *name = NameAction(p.action);
+   return (name ? std::string(name) : "action " + std::to_string(p.action)) + ", feet at " +
           FormatPosition(p.x, p.y) + "; camera at " + FormatPosition(camerax, cameray);
 }
 
