@@ -542,3 +542,35 @@ TEST(BuildDataDeathTest, ARefusedOrFailedBuildLeavesTheLastGoodOne)
    EXPECT_EQ(ReadBytes(DataPathIn(data, LevelMapPath)), EncodeMapFile(MakeLevel(24, 15)));
    EXPECT_EQ(FolderBytes(data).size(), good.size()) << "a good build left files of its own beside the data";
 }
+
+// ---------------------------------------------------------------------------
+// However many objects a map holds out of place, every tool warns of the
+// first 20 and counts the rest on one more line.
+// ---------------------------------------------------------------------------
+TEST(BuildData, WarningsStopAfterTwentyLinesWithACount)
+{
+   StartHeadless();
+   std::string sources = WriteSources("many-starts", MakeLevel(20, 15));
+   std::string map = sources + "/" + LevelSource;
+   std::string tmx = EncodeTmxMap(MakeLevel(20, 15), "tiles.tsx", "collision.tsx"), objects = " <objectgroup id=\"9\" name=\"objects\">\n";
+   for (int i = 1; i <= 1000; i++)
+      objects += "  <object id=\"" + std::to_string(i) + "\" name=\"start\" x=\"" + std::to_string(i % 300) + "\" y=\"8\"/>\n";
+   tmx.insert(tmx.rfind("</map>"), objects + " </objectgroup>\n");
+   WriteText(map, tmx);
+   std::string data = TempPath("many-starts-data");
+   auto expect = [](const std::string &err, const std::string &tool) {
+      size_t lines = std::count(err.begin(), err.end(), '\n');
+      EXPECT_EQ(lines, 21u) << tool << ":\n" << err;
+      EXPECT_TRUE(HasMatch(err, "\nwarning: and [0-9]+ more warnings\n$")) << tool << ":\n" << err;
+   };
+   expect(RunTool({"build", sources, data}).err, "build");
+   expect(RunTool({"check", data, "--map", map}).err, "check");
+   std::string reach = RunTool({"reach", map, "--max-states", "1"}).err;
+   expect(reach.substr(0, reach.find("more warnings\n") + 14), "reach");
+   BuiltData built;
+   ASSERT_EQ(Joined(ConvertSources(map, sources + "/", built)), "");
+   std::string preview;
+   for (const std::string &warning : WarnBuiltData(built))
+      preview += warning + "\n";
+   expect(preview, "the preview");
+}

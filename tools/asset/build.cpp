@@ -153,5 +153,6 @@ std::vector<std::string> BuildDataDir(const std::string &map, const std::string 
    warnings.insert(warnings.end(), objects.begin(), objects.end());
    std::vector<std::string> ground = WarnBuiltGround(data);
    warnings.insert(warnings.end(), ground.begin(), ground.end());
+   warnings = LimitWarnings(warnings);
    return CheckDataDir(dir);
 }

@@ -216,6 +216,18 @@ std::vector<std::string> WarnObjects(const std::string &map, const ObjectNotes &
    return warnings;
 }
 
+// A level with a hundred thousand start objects would otherwise warn of
+// each: past the first lines, the rest are only counted.
+std::vector<std::string> LimitWarnings(std::vector<std::string> warnings)
+{
+   if (warnings.size() <= MAX_FAULT_LINES)
+      return warnings;
+   size_t more = warnings.size() - MAX_FAULT_LINES;
+   warnings.resize(MAX_FAULT_LINES);
+   warnings.push_back("warning: and " + std::to_string(more) + " more warnings");
+   return warnings;
+}
+
 // ---------------------------------------------------------------------------
 // WarnBuiltData
 // in:  a build in memory; the library installed
@@ -242,5 +254,5 @@ std::vector<std::string> WarnBuiltData(const BuiltData &data)
    }
    std::vector<std::string> ground = WarnBuiltGround(data);
    warnings.insert(warnings.end(), ground.begin(), ground.end());
-   return warnings;
+   return LimitWarnings(warnings);
 }

@@ -14,4 +14,5 @@ std::vector<std::string> WarnStartObjects(const std::string &map, const std::vec
 std::vector<std::string> WarnNearSections(const std::string &map, const std::vector<NearSection> &near);  // "warning:" lines for the objects nearly marked as sections, which are taken for none
 std::vector<std::string> WarnObjects(const std::string &map, const ObjectNotes &notes);  // WarnStartObjects' and WarnNearSections' lines for a map's objects
 std::vector<std::string> WarnBuiltGround(const BuiltData &data); // WarnGround's lines for the level of a build in memory: its solid tiles against its collision
+std::vector<std::string> LimitWarnings(std::vector<std::string> warnings);  // The first 20 lines, then one that counts the rest
 std::vector<std::string> WarnBuiltData(const BuiltData &data);   // WarnDataDir's, WarnObjects' and WarnBuiltGround's lines for a build in memory, naming its sources

@@ -151,7 +151,7 @@ static int RunCheck(const CommandArgs &args, std::ostream &out, std::ostream &er
       more = WarnMapGround(map->second);
       warnings.insert(warnings.end(), more.begin(), more.end());
    }
-   PrintWarnings(warnings, err);
+   PrintWarnings(LimitWarnings(warnings), err);
    return Report(faults, args.files[0], out, err);
 }
 

@@ -165,9 +165,9 @@ int RunReach(const ReachRequest &request, std::ostream &out, std::ostream &err)
    ReachMarks marks;
    ReachOptions options;
    std::string error = PrepareLevel(request, marks, options.hasgoal, options.goal);
-   for (const std::string &warning : WarnObjects(request.map, marks.notes))
-      err << warning << "\n";
-   for (const std::string &warning : marks.ground)
+   std::vector<std::string> warnings = WarnObjects(request.map, marks.notes);
+   warnings.insert(warnings.end(), marks.ground.begin(), marks.ground.end());
+   for (const std::string &warning : LimitWarnings(warnings))
       err << warning << "\n";
    options.maxstates = request.limit;
    options.jobs = request.jobs;

@@ -181,9 +181,9 @@ int RunReachSections(const ReachRequest &request, std::ostream &out, std::ostrea
       err << error << "\n";
       return EXIT_FAULT;
    }
-   for (const std::string &warning : WarnObjects(request.map, marks.notes))
-      err << warning << "\n";
-   for (const std::string &warning : marks.ground)
+   std::vector<std::string> warnings = WarnObjects(request.map, marks.notes);
+   warnings.insert(warnings.end(), marks.ground.begin(), marks.ground.end());
+   for (const std::string &warning : LimitWarnings(warnings))
       err << warning << "\n";
    std::vector<ReachMark> sections;
    for (const ReachMark &mark : marks.sections)
