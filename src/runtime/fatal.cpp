@@ -78,3 +78,21 @@ void FatalError(const std::string &message)
    ShowFaultLine(line);
    std::_Exit(1);
 }
+
+// A piece of input of any length (a name of a megabyte, a path of a hundred)
+// is quoted by its first bytes, so that every message stays a line a reader
+// can take in.
+std::string ExcerptText(const std::string &text)
+{
+   if (text.size() <= QUOTE_BYTES)
+      return text;
+   size_t cut = QUOTE_BYTES;
+   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+      cut--;
+   return text.substr(0, cut) + "...";
+}
+
+std::string QuoteText(const std::string &text)
+{
+   return "\"" + ExcerptText(text) + "\"";
+}

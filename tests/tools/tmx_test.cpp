@@ -799,3 +799,46 @@ TEST(TmxExport, RefusesWhatTmx2mapWouldNotTakeOnOneLine)
       files.push_back(entry.path().filename().string());
    EXPECT_EQ(files, std::vector<std::string>{"large.map"});
 }
+
+// ---------------------------------------------------------------------------
+// A piece of input of any size that a fault quotes (a tileset's source, a
+// layer's name, a section's needs, a template's path) is cut to its first
+// bytes and marked as cut, so every line stays short.
+// ---------------------------------------------------------------------------
+TEST(TmxImport, AQuotedPieceOfInputIsCutShort)
+{
+   StartHeadless();
+   const std::string huge(1 << 20, 'n');
+   const std::string layers = CsvLayer("back", 2, 2, {0, 0, 0, 0}) + CsvLayer("collision", 2, 2, {0, 0, 0, 0}) +
+                              CsvLayer("front", 2, 2, {0, 0, 0, 0});
+   const std::string tilesets = Tileset(1, 256, "tiles") + CollisionTileset(257);
+   const std::string objects = " <objectgroup name=\"objects\">\n  <object id=\"1\" name=\"s\" type=\"section\" x=\"0\" "
+                               "y=\"0\" width=\"16\" height=\"16\">\n   <properties><property name=\"needs\" value=\"" +
+                               huge + "\"/></properties>\n  </object>\n </objectgroup>\n";
+   const struct {
+      const char *what;
+      std::string text;
+      std::vector<std::string> command;   // the tool's words after the map's path, or none for tmx2map
+   } cases[] = {
+      {"a tileset's source", TmxMap(2, 2, ExternalTileset(1, huge + ".tsx") + CollisionTileset(257) + layers), {}},
+      {"a layer's name", TmxMap(2, 2, tilesets + CsvLayer(huge, 2, 2, {0, 0, 0, 0})), {}},
+      {"a section's needs", TmxMap(2, 2, tilesets + layers + objects), {"--sections"}},
+      {"a template's path", TmxMap(2, 2, tilesets + layers + " <objectgroup name=\"objects\">\n  <object id=\"1\" template=\"" +
+                                                      huge + ".tx\" x=\"0\" y=\"0\"/>\n </objectgroup>\n"), {}},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.what);
+      std::string map = WriteTmx(MakeDir("quoted"), c.text);
+      std::vector<std::string> words = {"tmx2map", map, TempPath("quoted.map")};
+      if (!c.command.empty() || std::string(c.what) == "a template's path") {
+         words = {"reach", map};
+         words.insert(words.end(), c.command.begin(), c.command.end());
+      }
+      ToolRun run = RunTool(words);
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.err.find("nnn...\""), std::string::npos) << run.err.substr(0, 300);
+      std::istringstream lines(run.err);
+      for (std::string line; std::getline(lines, line);)
+         EXPECT_LT(line.size(), 400u) << line.substr(0, 300);
+   }
+}

@@ -174,7 +174,7 @@ std::vector<std::string> WarnStartObjects(const std::string &map, const std::vec
    for (const MarkedPoint &start : starts) {
       if (start.x == TOVARICK_START_X && start.y == TOVARICK_START_Y)
          continue;
-      warnings.push_back("warning: " + map + ": object " + EscapeText(start.id) +
+      warnings.push_back("warning: " + map + ": object " + EscapeText(ExcerptText(start.id)) +
                          " (\"start\") is at " + FormatPosition(start.x, start.y) +
                          ", but the game always starts the character with its feet at " +
                          FormatPosition(TOVARICK_START_X, TOVARICK_START_Y) +
@@ -201,9 +201,9 @@ std::vector<std::string> WarnNearSections(const std::string &map, const std::vec
 {
    std::vector<std::string> warnings;
    for (const NearSection &object : near)
-      warnings.push_back("warning: " + map + ": object " + EscapeText(object.id) + " (\"" + EscapeText(object.name) +
-                         "\") " + (object.bytype ? "has the type \"" : "is named \"") + EscapeText(object.word) +
-                         "\", not \"section\": it is not taken as a section" +
+      warnings.push_back("warning: " + map + ": object " + EscapeText(ExcerptText(object.id)) + " (" +
+                         EscapeText(QuoteText(object.name)) + ") " + (object.bytype ? "has the type " : "is named ") +
+                         EscapeText(QuoteText(object.word)) + ", not \"section\": it is not taken as a section" +
                          (object.bytype ? "" : "; give it the type section"));
    return warnings;
 }

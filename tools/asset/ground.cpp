@@ -30,10 +30,10 @@ static std::string ReadSolid(const TiledSolid &property, const std::string &tile
 {
    int64_t tile = -1;
    if (!ParseWholeNumber(property.tile, tile) || tile < 0)
-      return "a tile of id \"" + property.tile + "\" in " + tileset + " has the property solid: the id is no tile number";
+      return "a tile of id " + QuoteText(property.tile) + " in " + tileset + " has the property solid: the id is no tile number";
    std::string name = "tile " + std::to_string(tile) + " of " + tileset;
    if (property.type != "bool" || (property.value != "true" && property.value != "false"))
-      return name + ": its property solid is \"" + property.value + "\" of type " +
+      return name + ": its property solid is " + QuoteText(property.value) + " of type " +
              (property.type.empty() ? "string" : property.type) +
              ", not a bool (true or false); the tile counts as not solid";
    if (tile < PICTURE_TILES)
@@ -50,7 +50,7 @@ SolidTiles FindSolidTiles(const TiledMap &tiled)
    });
    if (picture == tiled.tilesets.end())
       return found;
-   std::string label = "tileset \"" + picture->name + "\"";
+   std::string label = "tileset " + QuoteText(picture->name);
    for (const TiledSolid &property : picture->solid) {
       found.marked = true;
       std::string fault = ReadSolid(property, label, found.solid);

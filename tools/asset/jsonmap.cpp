@@ -124,7 +124,7 @@ static void ReadGidArray(const Json &data, TiledLayer &layer)
       if (layer.gids.size() > limit)
          return;
       if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 0xFFFFFFFFull) {
-         layer.fault = "\"" + JsonText(cell) + "\" is not a GID (a number from 0 to 4294967295)";
+         layer.fault = QuoteText(JsonText(cell)) + " is not a GID (a number from 0 to 4294967295)";
          layer.faultcell = int64_t(layer.gids.size());
          return;
       }
@@ -159,7 +159,7 @@ static void ReadLayerObject(const Json &object, TiledLayer &layer)
       layer.fault = ": \"data\" is " + JsonText(*data) + ", not " +
                     (encoding == "csv" ? "an array of GIDs" : "base64 text");
    } else {
-      layer.fault = ": data encoding \"" + encoding + "\" is not supported (csv or base64)";
+      layer.fault = ": data encoding " + QuoteText(encoding) + " is not supported (csv or base64)";
    }
 }
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include "runtime/fatal.h"
 
 enum {
    ZLIB_WINDOW = 15,        // zlib's window bits for a zlib stream
@@ -156,7 +157,7 @@ std::string Decompress(const std::string &method, const std::vector<unsigned cha
    if (method == "zstd")
       return "zstd compression is not supported by this build of the converter";
 #endif
-   return "compression \"" + method + "\" is not supported (zlib, gzip, zstd or none)";
+   return "compression " + QuoteText(method) + " is not supported (zlib, gzip, zstd or none)";
 }
 
 // Text with the white space at both ends removed.
@@ -192,7 +193,7 @@ std::string ParseCsvCells(const std::string &text, std::vector<uint32_t> &gids, 
       if (cell.empty())
          return "an empty cell";
       if (!std::isdigit((unsigned char)cell[0]) || *stop != '\0' || errno != 0 || gid > 0xFFFFFFFFull)
-         return "\"" + cell + "\" is not a GID (a number from 0 to 4294967295)";
+         return QuoteText(cell) + " is not a GID (a number from 0 to 4294967295)";
       gids.push_back(uint32_t(gid));
       if (last)
          break;

@@ -191,7 +191,7 @@ static std::string MoveList(void)
 static std::string SectionDemands(const TiledObject &object, ReachMark &mark)
 {
    if ((object.given & GIVEN_NEEDS) && object.needs != NoMoveName && !ParseReachMove(object.needs, mark.needs))
-      return std::string(NeedsName) + " \"" + object.needs + "\": not a move (" + MoveList() + ", or " +
+      return std::string(NeedsName) + " " + QuoteText(object.needs) + ": not a move (" + MoveList() + ", or " +
              NoMoveName + ")";
    if (!(object.given & GIVEN_EXIT))
       return "";
@@ -200,7 +200,7 @@ static std::string SectionDemands(const TiledObject &object, ReachMark &mark)
          mark.exit = ReachExit(edge);
          return "";
       }
-   return std::string(ExitName) + " \"" + object.exit + "\": not an edge (right, left, top, bottom)";
+   return std::string(ExitName) + " " + QuoteText(object.exit) + ": not an edge (right, left, top, bottom)";
 }
 
 // ---------------------------------------------------------------------------
@@ -217,7 +217,7 @@ static std::string MarksFromObjects(const std::vector<TiledObject> &objects, dou
       bool goal = object.name == GoalName && object.kind != SectionName;
       if (!goal && !SectionLabel(object, section))
          continue;
-      std::string label = "object " + object.id + " (\"" + object.name + "\")";
+      std::string label = "object " + ExcerptText(object.id) + " (" + QuoteText(object.name) + ")";
       ReachMark mark;
       std::string fault = ObjectRect(object, sx, sy, mark.rect);
       if (!fault.empty())
@@ -515,13 +515,17 @@ static std::string ApplyTemplates(const char *path, std::vector<TiledObject> &ob
    for (TiledObject &object : objects) {
       if (object.templ.empty())
          continue;
+      if (object.templ.size() > NAMED_PATH_LIMIT)
+         return ListFaults(path, {"object " + ExcerptText(object.id) + ": template " + QuoteText(object.templ) +
+                                  " is " + std::to_string(object.templ.size()) +
+                                  " bytes long, longer than a file's path may be"});
       std::string file = (folder / object.templ).string();
       auto found = templates.find(file);
       if (found == templates.end()) {
          TiledObject base;
          std::string error = ReadTemplate(file, base);
          if (!error.empty())
-            return ListFaults(path, {"object " + object.id + ": template " + error});
+            return ListFaults(path, {"object " + ExcerptText(object.id) + ": template " + error});
          found = templates.emplace(file, base).first;
          read.push_back(file);
       }

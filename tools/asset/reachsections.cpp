@@ -106,7 +106,7 @@ std::string SectionLine(const ReachMark &section, const SectionVerdict &verdict)
 {
    std::string move = ReachMoveName(section.needs);
    std::string edge = std::string("its ") + ReachExitName(section.exit) + " edge";
-   std::string line = "section \"" + EscapeText(section.label) + "\" needs " + move + ": ";
+   std::string line = "section " + EscapeText(QuoteText(section.label)) + " needs " + move + ": ";
    switch (verdict.outcome) {
    case SECTION_HOLDS:
       return line + "holds: through in " + Ticks(verdict.ticks) + " from " +

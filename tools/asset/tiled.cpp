@@ -69,7 +69,7 @@ static void AddFault(std::vector<std::string> &faults, const std::string &fault)
 
 static std::string Quote(const std::string &text)
 {
-   return "\"" + text + "\"";
+   return QuoteText(text);
 }
 
 static std::string Cell(int64_t index, int64_t width)

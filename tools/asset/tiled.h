@@ -17,6 +17,7 @@ enum {
    TMX_CELL_LIMIT = 1 << 26,    // most cells in a map that is read
    TILED_CELL_BYTES = 16,       // bytes of file a cell may take: three layers of it as base64, or as CSV of 4-digit GIDs
    TILED_FILE_LIMIT = TMX_CELL_LIMIT * TILED_CELL_BYTES,   // largest map or tileset file that is read (1 GiB)
+   NAMED_PATH_LIMIT = 4096,      // bytes of the longest path to another file (a tileset, a template) a map may name
    MAX_FAULT_LINES = 20         // faults listed one a line before "and N more"
 };
 

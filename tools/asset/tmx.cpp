@@ -24,7 +24,12 @@ static const char TiledFileKind[] = "a Tiled file of the largest map the convert
 // An external tileset's file, read into tileset; its fault kept there.
 static void ReadTilesetFile(const std::string &file, TiledTileset &tileset)
 {
-   std::string label = "tileset \"" + tileset.source + "\"";
+   std::string label = "tileset " + QuoteText(tileset.source);
+   if (tileset.source.size() > NAMED_PATH_LIMIT) {
+      tileset.fault = label + ": its source is " + std::to_string(tileset.source.size()) +
+                      " bytes long, longer than a file's path may be";
+      return;
+   }
    std::vector<unsigned char> text;
    std::string error = ReadSourceFile(file.c_str(), TILED_FILE_LIMIT, TiledFileKind, text);
    if (!error.empty()) {

@@ -214,7 +214,7 @@ static void ReadLayerElement(pugi::xml_node element, TiledLayer &layer)
       if (!fault.empty())
          layer.fault = ": " + fault;
    } else {
-      layer.fault = ": data encoding \"" + encoding + "\" is not supported (csv or base64)";
+      layer.fault = ": data encoding " + QuoteText(encoding) + " is not supported (csv or base64)";
    }
 }
 

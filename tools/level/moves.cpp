@@ -33,12 +33,6 @@ std::string ReadMovesFile(const char *path, std::string &text)
    return EscapeText(error);
 }
 
-// "x", quoted by its first bytes.
-static std::string Quoted(const std::string &text)
-{
-   return "\"" + ExcerptLine(text) + "\"";
-}
-
 // ---------------------------------------------------------------------------
 // Holds
 // in:  a condition
@@ -80,7 +74,7 @@ static std::string ParseCondition(std::istringstream &words, Condition &cond)
             cond = {Condition::ACTION, code};
             return "";
          }
-      return "no action called " + Quoted(name);
+      return "no action called " + QuoteText(name);
    }
    int value;
    if ((what != "x" && what != "y") || !(words >> op >> value) || (op != ">=" && op != "<="))

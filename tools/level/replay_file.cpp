@@ -55,17 +55,6 @@ bool ParseKeys(const std::string &text, ControlState &keys)
    return true;
 }
 
-// A bad line is quoted by its first bytes, cut where a character starts.
-std::string ExcerptLine(const std::string &line)
-{
-   if (line.size() <= REPLAY_EXCERPT_BYTES)
-      return line;
-   size_t cut = REPLAY_EXCERPT_BYTES;
-   while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-      cut--;
-   return line.substr(0, cut) + "...";
-}
-
 static int HexDigit(char c)
 {
    if (c >= '0' && c <= '9')
@@ -149,7 +138,7 @@ static std::string ReadReplayLine(std::string line, Replay &replay)
       return "";
    ControlState keys;
    if (!ParseKeys(line, keys))
-      return "\"" + ExcerptLine(line) + "\" is not a tick line (letters of udlrxc, or -)";
+      return QuoteText(line) + " is not a tick line (letters of udlrxc, or -)";
    replay.ticks.push_back(keys);
    return "";
 }

@@ -19,8 +19,7 @@
 #include "runtime/input.h"
 
 enum {
-   REPLAY_FILE_LIMIT = 16 << 20,   // bytes a replay file may hold: over ten hours of ticks at 7 bytes a line
-   REPLAY_EXCERPT_BYTES = 40       // bytes of a bad line quoted in its fault
+   REPLAY_FILE_LIMIT = 16 << 20    // bytes a replay file may hold: over ten hours of ticks at 7 bytes a line
 };
 
 // A named stretch of a replay, from its first tick up to the next section's.
@@ -41,6 +40,5 @@ bool ParseKeys(const std::string &text, ControlState &keys);          // Keys of
 bool ReplayInOrder(const Replay &replay);                              // Sections in order of their first tick, none past the end, shots in order on ticks that are there
 std::string ReadReplayFile(const char *path, Replay &replay);         // Read a replay (a regular file of at most REPLAY_FILE_LIMIT bytes); "" or the fault, one printable line naming path and line
 std::string ReplayHeader(void);                                        // The comment lines a written replay starts with
-std::string ExcerptLine(const std::string &line);                      // A line's first REPLAY_EXCERPT_BYTES bytes, cut where a character starts, "..." marking the cut
 std::string WriteReplayFile(const char *path, const Replay &replay);  // Write a replay with its header, which reads back as replay; "" or the fault
 std::string WriteNewReplayFile(const char *path, const Replay &replay, bool &taken);  // WriteReplayFile where nothing is at path yet; taken true (and nothing written) when something is
