@@ -70,9 +70,8 @@ stroke_map >"$TREE/levels/stroke.tmx"
 # turned level open, AutoMap While Drawing is on, and one extension: the
 # actions Ctrl+Alt+1, 2 and 3 ready strokes 1 to 3 in stroke.tmx, each
 # writing $WORK/ready-N when done.
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/home/run" TMPDIR="$WORK/tmp"
-mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_CONFIG_HOME/tiled/extensions" "$XDG_RUNTIME_DIR" "$TMPDIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_tiled_home
+mkdir -p "$XDG_CONFIG_HOME/tiled/extensions"
 printf '[Project]\nLastSession=%s\n\n[Automapping]\nWhileDrawing=true\n' "$TREE/assets/ledge.tiled-session" \
    >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
 cat >"$TREE/assets/ledge.tiled-session" <<'SESSION'
@@ -127,20 +126,6 @@ SCRIPT
 
 tiled --new-instance >"$WORK/tiled.out" 2>&1 &
 GAME_PID=$!
-
-# await_named PATTERN SECONDS: the id of a window whose name matches.
-await_named() {
-   local i id
-   for i in $(seq $(($2 * 10))); do
-      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-      if [ -n "$id" ]; then
-         echo "$id"
-         return 0
-      fi
-      sleep 0.1
-   done
-   return 1
-}
 
 # await_file PATH SECONDS: wait until the file exists.
 await_file() {

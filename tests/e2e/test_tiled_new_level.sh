@@ -19,9 +19,7 @@ MAP="$TREE/assets/first.tmx"
 sed -i 's|^ </objectgroup>|  <object id="9" template="templates/section.tx" name="run-up" x="0" y="0"/>\n&|' "$MAP"
 grep -q 'template="templates/section.tx"' "$MAP" || fail "the template instance was not added"
 
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/home/run"
-mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_tiled_home
 printf '[Project]\nLastSession=%s\n' "$TREE/assets/ledge.tiled-session" \
    >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
 cat >"$TREE/assets/ledge.tiled-session" <<'SESSION'

@@ -22,9 +22,7 @@ diff <(strip_command "$LEDGE_SOURCE_DIR/assets/ledge.tiled-project") \
 
 # Tiled's settings of its own, naming the last session: this project with
 # the level open.
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/home/run"
-mkdir -p "$XDG_CONFIG_HOME/mapeditor.org" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+private_tiled_home
 printf '[Project]\nLastSession=%s\n' "$TOOLS/level/ledge.tiled-session" \
    >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
 cat >"$TOOLS/level/ledge.tiled-session" <<'SESSION'
@@ -37,20 +35,6 @@ SESSION
 
 tiled >"$WORK/tiled.out" 2>&1 &
 GAME_PID=$!
-
-# await_named PATTERN SECONDS: the id of a window whose name matches.
-await_named() {
-   local i id
-   for i in $(seq $(($2 * 10))); do
-      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-      if [ -n "$id" ]; then
-         echo "$id"
-         return 0
-      fi
-      sleep 0.1
-   done
-   return 1
-}
 
 editor=$(await_named 'level1\.tmx' 30) || fail "Tiled did not open the level: $(cat "$WORK/tiled.out")"
 xdotool windowfocus --sync "$editor"
