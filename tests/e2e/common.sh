@@ -106,6 +106,16 @@ private_tiled_home() {
    chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# tiled_session FOLDER MAP [SETTINGS]: in the private home, Tiled's next
+# start opens the project FOLDER/ledge.tiled-project with FOLDER/MAP open, as
+# a level maker left them; SETTINGS are more lines of Tiled's settings file.
+tiled_session() {
+   printf '[Project]\nLastSession=%s\n%s' "$1/ledge.tiled-session" "${3:-}" \
+      >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
+   printf '{\n    "activeFile": "%s",\n    "openFiles": [ "%s" ],\n    "project": "ledge.tiled-project"\n}\n' \
+      "$2" "$2" >"$1/ledge.tiled-session"
+}
+
 # await_named PATTERN SECONDS: the id of a window whose name matches.
 await_named() {
    local i id

@@ -72,15 +72,7 @@ stroke_map >"$TREE/levels/stroke.tmx"
 # writing $WORK/ready-N when done.
 private_tiled_home
 mkdir -p "$XDG_CONFIG_HOME/tiled/extensions"
-printf '[Project]\nLastSession=%s\n\n[Automapping]\nWhileDrawing=true\n' "$TREE/assets/ledge.tiled-session" \
-   >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
-cat >"$TREE/assets/ledge.tiled-session" <<'SESSION'
-{
-    "activeFile": "inverted.tmx",
-    "openFiles": [ "inverted.tmx" ],
-    "project": "ledge.tiled-project"
-}
-SESSION
+tiled_session "$TREE/assets" inverted.tmx $'\n[Automapping]\nWhileDrawing=true\n'
 cat >"$XDG_CONFIG_HOME/tiled/extensions/strokes.js" <<SCRIPT
 // Stroke n: the tool and brush it paints with, and the cell the view is
 // centred on, in the middle of its stretch.

@@ -15,15 +15,7 @@ ln -s "${LEDGE_BINARY_DIR:?}/tools/preview/ledge-preview" "$TREE/build/tools/pre
 # Tiled's settings of its own, naming the last session: this project with
 # the level open.
 private_tiled_home
-printf '[Project]\nLastSession=%s\n' "$TREE/assets/ledge.tiled-session" \
-   >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
-cat >"$TREE/assets/ledge.tiled-session" <<'SESSION'
-{
-    "activeFile": "level1.tmx",
-    "openFiles": [ "level1.tmx" ],
-    "project": "ledge.tiled-project"
-}
-SESSION
+tiled_session "$TREE/assets" level1.tmx
 
 tiled >"$WORK/tiled.out" 2>&1 &
 GAME_PID=$!

@@ -20,15 +20,7 @@ sed -i 's|^ </objectgroup>|  <object id="9" template="templates/section.tx" name
 grep -q 'template="templates/section.tx"' "$MAP" || fail "the template instance was not added"
 
 private_tiled_home
-printf '[Project]\nLastSession=%s\n' "$TREE/assets/ledge.tiled-session" \
-   >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
-cat >"$TREE/assets/ledge.tiled-session" <<'SESSION'
-{
-    "activeFile": "first.tmx",
-    "openFiles": [ "first.tmx" ],
-    "project": "ledge.tiled-project"
-}
-SESSION
+tiled_session "$TREE/assets" first.tmx
 
 tiled >"$WORK/tiled.out" 2>&1 &
 GAME_PID=$!

@@ -23,15 +23,7 @@ diff <(strip_command "$LEDGE_SOURCE_DIR/assets/ledge.tiled-project") \
 # Tiled's settings of its own, naming the last session: this project with
 # the level open.
 private_tiled_home
-printf '[Project]\nLastSession=%s\n' "$TOOLS/level/ledge.tiled-session" \
-   >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
-cat >"$TOOLS/level/ledge.tiled-session" <<'SESSION'
-{
-    "activeFile": "level1.tmx",
-    "openFiles": [ "level1.tmx" ],
-    "project": "ledge.tiled-project"
-}
-SESSION
+tiled_session "$TOOLS/level" level1.tmx
 
 tiled >"$WORK/tiled.out" 2>&1 &
 GAME_PID=$!
