@@ -34,9 +34,11 @@ TEST(AssetTool, HelpGoesToStandardOutputWithStatusZero)
       EXPECT_EQ(help.status, 0) << name;
       EXPECT_EQ(help.out, command.out) << name;
    }
-   ToolRun help = RunTool({"help"});
-   EXPECT_EQ(help.status, 0);
-   EXPECT_EQ(help.out, tool.out);
+   for (std::vector<std::string> words : {std::vector<std::string>{"help"}, {"help", "help"}}) {
+      ToolRun help = RunTool(words);
+      EXPECT_EQ(help.status, 0) << words.size();
+      EXPECT_EQ(help.out, tool.out) << words.size();
+   }
    EXPECT_TRUE(HasMatch(tool.out, "\n  ledge-asset help \\[COMMAND\\]\n")) << tool.out;
 }
 

@@ -299,7 +299,7 @@ TEST(Docs, EachOtherToolsUsageIsTheOneItPrints)
       {"ledge-replay", "tools/level/ledge-replay", "--help"},
       {"ledge-record", "tools/level/ledge-record", ""},
       {"ledge-levelgen", "tools/level/ledge-levelgen", ""},
-      {"ledge-art", "tools/art/ledge-art", ""},
+      {"ledge-art", "tools/art/ledge-art", "--help"},
    };
    for (const auto &tool : cases) {
       std::string printed = CommandOutput("'" + BuildPath(tool.binary) + "' " + tool.arguments + " </dev/null");

@@ -5,6 +5,7 @@
 // background and the character's strips.
 // OUTDIR and its parents are created when they do not exist.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -82,7 +83,11 @@ static std::string WriteAll(const std::string &dir)
 
 int main(int argc, char **argv)
 {
-   if (argc != 2) {
+   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+      std::printf("usage: ledge-art OUTDIR\n");
+      return 0;
+   }
+   if (argc != 2 || argv[1][0] == '-') {   // an option is no folder to fill with art
       std::fprintf(stderr, "usage: ledge-art OUTDIR\n");
       return 2;
    }

@@ -480,12 +480,12 @@ static const AssetCommand *FindCommand(const std::string &name)
 
 // ---------------------------------------------------------------------------
 // RunHelp
-// "help" alone shows the whole tool's usage, "help COMMAND" that command's;
-// a word that names no command is a wrong command line.
+// "help" alone (or "help help") shows the whole tool's usage, "help COMMAND"
+// that command's; a word that names no command is a wrong command line.
 // ---------------------------------------------------------------------------
 static int RunHelp(int argc, char **argv, std::ostream &out, std::ostream &err)
 {
-   if (argc == 0) {
+   if (argc == 0 || (argc == 1 && std::strcmp(argv[0], "help") == 0)) {
       PrintToolUsage(out);
       return EXIT_OK;
    }
