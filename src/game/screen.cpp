@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/loop.h"
 #include "game/scanline.h"
 #include "level/camera.h"
 #include "level/map.h"
@@ -15,6 +16,7 @@
 #include "runtime/fatal.h"
 #include "runtime/pcxfile.h"
 #include "runtime/pixels.h"
+#include "runtime/platform.h"
 #include "sprites/draw.h"
 #include "sprites/frameruns.h"
 
@@ -267,10 +269,12 @@ int ComposeChangedFrame(void)
    return -1;
 }
 
-// The retrace wait, then one copy of the whole buffer.
+// The retrace wait, then one copy of the whole buffer: every frame puts the
+// whole scene on the screen, also the first after the game had lost the
+// focus and its screen with it.
 void ShowFrame(void)
 {
-   vsync();
+   WaitForRetrace(aspeed);
    blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
 

@@ -4,6 +4,7 @@
 // Automapping rules that set the collision from the pictures, the
 // background and the character's strips.
 // OUTDIR and its parents are created when they do not exist.
+// ledge-art --icon FILE.ico: draw the programs' Windows icon, the hero's head.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "automap.h"
 #include "background.h"
 #include "character.h"
+#include "icon.h"
 #include "image.h"
 #include "terrain.h"
 #include "tiles.h"
@@ -82,11 +84,12 @@ static std::string WriteAll(const std::string &dir)
 
 int main(int argc, char **argv)
 {
-   if (argc != 2) {
-      std::fprintf(stderr, "usage: ledge-art OUTDIR\n");
+   bool icon = argc == 3 && std::string(argv[1]) == "--icon";
+   if (argc != 2 && !icon) {
+      std::fprintf(stderr, "usage: ledge-art OUTDIR\n       ledge-art --icon FILE.ico\n");
       return 2;
    }
-   std::string error = WriteAll(argv[1]);
+   std::string error = icon ? WriteIcon(argv[2]) : WriteAll(argv[1]);
    if (!error.empty()) {
       std::fprintf(stderr, "ledge-art: %s\n", error.c_str());
       return 1;

@@ -8,6 +8,7 @@
 
 #include "runtime/datafile.h"
 #include "runtime/paths.h"
+#include "runtime/platform.h"
 
 // ---------------------------------------------------------------------------
 // ReadSourceFile
@@ -41,7 +42,7 @@ std::string ReadSourceFile(const char *path, int64_t limit, const std::string &k
 
 std::string WriteDataFile(const std::string &path, const std::vector<unsigned char> &bytes)
 {
-   FILE *file = std::fopen(path.c_str(), "wb");
+   FILE *file = OpenFile(path.c_str(), "wb");
    if (!file)
       return path + ": cannot create: " + std::strerror(errno);
    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -73,24 +74,24 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
    std::string error = WriteOutputFile(part, bytes);
    std::error_code failure;
    if (error.empty()) {
-      std::filesystem::rename(part, path, failure);
+      std::filesystem::rename(std::filesystem::u8path(part), std::filesystem::u8path(path), failure);
       if (failure)
          error = path + ": cannot put the file in place: " + failure.message();
    }
    if (!error.empty())
-      std::filesystem::remove(part, failure);
+      std::filesystem::remove(std::filesystem::u8path(part), failure);
    return error;
 }
 
 std::string MakeParentDirs(const std::string &path)
 {
-   std::filesystem::path parent = std::filesystem::path(path).parent_path();
+   std::filesystem::path parent = std::filesystem::u8path(path).parent_path();
    if (parent.empty())
       return "";
    std::error_code failure;
    std::filesystem::create_directories(parent, failure);
    if (failure)
-      return parent.string() + ": cannot create the directory: " + failure.message();
+      return parent.u8string() + ": cannot create the directory: " + failure.message();
    return "";
 }
 
@@ -107,5 +108,5 @@ std::string DataPathIn(const std::string &dir, const char *gamepath)
 
 std::string BaseName(const char *path)
 {
-   return std::filesystem::path(path).stem().string();
+   return std::filesystem::u8path(path).stem().u8string();
 }

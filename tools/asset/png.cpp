@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/datafile.h"
+#include "runtime/platform.h"
 
 enum { PNG_SIGNATURE_BYTES = 8 };   // the bytes every PNG starts with
 
@@ -141,7 +142,7 @@ std::string WritePngFile(const char *path, const RgbaImage &image)
        image.height > PNG_SIDE_LIMIT)
       return std::string(path) + ": a PNG cannot be " + std::to_string(image.width) + "x" +
              std::to_string(image.height) + " pixels";
-   FILE *file = std::fopen(path, "wb");
+   FILE *file = OpenFile(path, "wb");
    if (!file)
       return std::string(path) + ": cannot create: " + std::strerror(errno);
    PngFailure failure;
