@@ -68,6 +68,7 @@ static void SetScreenMode(int windowfirst)
          if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0) {
             if (windowfirst)
                set_display_switch_mode(SWITCH_BACKGROUND);   // refused full screen: the mode then stays
+            set_display_switch_callback(SWITCH_IN, NoteScreenLost);
             return;
          }
       }

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -179,9 +180,12 @@ void UpdateScreen(int mode)
    ShowFrame();
 }
 
+static unsigned Compositions = 0;   // frames drawn on Buffer; ComposeFrame and ComposeFromKey count them
+
 // Back to front: background, back tiles, players, front tiles.
 void ComposeFrame(void)
 {
+   Compositions++;
    DrawBackground();
    DrawLayer(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
    DrawPlayers();
@@ -234,6 +238,7 @@ static bool SameFrame(const FrameKey &a, const FrameKey &b)
 // put in place by other means), layer by layer with it drawn plainly.
 static void ComposeFromKey(const FrameKey &key)
 {
+   Compositions++;
    RectCopy copies[2];
    int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
    unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
@@ -269,12 +274,33 @@ int ComposeChangedFrame(void)
    return -1;
 }
 
-// The retrace wait, then one copy of the whole buffer: every frame puts the
-// whole scene on the screen, also the first after the game had lost the
-// focus and its screen with it.
+// -------------------------
+// What the screen shows.
+static std::atomic<int> ScreenLost{-1};   // -1 while the screen may not hold Buffer's last frame (none shown yet, or the focus came back); NoteScreenLost sets it, ShowFrame clears it
+static unsigned ShownCompositions = 0;    // Compositions when Buffer was last copied to the screen; ShowFrame writes it
+static unsigned ShownSerial = 0;          // DrawingSerial then
+
+void NoteScreenLost(void)
+{
+   ScreenLost.store(-1);
+}
+
+// ---------------------------------------------------------------------------
+// ShowFrame
+// The retrace wait, then one copy of the whole buffer: the whole scene goes
+// to the screen, also the first frame after the game had lost the focus and
+// its screen with it. Where a copy of a frame the screen already shows costs
+// (SkipsUnchangedFrames), only a frame drawn since the last copy is copied.
+// ---------------------------------------------------------------------------
 void ShowFrame(void)
 {
    WaitForRetrace(aspeed);
+   bool unchanged = Compositions == ShownCompositions && DrawingSerial == ShownSerial;
+   if (SkipsUnchangedFrames() && unchanged && !ScreenLost.exchange(0))
+      return;
+   ScreenLost.store(0);
+   ShownCompositions = Compositions;
+   ShownSerial = DrawingSerial;
    blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
 

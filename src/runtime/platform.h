@@ -31,6 +31,7 @@ void ReadArguments(int &argc, char **&argv);          // The command line as UTF
 void PrintText(FILE *stream, const std::string &text);  // Write UTF-8 text to stdout or stderr: a Windows console is given it in UTF-16, so it shows its letters; a file or pipe gets the bytes
 int  BackslashSeparates(void);                        // -1 where a backslash separates a path's folders (Windows): fault lines keep it single; else 0
 std::string MissingDataAdvice(void);                  // How a player starts the game so that it finds its ./data/
+int  SkipsUnchangedFrames(void);                      // -1 where copying a frame the screen already shows costs a core (Wine's DirectDraw wakes a thread that then spins), so only changed frames are copied; else 0
 void WaitForRetrace(const std::atomic<unsigned> &ticks);  // vsync(); where that returns at once (Wine's DirectDraw), sleep until the timer's ticks count on, as a retrace would have waited
 
 // -------------------------

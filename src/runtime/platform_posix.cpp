@@ -173,6 +173,12 @@ std::string MissingDataAdvice(void)
           "the installed launcher bin/ledge starts it from the right place";
 }
 
+// X copies a frame cheaply, so every frame is copied, as it always was.
+int SkipsUnchangedFrames(void)
+{
+   return 0;
+}
+
 // X's vsync() waits for the retrace (under Xvfb about 1/60 s, sleeping).
 void WaitForRetrace(const std::atomic<unsigned> &)
 {

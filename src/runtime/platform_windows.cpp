@@ -264,6 +264,15 @@ std::string MissingDataAdvice(void)
           "from: start ledge.exe from its own folder (a double-click on it does)";
 }
 
+// Under Wine each copy to a DirectDraw surface wakes Direct3D's command
+// thread, which then spins for some milliseconds before it sleeps again: a
+// copy of every frame kept it, and a core, busy. A real display loses
+// nothing when an unchanged frame is not copied again.
+int SkipsUnchangedFrames(void)
+{
+   return -1;
+}
+
 // ---------------------------------------------------------------------------
 // WaitForRetrace
 // Under Wine's DirectDraw vsync() returns at once, and a loop that counts on
