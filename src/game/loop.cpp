@@ -49,14 +49,15 @@ static void CheckDataDirectory(void)
    if (IsDirectory(DATA_DIR))
       return;
    FatalError(std::string(BackgroundPath) + ": cannot open: there is no " DATA_DIR " in " +
-              WorkingDirectory() +
-              "; the game reads its data from ./data/ in the directory it is started from, and "
-              "the installed launcher bin/ledge starts it from the right place");
+              WorkingDirectory() + "; " + MissingDataAdvice());
 }
 
 // A full-screen 640x480 mode at 16 bits, else 15; a desktop that cannot change
 // mode gets the same in a window, so the game still plays. A tool that runs
-// beside other windows asks for the window first.
+// beside other windows asks for the window first, and keeps running, drawing
+// and reading the keys sent to it while another window has the focus (the
+// library's Windows drivers otherwise stop it there until the focus comes
+// back; X's always run in the background).
 static void SetScreenMode(int windowfirst)
 {
    int drivers[2];
@@ -64,8 +65,12 @@ static void SetScreenMode(int windowfirst)
    for (int driver : drivers) {
       for (int depth = 16; depth >= 15; depth--) {
          set_color_depth(depth);
-         if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0)
+         if (set_gfx_mode(driver, SCREEN_W_PIXELS, SCREEN_H_PIXELS, 0, 0) >= 0) {
+            if (windowfirst)
+               set_display_switch_mode(SWITCH_BACKGROUND);   // refused full screen: the mode then stays
+            set_display_switch_callback(SWITCH_IN, NoteScreenLost);
             return;
+         }
       }
    }
    StartUpFailed("cannot set a 640x480 graphics mode at 16 or 15 bits");

@@ -2,9 +2,11 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "game/loop.h"
 #include "game/scanline.h"
 #include "level/camera.h"
 #include "level/map.h"
@@ -15,6 +17,7 @@
 #include "runtime/fatal.h"
 #include "runtime/pcxfile.h"
 #include "runtime/pixels.h"
+#include "runtime/platform.h"
 #include "sprites/draw.h"
 #include "sprites/frameruns.h"
 
@@ -177,9 +180,12 @@ void UpdateScreen(int mode)
    ShowFrame();
 }
 
+static unsigned Compositions = 0;   // frames drawn on Buffer; ComposeFrame and ComposeFromKey count them
+
 // Back to front: background, back tiles, players, front tiles.
 void ComposeFrame(void)
 {
+   Compositions++;
    DrawBackground();
    DrawLayer(EntityLayer, camerax, cameray, VIEW_COLS, VIEW_ROWS);
    DrawPlayers();
@@ -232,6 +238,7 @@ static bool SameFrame(const FrameKey &a, const FrameKey &b)
 // put in place by other means), layer by layer with it drawn plainly.
 static void ComposeFromKey(const FrameKey &key)
 {
+   Compositions++;
    RectCopy copies[2];
    int count = WrappedCopies(camerax / 2, copies);   // as DrawBackground
    unsigned char *const *rows = background == BackgroundRowsOf ? BackgroundRows.data()
@@ -267,10 +274,33 @@ int ComposeChangedFrame(void)
    return -1;
 }
 
-// The retrace wait, then one copy of the whole buffer.
+// -------------------------
+// What the screen shows.
+static std::atomic<int> ScreenLost{-1};   // -1 while the screen may not hold Buffer's last frame (none shown yet, or the focus came back); NoteScreenLost sets it, ShowFrame clears it
+static unsigned ShownCompositions = 0;    // Compositions when Buffer was last copied to the screen; ShowFrame writes it
+static unsigned ShownSerial = 0;          // DrawingSerial then
+
+void NoteScreenLost(void)
+{
+   ScreenLost.store(-1);
+}
+
+// ---------------------------------------------------------------------------
+// ShowFrame
+// The retrace wait, then one copy of the whole buffer: the whole scene goes
+// to the screen, also the first frame after the game had lost the focus and
+// its screen with it. Where a copy of a frame the screen already shows costs
+// (SkipsUnchangedFrames), only a frame drawn since the last copy is copied.
+// ---------------------------------------------------------------------------
 void ShowFrame(void)
 {
-   vsync();
+   WaitForRetrace(aspeed);
+   bool unchanged = Compositions == ShownCompositions && DrawingSerial == ShownSerial;
+   if (SkipsUnchangedFrames() && unchanged && !ScreenLost.exchange(0))
+      return;
+   ScreenLost.store(0);
+   ShownCompositions = Compositions;
+   ShownSerial = DrawingSerial;
    blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
 }
 

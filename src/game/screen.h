@@ -23,7 +23,8 @@ void UpdateScreen(int mode);                    // Mode 0: compose the frame on 
 void ComposeFrame(void);                        // Draw the frame on Buffer plainly: background, back layer, players, front layer
 void ComposeFrameFast(void);                    // Draw the same frame through the fast forms of the tiles and frames
 int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the frame last composed had the same state; -1 when it drew, else 0
-void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen
+void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen (on Windows only when it holds a frame the screen does not show)
+void NoteScreenLost(void);                      // The screen lost what it showed (the focus came back): the next ShowFrame copies Buffer whatever it holds
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer
 void ForgetComposedFrame(void);                 // After loading, replacing or drawing on a picture: the fast forms of TileBay, background and the frames made anew, and the next frame composed in full

@@ -35,13 +35,19 @@ static size_t PrintableLength(const std::string &text, size_t i)
    return length;
 }
 
-std::string EscapeText(const std::string &text)
+// ---------------------------------------------------------------------------
+// EscapeWith
+// A doubled backslash tells a backslash in a name from the one of an \xNN.
+// On Windows no file name holds a backslash, so a path's separators stay
+// single, as the user types them, and \xNN still stands only for a byte.
+// ---------------------------------------------------------------------------
+static std::string EscapeWith(const std::string &text, bool doublebackslash)
 {
    std::string out;
    for (size_t i = 0; i < text.size();) {
       size_t length = PrintableLength(text, i);
       if (text[i] == '\\') {
-         out += "\\\\";
+         out += doublebackslash ? "\\\\" : "\\";
          i++;
       } else if (length > 0) {
          out.append(text, i, length);
@@ -54,6 +60,16 @@ std::string EscapeText(const std::string &text)
       }
    }
    return out;
+}
+
+std::string EscapeText(const std::string &text)
+{
+   return EscapeWith(text, !BackslashSeparates());
+}
+
+std::string EscapeName(const std::string &text)
+{
+   return EscapeWith(text, true);
 }
 
 static const char *FaultProgram = "ledge";   // the name before a fault line; written by SetFaultProgram
@@ -73,8 +89,7 @@ void FatalError(const std::string &message)
 {
    allegro_exit();
    std::string line = std::string(FaultProgram) + ": " + EscapeText(message);
-   std::fprintf(stderr, "%s\n", line.c_str());
-   std::fflush(stderr);
+   PrintText(stderr, line + "\n");
    ShowFaultLine(line);
    std::_Exit(1);
 }

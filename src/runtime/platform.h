@@ -1,10 +1,15 @@
 // What differs between the desktops the game and its tools run on: opening a
 // data file, looking at a file for changes, the screen drivers asked for, the
 // words for a missing display, where a fault is shown, and how much memory
-// the machine has, and the signals that ask a program to stop. One source file a platform; the rest of the engine is the
-// same everywhere.
+// the machine has, the retrace wait, the command line and the text on
+// stdout and stderr, and the signals that ask a program to stop. One source
+// file a platform; the rest of the engine is the same everywhere.
+//
+// Paths are UTF-8 everywhere inside the programs; on Windows they become
+// UTF-16 at the system's calls, so a folder of any name works.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +27,13 @@ uint64_t MachineMemory(void);                         // Bytes of the machine's 
 bool  FlushToDisk(FILE *file);                         // Hand what file holds to the system and have it on the disk; false with errno on failure
 FILE *CreateNewFile(const char *path);                 // Open path for writing only if nothing is there yet, not even a link; null with errno EEXIST when something is
 void GiveBackLargeBlocks(void);                       // From now on every large block freed goes back to the system, not to a heap that keeps it
+FILE *OpenFile(const char *path, const char *mode);   // fopen of a UTF-8 path
+void ReadArguments(int &argc, char **&argv);          // The command line as UTF-8 (on Windows from the system's UTF-16 one; elsewhere as given)
+void PrintText(FILE *stream, const std::string &text);  // Write UTF-8 text to stdout or stderr: a Windows console is given it in UTF-16, so it shows its letters; a file or pipe gets the bytes
+int  BackslashSeparates(void);                        // -1 where a backslash separates a path's folders (Windows): fault lines keep it single; else 0
+std::string MissingDataAdvice(void);                  // How a player starts the game so that it finds its ./data/
+int  SkipsUnchangedFrames(void);                      // -1 where copying a frame the screen already shows costs a core (Wine's DirectDraw wakes a thread that then spins), so only changed frames are copied; else 0
+void WaitForRetrace(const std::atomic<unsigned> &ticks);  // vsync(); where that returns at once (Wine's DirectDraw), sleep until the timer's ticks count on, as a retrace would have waited
 
 // -------------------------
 // Stop signals (SIGTERM, SIGINT, SIGHUP): the library's own handler would end

@@ -150,6 +150,46 @@ void GiveBackLargeBlocks(void)
    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
+FILE *OpenFile(const char *path, const char *mode)
+{
+   return std::fopen(path, mode);
+}
+
+// The system's argv is the command line's bytes, UTF-8 on a desktop.
+void ReadArguments(int &, char **&)
+{
+}
+
+void PrintText(FILE *stream, const std::string &text)
+{
+   std::fwrite(text.data(), 1, text.size(), stream);
+   std::fflush(stream);
+}
+
+// A backslash is a letter of a file's name, so fault lines double it.
+int BackslashSeparates(void)
+{
+   return 0;
+}
+
+std::string MissingDataAdvice(void)
+{
+   return "the game reads its data from ./data/ in the directory it is started from, and "
+          "the installed launcher bin/ledge starts it from the right place";
+}
+
+// X copies a frame cheaply, so every frame is copied, as it always was.
+int SkipsUnchangedFrames(void)
+{
+   return 0;
+}
+
+// X's vsync() waits for the retrace (under Xvfb about 1/60 s, sleeping).
+void WaitForRetrace(const std::atomic<unsigned> &)
+{
+   vsync();
+}
+
 uint64_t MachineMemory(void)
 {
    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);

@@ -1,6 +1,9 @@
 // Windows: the DirectX drivers, files through CreateFile, faults in a
 // message box as well, since a program started from the desktop has no
-// console to print them on.
+// console to print them on. Every path and every text the system is given
+// goes through its UTF-16 ("wide") calls: the narrow ones take the ANSI code
+// page, which cannot name a folder such as レベル, and garble one such as
+// José on a machine of another language.
 #ifdef _WIN32
 #include "runtime/platform.h"
 
@@ -12,17 +15,44 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+// UTF-8 to UTF-16; a broken sequence becomes U+FFFD.
+static std::wstring Wide(const char *text)
+{
+   int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+   if (length <= 1)
+      return std::wstring();
+   std::wstring wide(size_t(length), L'\0');
+   MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], length);
+   wide.resize(size_t(length) - 1);
+   return wide;
+}
+
+// UTF-16 to UTF-8.
+static std::string Narrow(const wchar_t *text)
+{
+   int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+   if (length <= 1)
+      return std::string();
+   std::string narrow(size_t(length), '\0');
+   WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], length, nullptr, nullptr);
+   narrow.resize(size_t(length) - 1);
+   return narrow;
+}
 
 // The system's own words for an error code, without the closing full stop.
 static std::string SystemMessage(DWORD code)
 {
-   char text[256];
-   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                 code, 0, text, sizeof text, nullptr);
-   std::string message(text, length);
+   wchar_t text[256];
+   DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                 code, 0, text, sizeof text / sizeof text[0], nullptr);
+   text[length < 256 ? length : 255] = L'\0';
+   std::string message = Narrow(text);
    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                message.back() == '.' || message.back() == ' '))
       message.pop_back();
@@ -39,7 +69,7 @@ static std::string SystemMessage(DWORD code)
 int OpenRegularFile(const char *path, int64_t &size, std::string &fault)
 {
    size = 0;
-   HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+   HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
    if (handle == INVALID_HANDLE_VALUE) {
       fault = "cannot open: " + SystemMessage(GetLastError());
@@ -89,7 +119,7 @@ std::string NoScreenReason(void)
 
 int IsDirectory(const char *path)
 {
-   DWORD attributes = GetFileAttributesA(path);
+   DWORD attributes = GetFileAttributesW(Wide(path).c_str());
    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? -1 : 0;
 }
 
@@ -103,7 +133,7 @@ int IsDirectory(const char *path)
 // ---------------------------------------------------------------------------
 int StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity)
 {
-   HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+   HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
    if (handle == INVALID_HANDLE_VALUE)
       return 0;
@@ -123,18 +153,20 @@ int StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identity
 
 std::string WorkingDirectory(void)
 {
-   char here[MAX_PATH];
-   return _getcwd(here, sizeof here) ? here : "the working directory";
+   wchar_t *here = _wgetcwd(nullptr, 0);
+   std::string name = here ? Narrow(here) : "the working directory";
+   std::free(here);
+   return name;
 }
 
 // The system names the program's file, wherever it was started from; argv0
 // (which a command prompt gives as typed) only where it cannot.
 std::string ProgramFile(const char *argv0)
 {
-   char self[MAX_PATH];
-   DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-   if (length > 0 && length < sizeof self)
-      return std::string(self, length);
+   wchar_t self[32768];
+   DWORD length = GetModuleFileNameW(nullptr, self, sizeof self / sizeof self[0]);
+   if (length > 0 && length < sizeof self / sizeof self[0])
+      return Narrow(self);
    return argv0 ? argv0 : "";
 }
 
@@ -143,7 +175,7 @@ std::string ProgramFile(const char *argv0)
 void ShowFaultLine(const std::string &line)
 {
    if (!GetConsoleWindow())
-      MessageBoxA(nullptr, line.c_str(), "ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+      MessageBoxW(nullptr, Wide(line.c_str()).c_str(), L"ledge", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 bool FlushToDisk(FILE *file)
@@ -153,7 +185,7 @@ bool FlushToDisk(FILE *file)
 
 FILE *CreateNewFile(const char *path)
 {
-   int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+   int descriptor = _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
    if (descriptor < 0)
       return nullptr;
    FILE *file = _fdopen(descriptor, "w");
@@ -173,6 +205,103 @@ uint64_t MachineMemory(void)
    MEMORYSTATUSEX status;
    status.dwLength = sizeof status;
    return GlobalMemoryStatusEx(&status) ? uint64_t(status.ullTotalPhys) : uint64_t(1) << 32;
+}
+
+FILE *OpenFile(const char *path, const char *mode)
+{
+   return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
+}
+
+// ---------------------------------------------------------------------------
+// ReadArguments
+// The C runtime's argv holds the command line in the ANSI code page, where
+// a name outside it is already lost; the system's UTF-16 command line is
+// split as the runtime splits it and kept as UTF-8 for the program's life.
+// ---------------------------------------------------------------------------
+void ReadArguments(int &argc, char **&argv)
+{
+   static std::vector<std::string> words;   // the arguments as UTF-8; written here once
+   static std::vector<char *> pointers;     // argv's pointers into words, null-terminated
+   int count = 0;
+   wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+   if (!wide)
+      return;
+   words.clear();
+   for (int i = 0; i < count; i++)
+      words.push_back(Narrow(wide[i]));
+   LocalFree(wide);
+   pointers.clear();
+   for (std::string &word : words)
+      pointers.push_back(&word[0]);
+   pointers.push_back(nullptr);
+   argc = count;
+   argv = pointers.data();
+}
+
+// ---------------------------------------------------------------------------
+// PrintText
+// A console shows UTF-8 bytes in its own code page (Ä as two letters, レ as
+// three question marks), so it is given the text in UTF-16; a file or a pipe
+// gets the UTF-8 bytes, as on every other system.
+// ---------------------------------------------------------------------------
+void PrintText(FILE *stream, const std::string &text)
+{
+   HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+   DWORD mode, written;
+   if (handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+      std::fflush(stream);
+      std::wstring wide = Wide(text.c_str());
+      WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
+      return;
+   }
+   std::fwrite(text.data(), 1, text.size(), stream);
+   std::fflush(stream);
+}
+
+int BackslashSeparates(void)
+{
+   return -1;
+}
+
+std::string MissingDataAdvice(void)
+{
+   return "the game reads its data from the folder data beside it, in the folder it is started "
+          "from: start ledge.exe from its own folder (a double-click on it does)";
+}
+
+// Under Wine each copy to a DirectDraw surface wakes Direct3D's command
+// thread, which then spins for some milliseconds before it sleeps again: a
+// copy of every frame kept it, and a core, busy. A real display loses
+// nothing when an unchanged frame is not copied again.
+int SkipsUnchangedFrames(void)
+{
+   return -1;
+}
+
+// ---------------------------------------------------------------------------
+// WaitForRetrace
+// Under Wine's DirectDraw vsync() returns at once, and a loop that counts on
+// it to wait would keep a whole core busy. A wait of under half a
+// millisecond is taken as none: then the wait is for the timer's next tick,
+// which comes as often as a retrace at 60 Hz, sleeping meanwhile; at most a
+// fiftieth of a second, should the timer have stopped. Where vsync() waits
+// (DirectX on a real display) that wait alone paces the frames.
+// ---------------------------------------------------------------------------
+void WaitForRetrace(const std::atomic<unsigned> &ticks)
+{
+   unsigned start = ticks.load(std::memory_order_relaxed);
+   LARGE_INTEGER rate, before, now;
+   QueryPerformanceFrequency(&rate);
+   QueryPerformanceCounter(&before);
+   vsync();
+   QueryPerformanceCounter(&now);
+   if ((now.QuadPart - before.QuadPart) * 2000 >= rate.QuadPart)
+      return;   // a retrace was waited for
+   while (ticks.load(std::memory_order_relaxed) == start &&
+          (now.QuadPart - before.QuadPart) * 50 < rate.QuadPart) {
+      Sleep(1);
+      QueryPerformanceCounter(&now);
+   }
 }
 // ---------------------------------------------------------------------------
 // Stop signals

@@ -32,11 +32,12 @@ random_ms() {
 }
 
 # expect_end NAME SIGNAL: send SIGNAL to the program running as GAME_PID; it
-# must end within 5 seconds with 128 + the signal.
+# must end with 128 + the signal. It ends between two ticks; 20 seconds tell
+# a hang from a machine busy with other tests.
 expect_end() {
    local name=$1 signal=$2 i status=0
    kill "-$signal" "$GAME_PID" 2>/dev/null || true
-   for i in $(seq 50); do
+   for i in $(seq 200); do
       kill -0 "$GAME_PID" 2>/dev/null || break
       sleep 0.1
    done

@@ -17,6 +17,7 @@
 #include "asset/build.h"
 #include "preview/reload.h"
 #include "preview/watch.h"
+#include "runtime/platform.h"
 
 static int Failures = 0;   // cases failed so far; written by Fail
 
@@ -198,6 +199,7 @@ static void CheckPreviewSources(const std::string &dir)
 
 int main(int argc, char **argv)
 {
+   ReadArguments(argc, argv);
    if (argc != 2) {
       std::fprintf(stderr, "usage: watch-check DIR\n");
       return 2;

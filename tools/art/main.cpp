@@ -4,6 +4,7 @@
 // Automapping rules that set the collision from the pictures, the
 // background and the character's strips.
 // OUTDIR and its parents are created when they do not exist.
+// ledge-art --icon FILE.ico: draw the programs' Windows icon, the hero's head.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "automap.h"
 #include "background.h"
 #include "character.h"
+#include "icon.h"
 #include "image.h"
 #include "terrain.h"
 #include "tiles.h"
@@ -84,14 +86,15 @@ static std::string WriteAll(const std::string &dir)
 int main(int argc, char **argv)
 {
    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-      std::printf("usage: ledge-art OUTDIR\n");
+      std::printf("usage: ledge-art OUTDIR\n       ledge-art --icon FILE.ico\n");
       return 0;
    }
-   if (argc != 2 || argv[1][0] == '-') {   // an option is no folder to fill with art
-      std::fprintf(stderr, "usage: ledge-art OUTDIR\n");
+   bool icon = argc == 3 && std::string(argv[1]) == "--icon";
+   if ((argc != 2 || argv[1][0] == '-') && !icon) {   // an option is no folder to fill with art
+      std::fprintf(stderr, "usage: ledge-art OUTDIR\n       ledge-art --icon FILE.ico\n");
       return 2;
    }
-   std::string error = WriteAll(argv[1]);
+   std::string error = icon ? WriteIcon(argv[2]) : WriteAll(argv[1]);
    if (!error.empty()) {
       std::fprintf(stderr, "ledge-art: %s\n", error.c_str());
       return 1;

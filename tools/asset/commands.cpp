@@ -334,7 +334,7 @@ static bool CheckTilesetOptions(const CommandArgs &args, std::string &why)
 {
    std::string tiles = OptionOr(args, "--tileset", "tiles.tsx");
    std::string collision = OptionOr(args, "--collision-tileset", "collision.tsx");
-   if (std::filesystem::path(tiles).lexically_normal() != std::filesystem::path(collision).lexically_normal())
+   if (std::filesystem::u8path(tiles).lexically_normal() != std::filesystem::u8path(collision).lexically_normal())
       return true;
    why = "--tileset " + tiles + " and --collision-tileset " + collision +
          " name one file: the pictures and the collision values are two tilesets";

@@ -48,7 +48,7 @@ std::string ReadSourceFile(const char *path, int64_t limit, const std::string &k
 // ---------------------------------------------------------------------------
 static std::string WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes, bool flush)
 {
-   FILE *file = std::fopen(path.c_str(), "wb");
+   FILE *file = OpenFile(path.c_str(), "wb");
    if (!file)
       return path + ": cannot create: " + std::strerror(errno);
    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -92,15 +92,16 @@ std::string WriteFilesAtomically(const std::vector<OutputFile> &files)
    }
    if (!error.empty()) {
       for (size_t i = 0; i < written; i++)
-         std::filesystem::remove(files[i].path + ".part", failure);
+         std::filesystem::remove(std::filesystem::u8path(files[i].path + ".part"), failure);
       return error;
    }
    for (const OutputFile &file : files) {
-      std::filesystem::rename(file.path + ".part", file.path, failure);
+      std::filesystem::path part = std::filesystem::u8path(file.path + ".part");
+      std::filesystem::rename(part, std::filesystem::u8path(file.path), failure);
       if (failure && error.empty())
          error = file.path + ": cannot put the file in place: " + failure.message();
       if (failure)
-         std::filesystem::remove(file.path + ".part", failure);
+         std::filesystem::remove(part, failure);
    }
    return error;
 }
@@ -112,13 +113,13 @@ std::string WriteFileAtomically(const std::string &path, const std::vector<unsig
 
 std::string MakeParentDirs(const std::string &path)
 {
-   std::filesystem::path parent = std::filesystem::path(path).parent_path();
+   std::filesystem::path parent = std::filesystem::u8path(path).parent_path();
    if (parent.empty())
       return "";
    std::error_code failure;
    std::filesystem::create_directories(parent, failure);
    if (failure)
-      return parent.string() + ": cannot create the directory: " + failure.message();
+      return parent.u8string() + ": cannot create the directory: " + failure.message();
    return "";
 }
 
@@ -135,5 +136,5 @@ std::string DataPathIn(const std::string &dir, const char *gamepath)
 
 std::string BaseName(const char *path)
 {
-   return std::filesystem::path(path).stem().string();
+   return std::filesystem::u8path(path).stem().u8string();
 }

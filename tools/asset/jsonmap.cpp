@@ -13,7 +13,7 @@ using Json = nlohmann::json;
 
 bool IsJsonName(const std::string &path)
 {
-   std::string extension = std::filesystem::path(path).extension().string();
+   std::string extension = std::filesystem::u8path(path).extension().u8string();
    for (char &c : extension)
       c = char(std::tolower((unsigned char)c));
    return extension == ".json" || extension == ".tmj" || extension == ".tsj";

@@ -30,13 +30,13 @@ static const int64_t MostDataBytes = int64_t(0xFFFFFFFF);     // the most a data
 // ---------------------------------------------------------------------------
 std::vector<std::string> WindowsGamePlaces(const std::string &program)
 {
-   std::filesystem::path folder = std::filesystem::path(program).parent_path();
+   std::filesystem::path folder = std::filesystem::u8path(program).parent_path();
    std::vector<std::filesystem::path> places = {folder / WindowsGame,
                                                 folder / ".." / ".." / "windows" / "cross" / WindowsGame,
                                                 folder / ".." / "share" / "ledge" / "windows" / WindowsGame};
    std::vector<std::string> names;
    for (const std::filesystem::path &place : places)
-      names.push_back(place.lexically_normal().string());
+      names.push_back(place.lexically_normal().u8string());
    return names;
 }
 
@@ -45,7 +45,7 @@ std::string FindWindowsGame(const std::string &program, std::string &game)
    std::vector<std::string> places = WindowsGamePlaces(program);
    for (const std::string &place : places) {
       std::error_code failure;
-      if (std::filesystem::is_regular_file(place, failure)) {
+      if (std::filesystem::is_regular_file(std::filesystem::u8path(place), failure)) {
          game = place;
          return "";
       }
@@ -65,7 +65,7 @@ std::string FindWindowsGame(const std::string &program, std::string &game)
 // ---------------------------------------------------------------------------
 std::string PackFolderName(const std::string &map)
 {
-   std::string name = std::filesystem::path(map).stem().string();
+   std::string name = std::filesystem::u8path(map).stem().u8string();
    for (char &c : name)
       if ((unsigned char)c < 0x20 || std::string("<>:\"/\\|?*").find(c) != std::string::npos)
          c = '_';
@@ -147,13 +147,13 @@ static std::string MakeScratchDir(std::string &dir)
       std::filesystem::path candidate = top / ("ledge-pack-" + std::to_string(random()) + "-" +
                                                std::to_string(std::time(nullptr)));
       if (std::filesystem::create_directory(candidate, failure)) {
-         dir = candidate.string();
+         dir = candidate.u8string();
          return "";
       }
       if (failure)
-         return candidate.string() + ": cannot create the directory: " + failure.message();
+         return candidate.u8string() + ": cannot create the directory: " + failure.message();
    }
-   return top.string() + ": cannot make a folder of its own in it to build the level";
+   return top.u8string() + ": cannot make a folder of its own in it to build the level";
 }
 
 // Each line with the scratch folder's name in place of the folder the zip
@@ -175,9 +175,9 @@ static std::string AddDataEntries(const std::string &dir, const std::string &inz
 {
    std::vector<std::pair<std::string, bool>> names;   // path below dir, '/'-separated; whether a folder
    std::error_code failure;
-   for (std::filesystem::recursive_directory_iterator it(dir, failure), end; !failure && it != end;
+   for (std::filesystem::recursive_directory_iterator it(std::filesystem::u8path(dir), failure), end; !failure && it != end;
         it.increment(failure)) {
-      std::string name = it->path().lexically_relative(dir).generic_string();
+      std::string name = it->path().lexically_relative(std::filesystem::u8path(dir)).generic_u8string();
       names.push_back({name + (it->is_directory() ? "/" : ""), it->is_directory()});
    }
    if (failure)
@@ -188,7 +188,7 @@ static std::string AddDataEntries(const std::string &dir, const std::string &inz
       ZipEntry entry;
       entry.name = inzip + name.first;
       if (!name.second) {
-         std::string path = (std::filesystem::path(dir) / name.first).string();
+         std::string path = (std::filesystem::u8path(dir) / std::filesystem::u8path(name.first)).u8string();
          std::string error = ReadSourceFile(path.c_str(), MostDataBytes, "a data file in a zip", entry.bytes);
          if (!error.empty())
             return error;
@@ -251,7 +251,7 @@ std::vector<std::string> PackLevel(const PackRequest &request, std::vector<std::
    std::string error = MakeScratchDir(scratch);
    if (!error.empty())
       return {error};
-   std::string art = std::filesystem::path(request.map).parent_path().string();
+   std::string art = std::filesystem::u8path(request.map).parent_path().u8string();
    std::vector<std::string> faults = BuildDataDir(request.map, art.empty() ? "." : art, scratch, warnings);
    NameInZip(faults, scratch, folder + "/data");
    NameInZip(warnings, scratch, folder + "/data");
@@ -266,7 +266,7 @@ std::vector<std::string> PackLevel(const PackRequest &request, std::vector<std::
    if (faults.empty())
       Note(faults, GatherEntries(folder, program, scratch, entries));
    std::error_code failure;
-   std::filesystem::remove_all(scratch, failure);
+   std::filesystem::remove_all(std::filesystem::u8path(scratch), failure);
    if (faults.empty())
       Note(faults, WriteZip(request.zip, entries));
    return faults;

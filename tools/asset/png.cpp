@@ -10,6 +10,7 @@
 
 #include "asset/files.h"
 #include "runtime/datafile.h"
+#include "runtime/platform.h"
 
 enum { PNG_SIGNATURE_BYTES = 8 };   // the bytes every PNG starts with
 

@@ -41,7 +41,7 @@ using Json = nlohmann::json;
 
 static std::string Extension(const char *path)
 {
-   std::string ext = std::filesystem::path(path).extension().string();
+   std::string ext = std::filesystem::u8path(path).extension().u8string();
    for (char &c : ext)
       c = char(std::tolower((unsigned char)c));
    return ext;
@@ -49,7 +49,7 @@ static std::string Extension(const char *path)
 
 static std::string Beside(const char *path, const std::string &name)
 {
-   return (std::filesystem::path(path).parent_path() / name).string();
+   return (std::filesystem::u8path(path).parent_path() / std::filesystem::u8path(name)).u8string();
 }
 
 // Replaces the game's three layers with those of map.
@@ -511,7 +511,7 @@ static void ApplyTemplate(TiledObject &object, const TiledObject &base)
 static std::string ApplyTemplates(const char *path, std::vector<TiledObject> &objects, std::vector<std::string> &read)
 {
    std::map<std::string, TiledObject> templates;   // by the path read
-   std::filesystem::path folder = std::filesystem::path(path).parent_path();
+   std::filesystem::path folder = std::filesystem::u8path(path).parent_path();
    for (TiledObject &object : objects) {
       if (object.templ.empty())
          continue;
@@ -519,7 +519,7 @@ static std::string ApplyTemplates(const char *path, std::vector<TiledObject> &ob
          return ListFaults(path, {"object " + ExcerptText(object.id) + ": template " + QuoteText(object.templ) +
                                   " is " + std::to_string(object.templ.size()) +
                                   " bytes long, longer than a file's path may be"});
-      std::string file = (folder / object.templ).string();
+      std::string file = (folder / std::filesystem::u8path(object.templ)).u8string();
       auto found = templates.find(file);
       if (found == templates.end()) {
          TiledObject base;
@@ -702,9 +702,9 @@ std::string LoadReachPictures(const char *mappath)
 {
    bool tiled = Extension(mappath) != ".map";
    std::string tiles = Beside(mappath, tiled ? TileSheetSource
-                                             : std::filesystem::path(TileSetPath).filename().string());
+                                             : std::filesystem::u8path(TileSetPath).filename().u8string());
    std::string back = Beside(mappath, tiled ? BackgroundSource
-                                            : std::filesystem::path(BackgroundPath).filename().string());
+                                            : std::filesystem::u8path(BackgroundPath).filename().u8string());
    std::vector<unsigned char> rgb, pcx;
    std::string error;
    if (tiled) {

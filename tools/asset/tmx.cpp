@@ -54,7 +54,7 @@ static void ReadTilesetFiles(const char *mappath, TiledMap &tiled, std::vector<s
       if (tileset.source.empty())
          continue;
       std::string file =
-         (std::filesystem::path(mappath).parent_path() / tileset.source).lexically_normal().string();
+         (std::filesystem::u8path(mappath).parent_path() / std::filesystem::u8path(tileset.source)).lexically_normal().u8string();
       auto found = done.find(file);
       if (found != done.end()) {
          TiledTileset same = found->second;
@@ -242,7 +242,7 @@ static std::string ExportMap(const char *mappath, const char *tmxpath, const std
       return error;
    std::string tiles = tilespath;
    if (tiles.empty())
-      tiles = (std::filesystem::path(mappath).parent_path() / std::filesystem::path(TileSetPath).filename()).string();
+      tiles = (std::filesystem::u8path(mappath).parent_path() / std::filesystem::u8path(TileSetPath).filename()).u8string();
    error = WriteMissingTilesets(tmxpath, tileset, collisionset, tiles);
    if (!error.empty())
       return error;

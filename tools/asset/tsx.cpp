@@ -65,16 +65,16 @@ static std::string WriteTileset(const std::filesystem::path &tsx, const std::str
                                 const std::string &image, std::string (*draw)(const char *, const std::string &),
                                 const std::string &from)
 {
-   std::filesystem::path picture = tsx.parent_path() / image;
-   std::string error = MakeParentDirs(tsx.string());
+   std::filesystem::path picture = tsx.parent_path() / std::filesystem::u8path(image);
+   std::string error = MakeParentDirs(tsx.u8string());
    if (error.empty() && !std::filesystem::exists(picture)) {
-      error = draw(picture.string().c_str(), from);
+      error = draw(picture.u8string().c_str(), from);
       if (!error.empty())
-         return tsx.string() + ": not written, its picture cannot be made: " + error;
+         return tsx.u8string() + ": not written, its picture cannot be made: " + error;
    }
    std::string text = EncodeTsx(name, image);
    if (error.empty())
-      error = WriteFileAtomically(tsx.string(), std::vector<unsigned char>(text.begin(), text.end()));
+      error = WriteFileAtomically(tsx.u8string(), std::vector<unsigned char>(text.begin(), text.end()));
    return error;
 }
 
@@ -100,16 +100,17 @@ static std::string DrawCollisionFile(const char *pngpath, const std::string &)
 std::string WriteMissingTilesets(const std::string &tmxpath, const std::string &tileset,
                                  const std::string &collisionset, const std::string &tilespath)
 {
-   std::filesystem::path dir = std::filesystem::path(tmxpath).parent_path();
-   std::filesystem::path pictures = dir / tileset, collision = dir / collisionset;
+   std::filesystem::path dir = std::filesystem::u8path(tmxpath).parent_path();
+   std::filesystem::path pictures = dir / std::filesystem::u8path(tileset),
+                         collision = dir / std::filesystem::u8path(collisionset);
    std::string error;
    if (!std::filesystem::exists(pictures)) {
-      std::string name = pictures.stem().string();
+      std::string name = pictures.stem().u8string();
       if (name == CollisionTilesetName)
          name = "tiles";
-      error = WriteTileset(pictures, name, pictures.stem().string() + ".png", DrawPictureSheet, tilespath);
+      error = WriteTileset(pictures, name, pictures.stem().u8string() + ".png", DrawPictureSheet, tilespath);
    }
    if (error.empty() && !std::filesystem::exists(collision))
-      error = WriteTileset(collision, CollisionTilesetName, collision.stem().string() + ".png", DrawCollisionFile, "");
+      error = WriteTileset(collision, CollisionTilesetName, collision.stem().u8string() + ".png", DrawCollisionFile, "");
    return error;
 }

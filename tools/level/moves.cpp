@@ -161,7 +161,7 @@ static std::string PlayCommand(const std::string &line, Tally &rec, bool &played
    if (verb == "section") {
       std::string name;
       std::getline(words >> std::ws, name);
-      rec.bytes += int64_t((sizeof "# section: ") + EscapeText(name).size());
+      rec.bytes += int64_t((sizeof "# section: ") + EscapeName(name).size());
       if (rec.bytes > REPLAY_FILE_LIMIT)
          return TooLong();
       replay.sections.push_back({name, int(replay.ticks.size())});

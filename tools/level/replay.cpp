@@ -55,7 +55,7 @@ static const char EndShot[] = "end.bmp";   // the picture of the last tick, in O
 {
    if (system_driver)
       allegro_exit();
-   std::fprintf(stderr, "ledge-replay: %s\n", fault.c_str());
+   PrintText(stderr, "ledge-replay: " + fault + "\n");
    std::exit(1);
 }
 
@@ -163,7 +163,7 @@ static std::vector<std::string> ReadDataDir(const std::string &dir, BuiltData &d
 // A map with the art beside it, converted as the preview converts it.
 static std::vector<std::string> ConvertMap(const std::string &map, BuiltData &data)
 {
-   std::string dir = std::filesystem::path(map).parent_path().string();
+   std::string dir = std::filesystem::u8path(map).parent_path().u8string();
    return ConvertSources(map, dir.empty() ? "./" : dir + "/", data);
 }
 
@@ -171,8 +171,8 @@ static std::vector<std::string> ConvertMap(const std::string &map, BuiltData &da
 static void MakeOutputDir(const std::string &dir)
 {
    std::error_code error;
-   std::filesystem::create_directories(dir, error);
-   if (error || !std::filesystem::is_directory(dir))
+   std::filesystem::create_directories(std::filesystem::u8path(dir), error);
+   if (error || !std::filesystem::is_directory(std::filesystem::u8path(dir)))
       Fail(EscapeText(dir + ": cannot create the directory: " +
                       (error ? error.message() : std::string("a file of that name is in the way"))));
 }
@@ -209,11 +209,11 @@ static int SaveScreen(const std::string &path)
    get_palette(palette);
    errno = 0;
    if (save_bitmap(path.c_str(), Buffer, palette) != 0) {
-      std::fprintf(stderr, "ledge-replay: %s: cannot write the picture: %s\n", EscapeText(path).c_str(),
-                   std::strerror(errno ? errno : EIO));
+      PrintText(stderr, "ledge-replay: " + EscapeText(path) + ": cannot write the picture: " +
+                           std::strerror(errno ? errno : EIO) + "\n");
       return 0;
    }
-   std::printf("%s\n", EscapeText(path).c_str());
+   PrintText(stdout, EscapeText(path) + "\n");
    return -1;
 }
 
@@ -237,6 +237,7 @@ static void ShowTick(bool watch)
 // ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
+   ReadArguments(argc, argv);
    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
       PrintHelp();
       return 0;
@@ -257,16 +258,16 @@ int main(int argc, char **argv)
    if (!error.empty())
       Fail(error);
    std::error_code missing;
-   if (!std::filesystem::exists(std::filesystem::symlink_status(source, missing)))
+   if (!std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::u8path(source), missing)))
       Fail(EscapeText(source) + ": cannot open: no map or data directory of that name");
    BuiltData data;
    std::vector<std::string> faults =
-      std::filesystem::is_directory(source) ? ReadDataDir(source, data) : ConvertMap(source, data);
+      std::filesystem::is_directory(std::filesystem::u8path(source)) ? ReadDataDir(source, data) : ConvertMap(source, data);
    if (!faults.empty())
       Fail(faults);
    MakeOutputDir(outdir);
 
-   StartSystem(0);
+   StartSystem(-1);
    SetupPlayerInfo();
    error = InstallBuild(data);
    if (!error.empty())

@@ -68,7 +68,7 @@ static int HexDigit(char c)
 
 // ---------------------------------------------------------------------------
 // UnescapeName
-// A section name is written escaped (EscapeText), so that a line break or a
+// A section name is written escaped (EscapeName), so that a line break or a
 // control character in it cannot end its line: \\ and \xNN go back to the
 // bytes they stand for. Any other backslash is kept as it stands.
 // ---------------------------------------------------------------------------
@@ -211,7 +211,7 @@ static std::string WriteReplay(FILE *file, const char *path, const Replay &repla
    size_t next = 0, shot = 0;
    for (size_t tick = 0; tick <= replay.ticks.size(); tick++) {
       while (next < replay.sections.size() && replay.sections[next].firsttick == int(tick))
-         std::fprintf(file, "%s%s\n", SectionMark, EscapeText(replay.sections[next++].name).c_str());
+         std::fprintf(file, "%s%s\n", SectionMark, EscapeName(replay.sections[next++].name).c_str());
       if (tick == replay.ticks.size())
          break;
       std::fprintf(file, "%s\n", FormatKeys(replay.ticks[tick]).c_str());
@@ -230,7 +230,7 @@ std::string WriteReplayFile(const char *path, const Replay &replay)
 {
    if (!ReplayInOrder(replay))
       return EscapeText(std::string(path) + ": the replay's sections or shots are out of order");
-   FILE *file = std::fopen(path, "w");
+   FILE *file = OpenFile(path, "w");
    if (!file)
       return EscapeText(std::string(path) + ": cannot write: " + std::strerror(errno));
    return WriteReplay(file, path, replay);

@@ -19,13 +19,13 @@ static const char ZippedMap[] = "level/level1.tmx";              // beside the p
 // ---------------------------------------------------------------------------
 std::string DefaultMapPath(const char *argv0)
 {
-   std::filesystem::path folder = std::filesystem::path(ProgramFile(argv0)).parent_path();
+   std::filesystem::path folder = std::filesystem::u8path(ProgramFile(argv0)).parent_path();
    if (folder.empty())
       return SourceTreeMap;
    for (const std::filesystem::path &copy : {folder.parent_path() / InstalledMap, folder / ZippedMap}) {
       std::error_code failure;
       if (std::filesystem::is_regular_file(copy.lexically_normal(), failure))
-         return copy.lexically_normal().string();
+         return copy.lexically_normal().u8string();
    }
    return SourceTreeMap;
 }

@@ -88,10 +88,9 @@ static void Tell(FILE *to, const std::string &message)
       size_t end = message.find('\n', start);
       if (end == std::string::npos)
          end = message.size();
-      std::fprintf(to, "ledge-preview: %s\n", message.substr(start, end - start).c_str());
+      PrintText(to, "ledge-preview: " + message.substr(start, end - start) + "\n");
       start = end + 1;
    }
-   std::fflush(to);
 }
 
 // What the preview does goes to stdout, its faults alone to stderr: Tiled
@@ -119,8 +118,7 @@ static void SayFault(const std::string &message)
 static void SayWarnings(void)
 {
    for (const std::string &warning : Preview.warnings)
-      std::printf("ledge-preview: %s\n", warning.c_str());
-   std::fflush(stdout);
+      PrintText(stdout, "ledge-preview: " + warning + "\n");
 }
 
 static void ShowNotice(const std::string &line, bool fault)
@@ -157,7 +155,7 @@ static std::string ParseArguments(int argc, char **argv)
    if (map.empty())
       map = DefaultMap;
    if (ReplayPath.empty())
-      ReplayPath = std::filesystem::path(map).replace_extension(".replay").string();
+      ReplayPath = std::filesystem::u8path(map).replace_extension(".replay").u8string();
    return map;
 }
 
@@ -166,7 +164,7 @@ static void ToggleRecording(void)
 {
    if (!Recorder.on) {
       SetCharacter(0, 0);
-      StartRecording(ReplayPath, std::filesystem::path(Preview.map).stem().string());
+      StartRecording(ReplayPath, std::filesystem::u8path(Preview.map).stem().u8string());
       ShowNotice("recording from the start position to " + Recorder.path, false);
       return;
    }
@@ -340,6 +338,7 @@ static void ShowPreviewFrame(void)
 // ---------------------------------------------------------------------------
 int main(int argc, char **argv)
 {
+   ReadArguments(argc, argv);
    SetFaultProgram("ledge-preview");   // a screen that cannot be set names the preview
    OpenSources(ParseArguments(argc, argv));
    BuiltData data;

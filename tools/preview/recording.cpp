@@ -22,15 +22,15 @@ static bool Taken(const std::filesystem::path &path)
 // ---------------------------------------------------------------------------
 std::string FreeReplayPath(const std::string &path)
 {
-   std::filesystem::path wanted(path);
+   std::filesystem::path wanted = std::filesystem::u8path(path);
    if (!Taken(wanted))
       return path;
    std::filesystem::path stem = wanted.parent_path() / wanted.stem();
-   std::string extension = wanted.extension().string();
+   std::string extension = wanted.extension().u8string();
    for (unsigned n = 2;; n++) {
-      std::filesystem::path next = stem.string() + "-" + std::to_string(n) + extension;
+      std::filesystem::path next = std::filesystem::u8path(stem.u8string() + "-" + std::to_string(n) + extension);
       if (!Taken(next))
-         return next.string();
+         return next.u8string();
    }
 }
 

@@ -21,7 +21,7 @@ void OpenSources(const std::string &map)
 {
    Preview = PreviewState();
    Preview.map = map;
-   std::string dir = std::filesystem::path(map).parent_path().string();
+   std::string dir = std::filesystem::u8path(map).parent_path().u8string();
    Preview.artdir = dir.empty() ? "./" : dir + "/";
 }
 

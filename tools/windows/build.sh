@@ -163,10 +163,20 @@ build_libraries() {
 # ---------------------------------------------------------------------------
 # The game, the level maker's tools and the programs the Windows tests run.
 # ---------------------------------------------------------------------------
+# Every program's icon is the hero's head, drawn by the Linux build's
+# ledge-art; written only when it changes, so a warm build links nothing anew.
 CROSS=$WINDOWS/cross
+ICON=$WINDOWS/ledge.ico
+draw_icon() {
+   [ -x "$BUILD/tools/art/ledge-art" ] || die "$BUILD/tools/art/ledge-art: not built (run make build first)"
+   "$BUILD/tools/art/ledge-art" --icon "$ICON.part" || die "ledge-art could not draw the icon"
+   if cmp -s "$ICON.part" "$ICON"; then rm "$ICON.part"; else mv "$ICON.part" "$ICON"; fi
+}
+
 cross_build() {
+   draw_icon
    cmake -S "$ROOT" -B "$CROSS" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-      -DLEDGE_ALLEGRO_PREFIX="$LIBRARY_PREFIX" -DLEDGE_WINDOWS_PREFIX="$LIBRARY_PREFIX" \
+      -DLEDGE_ALLEGRO_PREFIX="$LIBRARY_PREFIX" -DLEDGE_WINDOWS_PREFIX="$LIBRARY_PREFIX" -DLEDGE_ICON="$ICON" \
       >"$WINDOWS/configure.log" 2>&1 ||
       { cat "$WINDOWS/configure.log" >&2; die "configuring the Windows build failed"; }
    cmake --build "$CROSS" -j "$JOBS"
