@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "asset/reach.h"
-#include "asset/reachlevel.h"
+#include "reach/reach.h"
+#include "reach/marks.h"
 #include "asset/tmx.h"
 #include "bench.h"
 #include "level/map.h"

@@ -19,7 +19,7 @@
 #include "asset/build.h"
 #include "asset/files.h"
 #include "asset/png.h"
-#include "asset/reachpicture.h"
+#include "reach/picture.h"
 #include "asset/tmx.h"
 #include "game/screen.h"
 #include "level/camera.h"

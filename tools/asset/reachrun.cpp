@@ -9,8 +9,8 @@
 
 #include "asset/check.h"
 #include "asset/commands.h"
-#include "asset/reachlevel.h"
-#include "asset/reachpicture.h"
+#include "reach/marks.h"
+#include "reach/picture.h"
 #include "asset/tiled.h"
 #include "asset/units.h"
 #include "players/player.h"

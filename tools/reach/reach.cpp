@@ -1,4 +1,4 @@
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -8,9 +8,9 @@
 #include <mutex>
 #include <thread>
 
-#include "asset/reachbound.h"
-#include "asset/reachkey.h"
-#include "asset/reachmoves.h"
+#include "reach/bound.h"
+#include "reach/key.h"
+#include "reach/moves.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"

@@ -41,7 +41,7 @@ struct ReachPoint {
    int y;   // pixels
 };
 
-// The moves a search can be denied, one bit each; reachmoves.cpp says what
+// The moves a search can be denied, one bit each; moves.cpp says what
 // tick counts as each.
 enum {
    REACH_FULLJUMP = 1,    // a jump kept rising past half its rise

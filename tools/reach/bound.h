@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 enum { REACH_NO_WAY = 0xFFFE };   // the bound where no tick leads to the goal
 

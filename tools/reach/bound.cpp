@@ -1,4 +1,4 @@
-#include "asset/reachbound.h"
+#include "reach/bound.h"
 
 #include <algorithm>
 #include <cstdlib>
