@@ -361,6 +361,74 @@ TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
    EXPECT_NE(StartReachSearch(search, {odd}, ReachOptions()), "");
 }
 
+// Goals no way reaches: one the bound rules out at once, walled off beside
+// the room, and one in open air above a wide hall with no wall jumps, which
+// the bound cannot tell from a reachable one. Either way every state is
+// explored once, with its fewest ticks, as the search with no goal finds
+// it, and the nearest point is the nearest of those states.
+TEST(ReachUnreachable, ExploresEveryStateOnceWithItsFewestTicks)
+{
+   struct Case {
+      const char *name;
+      std::vector<std::string> map;
+      ReachRect goal;
+      unsigned without;   // moves denied
+      bool ruledout;      // the bound leaves no way from the start
+   };
+   const Case cases[] = {
+      {"walled off",
+       {"..........", "..........", "..........", "..........", "##########", "##########", "##########",
+        "#....###.#", "#....###.#", "#..#.###.#", "##########"},
+       {256, 224, 32, 96}, 0, true},
+      {"high in the air, no wall jumps",
+       {"........................", "........................", "........................",
+        "........................", "........................", "........................",
+        "........................", "#......................#", "#......................#",
+        "########################"},
+       {352, 0, 64, 64}, REACH_WALLJUMP, false},
+   };
+   StartHeadless();
+   for (const Case &c : cases) {
+      UseMap(c.map);
+      Player start = StartOnFloor();
+      start.y = int(c.map.size()) * 32 - 33;
+      ReachOptions everywhere;
+      everywhere.without = c.without;
+      ReachSearch all;
+      SearchToEnd(all, start, everywhere);
+      ASSERT_EQ(all.outcome, REACH_EXHAUSTED) << c.name;
+      std::map<Fields, int> states = FoundStates(all);
+      int64_t nearest = -1;
+      for (const auto &entry : states) {
+         ASSERT_FALSE(InsideRect(c.goal, entry.first[0], entry.first[1])) << c.name << ": the goal must be out of reach";
+         int64_t square = SquareDistanceToRect(c.goal, entry.first[0], entry.first[1]);
+         if (nearest < 0 || square < nearest)
+            nearest = square;
+      }
+      EXPECT_GT(states.size(), 1000u) << c.name;
+      for (int jobs : {1, 3}) {
+         ReachOptions toward = Toward(c.goal, jobs);
+         toward.without = c.without;
+         ReachSearch search;
+         SearchToEnd(search, start, toward);
+         ASSERT_EQ(search.outcome, REACH_EXHAUSTED) << c.name;
+         EXPECT_EQ(search.explored, search.found) << c.name << ", " << jobs << " threads";
+         EXPECT_EQ(search.found, all.found) << c.name;
+         EXPECT_TRUE(FoundStates(search) == states) << c.name << ", " << jobs << " threads";
+         EXPECT_EQ(search.nearestsquare, nearest) << c.name;
+         EXPECT_EQ(search.progress.stage, REACH_RULED_OUT) << c.name;
+      }
+      // Stopped at its first round, the search knows already whether the bound rules the goal out.
+      ReachOptions first = Toward(c.goal, 1);
+      first.maxstates = 1;
+      first.without = c.without;
+      ReachSearch stopped;
+      SearchToEnd(stopped, start, first);
+      EXPECT_EQ(stopped.outcome, REACH_GAVE_UP) << c.name;
+      EXPECT_EQ(stopped.progress.stage, c.ruledout ? REACH_RULED_OUT : REACH_TOWARD) << c.name;
+   }
+}
+
 // Walls to jump off, a ceiling to bump, a ledge with an overhang, a pit and
 // the map's edges, for the bound toward a goal on the far ledge. Its body is
 // two cells tall: the start stands in the bottom-left corner.

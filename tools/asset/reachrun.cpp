@@ -26,8 +26,10 @@ static double Seconds(Clock::time_point since)
 // ---------------------------------------------------------------------------
 // RunSearch
 // Runs the search to its end on a thread of its own, with a line of progress
-// once a second: states explored and found, states a second over that
-// second, the bound the search has come to and the furthest x.
+// once a second: while the bound is made, that and its memory; then states
+// explored and found, states a second over that second, what is known of
+// the goal (no way shorter than so many ticks, or none at all) and the
+// furthest x.
 // ---------------------------------------------------------------------------
 static void RunSearch(ReachSearch &search, std::ostream &out)
 {
@@ -45,10 +47,20 @@ static void RunSearch(ReachSearch &search, std::ostream &out)
    std::unique_lock<std::mutex> lock(mutex);
    while (!ended.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
       const ReachProgress &progress = search.progress;
+      int stage = progress.stage;
+      if (stage == REACH_STARTING || stage == REACH_BOUNDING) {
+         out << "reach: working out the fewest ticks to the goal from every place, "
+             << progress.bytes / (1024 * 1024) << " MB\n" << std::flush;
+         continue;
+      }
       uint64_t explored = progress.explored;
+      std::string known;
+      if (stage == REACH_TOWARD)
+         known = ", no way shorter than " + std::to_string(progress.bound) + " ticks";
+      else if (stage == REACH_RULED_OUT)
+         known = ", no way to the goal: the rest explored for the nearest point";
       out << "reach: " << explored << " states explored, " << progress.found << " found, "
-          << uint64_t(double(explored - lastexplored) / Seconds(last)) << " states/s"
-          << (search.options.hasgoal ? ", no way shorter than " + std::to_string(progress.bound) + " ticks" : "")
+          << uint64_t(double(explored - lastexplored) / Seconds(last)) << " states/s" << known
           << ", furthest x: " << FormatColumn(progress.furthestx) << "\n" << std::flush;
       last = Clock::now();
       lastexplored = explored;
