@@ -747,12 +747,15 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
        "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: more may be reachable\n$",
        "^reach: the search gave up at its limit of 100 states before it explored every reachable state\n$"},
       {{"--max-states", "100", "--goal", "672,192,32,64"}, EXIT_GAVE_UP,
-       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
-       "reached nor ruled out\n$",
+       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is ruled out, "
+       "no way to it is left, but a nearer point may be\n$",
        "^reach: the search gave up at its limit of 100 states before it reached the goal \\(Tiled \\(336, 96, 16 x "
        "32\\), [^;]*; world \\(672, 192, 32 x 64\\)\\): the nearest point found, Tiled \\([0-9.]+, [0-9.]+\\), "
        "cell \\([0-9]+, [0-9]+\\); world \\([0-9]+, [0-9]+\\), is [0-9]+\\.[0-9] Tiled pixels \\([0-9]+\\.[0-9] "
        "world pixels\\) from it\n$"},
+      {{"--max-states", "1"}, EXIT_GAVE_UP,
+       "\nreach: gave up at the limit of 1 state with 1 found state not explored: more may be reachable\n$",
+       "^reach: the search gave up at its limit of 1 state before"},
       {{}, EXIT_OK, "\nreach: no goal given; every reachable state explored\n$", "^$"},
       {{"--goal", "672,192,32,64"}, EXIT_FAULT, "\nreach: every reachable state explored; the goal is not among them\n$",
        "^reach: goal not reachable"},
@@ -768,6 +771,38 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
       if (c.status == EXIT_GAVE_UP) {
          EXPECT_FALSE(HasMatch(run.out, "every reachable state explored")) << run.out;
+      }
+   }
+}
+
+// The files a run writes are tried, their folders made, before the search:
+// one that cannot be written is named at once, with nothing searched.
+TEST(ReachCommand, OutputsAreCheckedBeforeTheSearch)
+{
+   std::string map = WriteWalledOffLevel();
+   std::string dir = MakeDir("reach-outputs");
+   struct Case {
+      const char *option;
+      std::string path;
+      int status;
+      const char *err;
+   };
+   const Case cases[] = {
+      {"--picture", dir, EXIT_FAULT, "^.*reach-outputs: cannot write the file: it is a directory\n$"},
+      {"--replay", dir, EXIT_FAULT, "^.*reach-outputs: cannot write the file: it is a directory\n$"},
+      {"--picture", dir + "/in/folders/p.png", EXIT_OK, "^$"},
+   };
+   for (const Case &c : cases) {
+      std::vector<std::string> words = {"reach", map, c.option, c.path};
+      if (std::string(c.option) == "--replay")
+         words.insert(words.end(), {"--goal", "64,64,32,32"});
+      ToolRun run = RunTool(words);
+      EXPECT_EQ(run.status, c.status) << c.option << " " << c.path << ": " << run.err;
+      EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
+      EXPECT_EQ(HasMatch(run.out, "states explored"), c.status == EXIT_OK) << run.out;
+      if (c.status == EXIT_OK) {
+         EXPECT_TRUE(std::filesystem::is_regular_file(c.path)) << c.path;
+         EXPECT_FALSE(std::filesystem::exists(c.path + ".part")) << c.path;
       }
    }
 }

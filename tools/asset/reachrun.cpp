@@ -1,6 +1,10 @@
 #include "asset/reachrun.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -9,6 +13,7 @@
 
 #include "asset/check.h"
 #include "asset/commands.h"
+#include "asset/files.h"
 #include "reach/marks.h"
 #include "reach/picture.h"
 #include "asset/tiled.h"
@@ -45,9 +50,17 @@ static void RunSearch(ReachSearch &search, std::ostream &out)
    uint64_t lastexplored = 0;
    Clock::time_point last = Clock::now();
    std::unique_lock<std::mutex> lock(mutex);
-   while (!ended.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
+   bool told = false;   // the line that the goal is ruled out
+   for (int wait = 1; !ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }); wait++) {
       const ReachProgress &progress = search.progress;
       int stage = progress.stage;
+      if (stage == REACH_RULED_OUT && !told) {
+         out << "reach: the goal cannot be reached: no way to it is left; the rest is explored for the nearest point\n"
+             << std::flush;
+         told = true;
+      }
+      if (wait % 10)
+         continue;
       if (stage == REACH_STARTING || stage == REACH_BOUNDING) {
          out << "reach: working out the fewest ticks to the goal from every place, "
              << progress.bytes / (1024 * 1024) << " MB\n" << std::flush;
@@ -109,9 +122,11 @@ static void PrintSummary(const ReachSearch &search, double seconds, std::ostream
       out << "reach: goal " << FormatArea(o.goal) << " reached in " << search.ticks << " ticks\n";
       break;
    case REACH_GAVE_UP:
-      out << "reach: gave up at the limit of " << search.limit << " with "
-          << search.found - search.explored << " found states not explored: "
-          << (o.hasgoal ? "the goal is neither reached nor ruled out\n" : "more may be reachable\n");
+      out << "reach: gave up at the limit of " << search.limit << " with " << search.found - search.explored
+          << (search.found - search.explored == 1 ? " found state" : " found states") << " not explored: "
+          << (!o.hasgoal ? "more may be reachable\n"
+              : search.progress.stage == REACH_RULED_OUT ? "the goal is ruled out, no way to it is left, but a nearer point may be\n"
+                                                         : "the goal is neither reached nor ruled out\n");
       break;
    case REACH_EXHAUSTED:
       out << (o.hasgoal ? "reach: every reachable state explored; the goal is not among them\n"
@@ -135,6 +150,29 @@ static std::string NotReached(const ReachSearch &search)
 }
 
 // ---------------------------------------------------------------------------
+// CheckOutput
+// A file the run will write once the search ends: its folders made now and a
+// file tried beside it, so that a path that cannot be written is named
+// before the search rather than after it.
+// ---------------------------------------------------------------------------
+static std::string CheckOutput(const std::string &path)
+{
+   std::error_code failure;
+   if (std::filesystem::is_directory(path, failure))
+      return path + ": cannot write the file: it is a directory";
+   std::string error = MakeParentDirs(path);
+   if (!error.empty())
+      return EscapeText(error);
+   std::string trial = path + ".part";
+   std::FILE *file = std::fopen(trial.c_str(), "wb");
+   if (!file)
+      return EscapeText(path + ": cannot write the file: " + std::strerror(errno));
+   std::fclose(file);
+   std::remove(trial.c_str());
+   return "";
+}
+
+// ---------------------------------------------------------------------------
 // PrepareLevel
 // in:  the request
 // out: "" with the map installed, its marks read, the pictures loaded when
@@ -151,6 +189,9 @@ static std::string PrepareLevel(const ReachRequest &request, ReachMarks &marks, 
    goal = request.hasgoal ? request.goal : marks.goal;
    if (error.empty() && !request.replay.empty() && !hasgoal)
       error = ListFaults(request.map, {"no goal to write a replay to: give --goal or mark an object goal"});
+   for (const std::string *output : {&request.replay, &request.picture})
+      if (error.empty() && !output->empty())
+         error = CheckOutput(*output);
    return error;
 }
 

@@ -799,7 +799,8 @@ void RunReachSearch(ReachSearch &search)
          if (search.limit.empty())
             search.limit = bytes > search.options.memory
                               ? "memory (" + std::to_string(search.options.memory) + " bytes)"
-                              : std::to_string(search.options.maxstates) + " states";
+                              : std::to_string(search.options.maxstates) +
+                                   (search.options.maxstates == 1 ? " state" : " states");
          search.outcome = REACH_GAVE_UP;
          break;
       }
