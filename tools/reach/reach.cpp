@@ -38,6 +38,7 @@ enum {
    RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
    PREFETCH_AHEAD = 8,                       // successors whose table slot is asked for ahead of their turn
    FULL_SLOTS = 85,                          // percent of a shard's table in use before it grows
+   HEAP_SHARE = 8,                           // 1 / HEAP_SHARE of the memory allowed is left for the heap's own
    BOUND_SHARE = 2                           // the bound is made when it takes at most 1 / BOUND_SHARE of the memory allowed
 };
 
@@ -770,10 +771,17 @@ void RunReachSearch(ReachSearch &search)
    store.recentkeys.assign(size_t(pool.Threads()), std::vector<uint64_t>(1u << RECENT_BITS, ~uint64_t(0)));
    store.recentticks.assign(size_t(pool.Threads()), std::vector<uint16_t>(1u << RECENT_BITS, 0));
    int f = LowestOpen(store, 0);
+   // What the next round may add: as much as the last one did, and, while it
+   // runs, its successors once more as each shard gathers and hashes its own.
+   uint64_t before = StoreBytes(store), ahead = 0;
    for (;;) {
       search.found = CountStates(store);
       uint64_t bytes = StoreBytes(store);
       search.progress.bytes = bytes;
+      for (const Chunk &chunk : store.chunks)
+         ahead += chunk.found.size() * (sizeof(Successor) + sizeof(uint64_t));
+      ahead += bytes > before ? bytes - before : 0;
+      before = bytes;
       Report(search, f);
       if (!search.error.empty()) {
          search.outcome = REACH_FAULT;
@@ -794,10 +802,14 @@ void RunReachSearch(ReachSearch &search)
          search.outcome = REACH_CANCELLED;
          break;
       }
-      if (!search.limit.empty() || bytes > search.options.memory ||
+      // The heap holds some memory beyond what the tables ask of it: a
+      // eighth of what is allowed is left for it.
+      bool full = bytes + ahead > search.options.memory - search.options.memory / HEAP_SHARE;
+      ahead = 0;
+      if (!search.limit.empty() || full ||
           (search.options.maxstates && search.found >= search.options.maxstates)) {
          if (search.limit.empty())
-            search.limit = bytes > search.options.memory
+            search.limit = full
                               ? "memory (" + std::to_string(search.options.memory) + " bytes)"
                               : std::to_string(search.options.maxstates) +
                                    (search.options.maxstates == 1 ? " state" : " states");
