@@ -2,9 +2,12 @@
 // whole level to its goal by the best-first search and by the breadth-first
 // search it is judged by, each in a child process of its own so that its
 // peak memory is its own; then the level four times as wide, best first
-// alone (breadth first it takes minutes and gigabytes there).
+// alone (breadth first it takes minutes and gigabytes there); and the
+// verdict on two processors, can and cannot be finished, of this search and
+// of the earlier one built beside it (reach_before.cpp).
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,13 +20,20 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
-#include "asset/reach.h"
-#include "asset/reachlevel.h"
+#include "reach/reach.h"
+#include "reach/marks.h"
 #include "asset/tmx.h"
 #include "bench.h"
 #include "level/map.h"
 #include "reach_breadth.h"
+
+#ifdef LEDGE_REACH_BEFORE
+namespace before {
+#include "asset/reach.h"
+}
+#endif
 
 namespace {
 
@@ -112,6 +122,7 @@ void States(benchmark::State &state)
 // What a child sends its parent about its search; plain bytes down a pipe.
 struct ChildReport {
    double wall;          // seconds the search took, as the child's clock saw it
+   double verdict;       // seconds until it knew whether the goal can be reached
    uint64_t explored;    // states explored
    int ticks;            // ticks of the way to the goal; -1 when not reached
    char error[200];      // why the search did not start or broke; "" when it ran
@@ -209,7 +220,7 @@ void SearchBestFirst(const Player &start, const ReachRect &goal, ChildReport &re
       return SetError(report, error);
    auto begun = std::chrono::steady_clock::now();
    RunReachSearch(search);
-   report.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+   report.wall = report.verdict = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
    report.explored = search.explored;
    report.ticks = search.outcome == REACH_REACHED ? search.ticks : -1;
    if (search.outcome == REACH_GAVE_UP)
@@ -298,6 +309,145 @@ void WholeLevel(benchmark::State &state)
    }
 }
 
+// ---------------------------------------------------------------------------
+// The verdict on two processors: the search of now and the one it is measured
+// against, each in a child held to the first two processors with two
+// threads, on the built-in level (can be finished) and on it with the goal's
+// cells made solid (cannot), and the search of now with no goal at all, the
+// floor of any search that ends "cannot".
+// ---------------------------------------------------------------------------
+enum { VERDICT_JOBS = 2 };
+
+MapFile WalledMap;   // LevelMap with the goal's cells solid
+
+void KeepToTwoProcessors(void)
+{
+   cpu_set_t set;
+   CPU_ZERO(&set);
+   for (int cpu = 0; cpu < VERDICT_JOBS; cpu++)
+      CPU_SET(cpu, &set);
+   sched_setaffinity(0, sizeof set, &set);
+}
+
+// The search of now, the seconds to its verdict taken as its stage shows it:
+// reached, or every way to the goal ruled out.
+void SearchNow(const Player &start, const ReachRect *goal, ChildReport &report)
+{
+   KeepToTwoProcessors();
+   ReachSearch search;
+   ReachOptions options;
+   options.hasgoal = goal != nullptr;
+   if (goal)
+      options.goal = *goal;
+   options.jobs = VERDICT_JOBS;
+   std::string error = StartReachSearch(search, {start}, options);
+   if (!error.empty())
+      return SetError(report, error);
+   auto begun = std::chrono::steady_clock::now();
+   std::atomic<bool> done{false};
+   std::thread runner([&] { RunReachSearch(search); done = true; });
+   report.verdict = -1;
+   while (!done) {
+      if (report.verdict < 0 && search.progress.stage == REACH_RULED_OUT)
+         report.verdict = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+   }
+   runner.join();
+   report.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+   if (report.verdict < 0)
+      report.verdict = report.wall;
+   report.explored = search.explored;
+   report.ticks = search.outcome == REACH_REACHED ? search.ticks : -1;
+   if (search.outcome == REACH_GAVE_UP)
+      SetError(report, "gave up at its limit of " + search.limit);
+   else if (!search.error.empty())
+      SetError(report, search.error);
+}
+
+#ifdef LEDGE_REACH_BEFORE
+// The earlier search, whose verdict comes only at its end.
+void SearchBefore(const Player &start, const ReachRect &goal, ChildReport &report)
+{
+   KeepToTwoProcessors();
+   before::ReachSearch search;
+   before::ReachOptions options;
+   options.hasgoal = true;
+   options.goal = {goal.x, goal.y, goal.w, goal.h};
+   options.jobs = VERDICT_JOBS;
+   std::string error = before::StartReachSearch(search, {start}, options);
+   if (!error.empty())
+      return SetError(report, error);
+   auto begun = std::chrono::steady_clock::now();
+   before::RunReachSearch(search);
+   report.wall = report.verdict = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+   report.explored = search.explored;
+   report.ticks = search.outcome == before::REACH_REACHED ? search.ticks : -1;
+   if (search.outcome == before::REACH_GAVE_UP)
+      SetError(report, "gave up at its limit of " + search.limit);
+   else if (!search.error.empty())
+      SetError(report, search.error);
+}
+#endif
+
+void VerdictRow(const char *name, const char *what, const ChildSearch &run)
+{
+   const ChildReport &r = run.report;
+   if (!run.fault.empty() || r.error[0]) {
+      std::fprintf(stderr, "    %-36s FAILED: %s\n", what, run.fault.empty() ? r.error : run.fault.c_str());
+      return;
+   }
+   std::fprintf(stderr, "    %-36s %8.2f s %8.2f s %8.2f s %14" PRIu64 " %6d %9.0f MB\n", what, r.verdict, r.wall, run.cpu,
+                r.explored, r.ticks, run.peak / 1e6);
+   std::string prefix = std::string("reach/") + name + " ";
+   Figures[prefix + "verdict"] = r.verdict;
+   Figures[prefix + "wall"] = r.wall;
+   Figures[prefix + "peak"] = run.peak;
+}
+
+void Verdict(benchmark::State &state)
+{
+   for (auto _ : state) {
+      ReachRect goal = LevelMarks.goal;
+      Player start = StartMap(WalledMap);
+      ChildSearch walled = SearchInChild([&](ChildReport &r) { SearchNow(start, &goal, r); });
+#ifdef LEDGE_REACH_BEFORE
+      ChildSearch walledbefore = SearchInChild([&](ChildReport &r) { SearchBefore(start, goal, r); });
+#endif
+      start = StartLevelMap();
+      ChildSearch level = SearchInChild([&](ChildReport &r) { SearchNow(start, &goal, r); });
+      ChildSearch nogoal = SearchInChild([&](ChildReport &r) { SearchNow(start, nullptr, r); });
+#ifdef LEDGE_REACH_BEFORE
+      ChildSearch levelbefore = SearchInChild([&](ChildReport &r) { SearchBefore(start, goal, r); });
+#endif
+      std::fprintf(stderr, "  reach/verdict: %d threads on processors 0 ... %d, each search in a child\n", int(VERDICT_JOBS),
+                   int(VERDICT_JOBS) - 1);
+      std::fprintf(stderr, "    %-36s %10s %10s %10s %14s %6s %12s\n", "search", "verdict", "wall", "cpu",
+                   "states explored", "ticks", "peak memory");
+#ifdef LEDGE_REACH_BEFORE
+      VerdictRow("before-level", "before (" LEDGE_REACH_BEFORE "), the level", levelbefore);
+#endif
+      VerdictRow("now-level", "now, the level", level);
+#ifdef LEDGE_REACH_BEFORE
+      VerdictRow("before-walled", "before (" LEDGE_REACH_BEFORE "), the goal walled", walledbefore);
+#endif
+      VerdictRow("now-walled", "now, the goal walled", walled);
+      VerdictRow("now-nogoal", "now, the level with no goal", nogoal);
+#ifdef LEDGE_REACH_BEFORE
+      for (const char *which : {"level", "walled"}) {
+         std::string b = std::string("reach/before-") + which, n = std::string("reach/now-") + which;
+         if (Figures.count(b + " verdict") && Figures.count(n + " verdict") && Figures[n + " verdict"] > 0)
+            std::fprintf(stderr, "    %s: the verdict %.1f x as fast, in %.0f %% of the memory\n", which,
+                         Figures[b + " verdict"] / Figures[n + " verdict"],
+                         100 * Figures[n + " peak"] / std::max(Figures[b + " peak"], 1.0));
+      }
+#endif
+      if (Figures.count("reach/now-walled wall") && Figures.count("reach/now-nogoal wall") && Figures["reach/now-nogoal wall"] > 0)
+         std::fprintf(stderr, "    the walled goal's whole search takes %.2f x the search with no goal\n",
+                      Figures["reach/now-walled wall"] / Figures["reach/now-nogoal wall"]);
+      StartLevelMap();
+   }
+}
+
 void RegisterReachBenchmarks(void)
 {
    std::string error = ReadTmxMap(SourcePath("assets/level1.tmx").c_str(), TmxLayerNames(), LevelMap);
@@ -313,6 +463,12 @@ void RegisterReachBenchmarks(void)
    }
    benchmark::RegisterBenchmark("reach/states", States)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("reach/level", WholeLevel)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+   WalledMap = LevelMap;
+   const ReachRect &goal = LevelMarks.goal;
+   for (int row = goal.y / TILE_SIZE; row <= (goal.y + goal.h - 1) / TILE_SIZE && row < WalledMap.height; row++)
+      for (int column = goal.x / TILE_SIZE; column <= (goal.x + goal.w - 1) / TILE_SIZE && column < WalledMap.width; column++)
+         WalledMap.slope[size_t(row) * WalledMap.width + column] = 1;   // solid
+   benchmark::RegisterBenchmark("reach/verdict", Verdict)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 }
 
 }  // namespace

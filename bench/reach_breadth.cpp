@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "asset/reachkey.h"
-#include "asset/reachmoves.h"
+#include "reach/key.h"
+#include "reach/moves.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"

@@ -1,11 +1,11 @@
 // The single-threaded breadth-first search of the states the controller
-// reaches, kept beside the best-first search of asset/reach.h as the measure
+// reaches, kept beside the best-first search of reach/reach.h as the measure
 // that search is judged by. It packs a state as that search does and tries the
 // same key combinations, one logic tick at a time, but keeps every state found
 // in one table and explores them in the order found, so the first way it
 // finds to the goal has the fewest ticks only because every shorter way was
 // tried before. Its names begin with Breadth, so that they stand beside
-// asset/reach.h's in one program.
+// reach/reach.h's in one program.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 #include "players/player.h"
 
 enum {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 #include "support.h"
 
 enum { MOST_EDGE = 100000000 };   // world pixels: the furthest edge of a mark from 0

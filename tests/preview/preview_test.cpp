@@ -19,7 +19,7 @@
 #include "asset/build.h"
 #include "asset/files.h"
 #include "asset/png.h"
-#include "asset/reachpicture.h"
+#include "reach/picture.h"
 #include "asset/tmx.h"
 #include "game/screen.h"
 #include "level/camera.h"
@@ -781,7 +781,7 @@ TEST(PreviewClearCheck, SaysHowFarItHasComeUntilItIsDoneAndStopsWhenAsked)
    SetupPlayerInfo();
    UseGoalRoom(false);
    StartClearCheck({true, RoomGoal, ""}, PreviewSearchOptions());
-   EXPECT_TRUE(std::regex_match(DescribeClearCheck(), std::regex("checking: no way shorter than [0-9]+ ticks yet")))
+   EXPECT_TRUE(std::regex_match(DescribeClearCheck(), std::regex("checking: (no way shorter than [0-9]+ ticks yet|working out the fewest ticks from every place)")))
       << DescribeClearCheck();
    StopClearCheck();
    EXPECT_FALSE(Check.on);

@@ -19,7 +19,7 @@
 #include "asset/commands.h"
 #include "asset/files.h"
 #include "asset/pcx.h"
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 #include "asset/sheets.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"

@@ -31,6 +31,6 @@ case " $targets " in
    *" $data "*) ;;
    *) fail "make play does not build the data (target ${data:-none found}): --target $targets" ;;
 esac
-others=$(grep -Ev '^(src|tools/asset)/|^tools/level/replay_file\.cpp$' "$2/compiled" || true)
+others=$(grep -Ev '^(src|tools/asset|tools/reach)/|^tools/level/replay_file\.cpp$' "$2/compiled" || true)
 [ -z "$others" ] || fail "make play compiles more than the game and the converter: $(echo $others)"
 echo "make play compiles $(wc -l <"$2/compiled") sources"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "asset/reach.h"
-#include "asset/reachlevel.h"
+#include "reach/reach.h"
+#include "reach/marks.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "players/player.h"

@@ -26,10 +26,10 @@
 #include "asset/files.h"
 #include "asset/pcx.h"
 #include "asset/png.h"
-#include "asset/reach.h"
-#include "asset/reachbound.h"
-#include "asset/reachlevel.h"
-#include "asset/reachpicture.h"
+#include "reach/reach.h"
+#include "reach/bound.h"
+#include "reach/marks.h"
+#include "reach/picture.h"
 #include "asset/reachrun.h"
 #include "asset/tmx.h"
 #include "asset/units.h"
@@ -361,6 +361,74 @@ TEST_F(Reach, StopsAtItsLimitAndRefusesAStartItCannotHold)
    EXPECT_NE(StartReachSearch(search, {odd}, ReachOptions()), "");
 }
 
+// Goals no way reaches: one the bound rules out at once, walled off beside
+// the room, and one in open air above a wide hall with no wall jumps, which
+// the bound cannot tell from a reachable one. Either way every state is
+// explored once, with its fewest ticks, as the search with no goal finds
+// it, and the nearest point is the nearest of those states.
+TEST(ReachUnreachable, ExploresEveryStateOnceWithItsFewestTicks)
+{
+   struct Case {
+      const char *name;
+      std::vector<std::string> map;
+      ReachRect goal;
+      unsigned without;   // moves denied
+      bool ruledout;      // the bound leaves no way from the start
+   };
+   const Case cases[] = {
+      {"walled off",
+       {"..........", "..........", "..........", "..........", "##########", "##########", "##########",
+        "#....###.#", "#....###.#", "#..#.###.#", "##########"},
+       {256, 224, 32, 96}, 0, true},
+      {"high in the air, no wall jumps",
+       {"........................", "........................", "........................",
+        "........................", "........................", "........................",
+        "........................", "#......................#", "#......................#",
+        "########################"},
+       {352, 0, 64, 64}, REACH_WALLJUMP, false},
+   };
+   StartHeadless();
+   for (const Case &c : cases) {
+      UseMap(c.map);
+      Player start = StartOnFloor();
+      start.y = int(c.map.size()) * 32 - 33;
+      ReachOptions everywhere;
+      everywhere.without = c.without;
+      ReachSearch all;
+      SearchToEnd(all, start, everywhere);
+      ASSERT_EQ(all.outcome, REACH_EXHAUSTED) << c.name;
+      std::map<Fields, int> states = FoundStates(all);
+      int64_t nearest = -1;
+      for (const auto &entry : states) {
+         ASSERT_FALSE(InsideRect(c.goal, entry.first[0], entry.first[1])) << c.name << ": the goal must be out of reach";
+         int64_t square = SquareDistanceToRect(c.goal, entry.first[0], entry.first[1]);
+         if (nearest < 0 || square < nearest)
+            nearest = square;
+      }
+      EXPECT_GT(states.size(), 1000u) << c.name;
+      for (int jobs : {1, 3}) {
+         ReachOptions toward = Toward(c.goal, jobs);
+         toward.without = c.without;
+         ReachSearch search;
+         SearchToEnd(search, start, toward);
+         ASSERT_EQ(search.outcome, REACH_EXHAUSTED) << c.name;
+         EXPECT_EQ(search.explored, search.found) << c.name << ", " << jobs << " threads";
+         EXPECT_EQ(search.found, all.found) << c.name;
+         EXPECT_TRUE(FoundStates(search) == states) << c.name << ", " << jobs << " threads";
+         EXPECT_EQ(search.nearestsquare, nearest) << c.name;
+         EXPECT_EQ(search.progress.stage, REACH_RULED_OUT) << c.name;
+      }
+      // Stopped at its first round, the search knows already whether the bound rules the goal out.
+      ReachOptions first = Toward(c.goal, 1);
+      first.maxstates = 1;
+      first.without = c.without;
+      ReachSearch stopped;
+      SearchToEnd(stopped, start, first);
+      EXPECT_EQ(stopped.outcome, REACH_GAVE_UP) << c.name;
+      EXPECT_EQ(stopped.progress.stage, c.ruledout ? REACH_RULED_OUT : REACH_TOWARD) << c.name;
+   }
+}
+
 // Walls to jump off, a ceiling to bump, a ledge with an overhang, a pit and
 // the map's edges, for the bound toward a goal on the far ledge. Its body is
 // two cells tall: the start stands in the bottom-left corner.
@@ -679,12 +747,15 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
        "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: more may be reachable\n$",
        "^reach: the search gave up at its limit of 100 states before it explored every reachable state\n$"},
       {{"--max-states", "100", "--goal", "672,192,32,64"}, EXIT_GAVE_UP,
-       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is neither "
-       "reached nor ruled out\n$",
+       "\nreach: gave up at the limit of 100 states with [0-9]+ found states not explored: the goal is ruled out, "
+       "no way to it is left, but a nearer point may be\n$",
        "^reach: the search gave up at its limit of 100 states before it reached the goal \\(Tiled \\(336, 96, 16 x "
        "32\\), [^;]*; world \\(672, 192, 32 x 64\\)\\): the nearest point found, Tiled \\([0-9.]+, [0-9.]+\\), "
        "cell \\([0-9]+, [0-9]+\\); world \\([0-9]+, [0-9]+\\), is [0-9]+\\.[0-9] Tiled pixels \\([0-9]+\\.[0-9] "
        "world pixels\\) from it\n$"},
+      {{"--max-states", "1"}, EXIT_GAVE_UP,
+       "\nreach: gave up at the limit of 1 state with 1 found state not explored: more may be reachable\n$",
+       "^reach: the search gave up at its limit of 1 state before"},
       {{}, EXIT_OK, "\nreach: no goal given; every reachable state explored\n$", "^$"},
       {{"--goal", "672,192,32,64"}, EXIT_FAULT, "\nreach: every reachable state explored; the goal is not among them\n$",
        "^reach: goal not reachable"},
@@ -700,6 +771,38 @@ TEST(ReachCommand, GivingUpAtTheLimitIsNeitherAnAnswerNorAFault)
       EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
       if (c.status == EXIT_GAVE_UP) {
          EXPECT_FALSE(HasMatch(run.out, "every reachable state explored")) << run.out;
+      }
+   }
+}
+
+// The files a run writes are tried, their folders made, before the search:
+// one that cannot be written is named at once, with nothing searched.
+TEST(ReachCommand, OutputsAreCheckedBeforeTheSearch)
+{
+   std::string map = WriteWalledOffLevel();
+   std::string dir = MakeDir("reach-outputs");
+   struct Case {
+      const char *option;
+      std::string path;
+      int status;
+      const char *err;
+   };
+   const Case cases[] = {
+      {"--picture", dir, EXIT_FAULT, "^.*reach-outputs: cannot write the file: it is a directory\n$"},
+      {"--replay", dir, EXIT_FAULT, "^.*reach-outputs: cannot write the file: it is a directory\n$"},
+      {"--picture", dir + "/in/folders/p.png", EXIT_OK, "^$"},
+   };
+   for (const Case &c : cases) {
+      std::vector<std::string> words = {"reach", map, c.option, c.path};
+      if (std::string(c.option) == "--replay")
+         words.insert(words.end(), {"--goal", "64,64,32,32"});
+      ToolRun run = RunTool(words);
+      EXPECT_EQ(run.status, c.status) << c.option << " " << c.path << ": " << run.err;
+      EXPECT_TRUE(HasMatch(run.err, c.err)) << run.err;
+      EXPECT_EQ(HasMatch(run.out, "states explored"), c.status == EXIT_OK) << run.out;
+      if (c.status == EXIT_OK) {
+         EXPECT_TRUE(std::filesystem::is_regular_file(c.path)) << c.path;
+         EXPECT_FALSE(std::filesystem::exists(c.path + ".part")) << c.path;
       }
    }
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 #include "asset/units.h"
 
 // Odd world pixels fall between two Tiled pixels, negative ones in the cells

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "asset/ground.h"
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 
 // -------------------------
 // Source files of the content build, relative to the sources' directory.

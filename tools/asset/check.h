@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "asset/build.h"
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 
 std::string StartLibrary(void);                                  // Install the game library without a screen, at 16 bits; "" or the fault
 std::vector<std::string> CheckDataDir(const std::string &dir);   // Every fault the game would meet loading dir in place of ./data; none when it loads

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 #include "asset/tmx.h"
 #include "asset/units.h"
 #include "runtime/fatal.h"

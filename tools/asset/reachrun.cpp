@@ -1,6 +1,10 @@
 #include "asset/reachrun.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -9,8 +13,9 @@
 
 #include "asset/check.h"
 #include "asset/commands.h"
-#include "asset/reachlevel.h"
-#include "asset/reachpicture.h"
+#include "asset/files.h"
+#include "reach/marks.h"
+#include "reach/picture.h"
 #include "asset/tiled.h"
 #include "asset/units.h"
 #include "players/player.h"
@@ -26,8 +31,10 @@ static double Seconds(Clock::time_point since)
 // ---------------------------------------------------------------------------
 // RunSearch
 // Runs the search to its end on a thread of its own, with a line of progress
-// once a second: states explored and found, states a second over that
-// second, the bound the search has come to and the furthest x.
+// once a second: while the bound is made, that and its memory; then states
+// explored and found, states a second over that second, what is known of
+// the goal (no way shorter than so many ticks, or none at all) and the
+// furthest x.
 // ---------------------------------------------------------------------------
 static void RunSearch(ReachSearch &search, std::ostream &out)
 {
@@ -43,12 +50,30 @@ static void RunSearch(ReachSearch &search, std::ostream &out)
    uint64_t lastexplored = 0;
    Clock::time_point last = Clock::now();
    std::unique_lock<std::mutex> lock(mutex);
-   while (!ended.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) {
+   bool told = false;   // the line that the goal is ruled out
+   for (int wait = 1; !ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }); wait++) {
       const ReachProgress &progress = search.progress;
+      int stage = progress.stage;
+      if (stage == REACH_RULED_OUT && !told) {
+         out << "reach: the goal cannot be reached: no way to it is left; the rest is explored for the nearest point\n"
+             << std::flush;
+         told = true;
+      }
+      if (wait % 10)
+         continue;
+      if (stage == REACH_STARTING || stage == REACH_BOUNDING) {
+         out << "reach: working out the fewest ticks to the goal from every place, "
+             << progress.bytes / (1024 * 1024) << " MB\n" << std::flush;
+         continue;
+      }
       uint64_t explored = progress.explored;
+      std::string known;
+      if (stage == REACH_TOWARD)
+         known = ", no way shorter than " + std::to_string(progress.bound) + " ticks";
+      else if (stage == REACH_RULED_OUT)
+         known = ", no way to the goal: the rest explored for the nearest point";
       out << "reach: " << explored << " states explored, " << progress.found << " found, "
-          << uint64_t(double(explored - lastexplored) / Seconds(last)) << " states/s"
-          << (search.options.hasgoal ? ", no way shorter than " + std::to_string(progress.bound) + " ticks" : "")
+          << uint64_t(double(explored - lastexplored) / Seconds(last)) << " states/s" << known
           << ", furthest x: " << FormatColumn(progress.furthestx) << "\n" << std::flush;
       last = Clock::now();
       lastexplored = explored;
@@ -97,9 +122,11 @@ static void PrintSummary(const ReachSearch &search, double seconds, std::ostream
       out << "reach: goal " << FormatArea(o.goal) << " reached in " << search.ticks << " ticks\n";
       break;
    case REACH_GAVE_UP:
-      out << "reach: gave up at the limit of " << search.limit << " with "
-          << search.found - search.explored << " found states not explored: "
-          << (o.hasgoal ? "the goal is neither reached nor ruled out\n" : "more may be reachable\n");
+      out << "reach: gave up at the limit of " << search.limit << " with " << search.found - search.explored
+          << (search.found - search.explored == 1 ? " found state" : " found states") << " not explored: "
+          << (!o.hasgoal ? "more may be reachable\n"
+              : search.progress.stage == REACH_RULED_OUT ? "the goal is ruled out, no way to it is left, but a nearer point may be\n"
+                                                         : "the goal is neither reached nor ruled out\n");
       break;
    case REACH_EXHAUSTED:
       out << (o.hasgoal ? "reach: every reachable state explored; the goal is not among them\n"
@@ -123,6 +150,29 @@ static std::string NotReached(const ReachSearch &search)
 }
 
 // ---------------------------------------------------------------------------
+// CheckOutput
+// A file the run will write once the search ends: its folders made now and a
+// file tried beside it, so that a path that cannot be written is named
+// before the search rather than after it.
+// ---------------------------------------------------------------------------
+static std::string CheckOutput(const std::string &path)
+{
+   std::error_code failure;
+   if (std::filesystem::is_directory(path, failure))
+      return path + ": cannot write the file: it is a directory";
+   std::string error = MakeParentDirs(path);
+   if (!error.empty())
+      return EscapeText(error);
+   std::string trial = path + ".part";
+   std::FILE *file = std::fopen(trial.c_str(), "wb");
+   if (!file)
+      return EscapeText(path + ": cannot write the file: " + std::strerror(errno));
+   std::fclose(file);
+   std::remove(trial.c_str());
+   return "";
+}
+
+// ---------------------------------------------------------------------------
 // PrepareLevel
 // in:  the request
 // out: "" with the map installed, its marks read, the pictures loaded when
@@ -139,6 +189,9 @@ static std::string PrepareLevel(const ReachRequest &request, ReachMarks &marks, 
    goal = request.hasgoal ? request.goal : marks.goal;
    if (error.empty() && !request.replay.empty() && !hasgoal)
       error = ListFaults(request.map, {"no goal to write a replay to: give --goal or mark an object goal"});
+   for (const std::string *output : {&request.replay, &request.picture})
+      if (error.empty() && !output->empty())
+         error = CheckOutput(*output);
    return error;
 }
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 // What the command line asks for.
 struct ReachRequest {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 // A number as short as it is exact: whole numbers without a point, halves
 // and finer fractions with up to three decimals, and the far-off values a

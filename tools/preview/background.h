@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 struct BackgroundSearch {
    std::unique_ptr<ReachSearch> search;   // the search started last; none before or after Stop

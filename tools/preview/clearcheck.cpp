@@ -93,8 +93,16 @@ std::string DescribeClearCheck(void)
    if (!Check.fault.empty())
       return "cannot tell: " + Check.fault;
    const ReachSearch &search = *Check.background.search;
-   if (!Check.done)
-      return "checking: no way shorter than " + std::to_string(search.progress.bound) + " ticks yet";
+   if (!Check.done) {
+      switch (search.progress.stage) {
+      case REACH_TOWARD:
+         return "checking: no way shorter than " + std::to_string(search.progress.bound) + " ticks yet";
+      case REACH_RULED_OUT:
+         return "cannot be finished: looking for the nearest point";
+      default:
+         return "checking: working out the fewest ticks from every place";
+      }
+   }
    char distance[32];
    switch (search.outcome) {
    case REACH_REACHED:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "asset/build.h"
-#include "asset/reach.h"
+#include "reach/reach.h"
 #include "preview/background.h"
 
 // The check of the level installed: its goal, the search and how it ended.

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "asset/reachpicture.h"
+#include "reach/picture.h"
 #include "level/camera.h"
 #include "level/map.h"
 #include "players/player.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 
 enum {
    LINE_COLUMNS = 80,   // characters of the library's 8-pixel font across the screen

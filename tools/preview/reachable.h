@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 #include "preview/background.h"
 
 enum {

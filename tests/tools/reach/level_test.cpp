@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "asset/commands.h"
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 #include "asset/tmx.h"
 #include "asset_fixtures.h"
 #include "players/collision.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 #include "players/player.h"
 #include "preview/clearcheck.h"
 #include "preview/reachable.h"

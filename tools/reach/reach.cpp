@@ -1,4 +1,4 @@
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -8,9 +8,9 @@
 #include <mutex>
 #include <thread>
 
-#include "asset/reachbound.h"
-#include "asset/reachkey.h"
-#include "asset/reachmoves.h"
+#include "reach/bound.h"
+#include "reach/key.h"
+#include "reach/moves.h"
 #include "level/map.h"
 #include "players/collision.h"
 #include "players/controller.h"
@@ -33,12 +33,13 @@ enum {
    MOST_TICKS = 65535,                       // the longest way a state records
    CHUNK_STATES = 256,                       // states expanded in one piece of a round
    ROUND_STATES = 1 << 16,                   // most states expanded in one round
-   NO_WAY_ROUND = 1 << 30,                   // the round of the states no tick leads to the goal from, last
+   NO_WAY_ROUND = 1 << 30,                   // the rounds of the states no tick leads to the goal from, last: this plus their ticks
    SEEN_BIT_LIMIT = 1 << 30,                 // most pixels whose positions are kept as bits
    RECENT_BITS = 14,                         // a thread's recent successors: 2^RECENT_BITS of them
    PREFETCH_AHEAD = 8,                       // successors whose table slot is asked for ahead of their turn
    FULL_SLOTS = 85,                          // percent of a shard's table in use before it grows
-   BOUND_POSITION_LIMIT = 1 << 25            // most positions (pixel columns times cell rows) the bound is made for
+   HEAP_SHARE = 8,                           // 1 / HEAP_SHARE of the memory allowed is left for the heap's own
+   BOUND_SHARE = 2                           // the bound is made when it takes at most 1 / BOUND_SHARE of the memory allowed
 };
 
 static const uint32_t EMPTY_SLOT = ~uint32_t(0);
@@ -57,7 +58,7 @@ struct Shard {
    std::vector<uint32_t> parents;    // id of the state each was found from; NO_PARENT for a start
    std::vector<uint16_t> ticks;      // the fewest ticks each is known to take
    std::vector<uint32_t> slots;      // open addressing: TAG_BITS of hash above the index; EMPTY_SLOT free
-   std::vector<std::pair<int, uint32_t>> pushed;   // (bound, id) of each state found or bettered in the round
+   std::vector<std::pair<int, uint32_t>> pushed;   // (round, id) of each state found or bettered in the round: RoundOf
    int64_t goal = REACH_NO_STATE;    // best state in the goal found in the round: fewest ticks, then first
    int64_t nearest = REACH_NO_STATE; // the state found nearest the goal
    int64_t nearestsquare = 0;
@@ -79,8 +80,10 @@ struct Chunk {
 struct ReachStore {
    Shard shards[SHARDS];
    std::vector<std::vector<uint32_t>> open;   // ids to explore by the bound of their ticks
-   std::vector<uint32_t> noway;      // ids to explore last: no tick from where they are leads to the goal
+   std::vector<std::vector<uint32_t>> noway;  // ids to explore last, by their ticks: no tick from where they are leads to the goal
    ReachBound bound;                 // the fewest ticks left to the goal by position
+   bool wantbound = false;           // the bound is to be made before the first round
+   int boundwidth = 0;               // pixels across it is made for
    std::vector<uint64_t> seen;       // one bit a pixel of the position grid: a body position found there
    int seenwidth = 0, seenheight = 0;
    std::vector<std::vector<uint64_t>> entries;   // by watched rectangle, packed
@@ -275,6 +278,16 @@ static int BoundOf(const ReachStore &store, uint64_t key)
    return BoundAt(store.bound, ReachKeyX(key), ReachKeyY(key));
 }
 
+// The round a state found with ticks is explored in: the ticks and the bound
+// together, or, where the bound says no tick leads to the goal, after every
+// such round, by its ticks alone, breadth first, so that each is explored
+// once with its fewest ticks.
+static int RoundOf(const ReachStore &store, uint64_t key, int ticks)
+{
+   int bound = BoundOf(store, key);
+   return bound >= REACH_NO_WAY ? NO_WAY_ROUND + ticks : ticks + bound;
+}
+
 // ---------------------------------------------------------------------------
 // The search
 // ---------------------------------------------------------------------------
@@ -282,17 +295,24 @@ static int BoundOf(const ReachStore &store, uint64_t key)
 ReachSearch::ReachSearch() = default;
 ReachSearch::~ReachSearch() = default;
 
+// Bytes of the threads' recent successors.
+static uint64_t StoreRecentBytes(const ReachStore &store)
+{
+   return uint64_t(store.recentkeys.size()) * (uint64_t(1) << RECENT_BITS) * 10;
+}
+
 // Bytes the search's tables take now.
 static uint64_t StoreBytes(const ReachStore &store)
 {
-   uint64_t bytes = store.bound.ticks.capacity() * 2 + store.seen.capacity() * 8;
+   uint64_t bytes = store.bound.ticks.capacity() * 2 + store.seen.capacity() * 8 + StoreRecentBytes(store);
    for (const Shard &shard : store.shards)
       bytes += shard.keys.capacity() * 8 + shard.parents.capacity() * 4 + shard.ticks.capacity() * 2 +
                shard.slots.capacity() * 4 + shard.pushed.capacity() * 8 +
                shard.outside.capacity() * 8;
    for (const std::vector<uint32_t> &open : store.open)
-      bytes += open.capacity() * 4;
-   bytes += store.noway.capacity() * 4;
+      bytes += open.capacity() * 4 + sizeof open;
+   for (const std::vector<uint32_t> &open : store.noway)
+      bytes += open.capacity() * 4 + sizeof open;
    for (const Chunk &chunk : store.chunks)
       bytes += chunk.found.capacity() * sizeof(Successor) + chunk.first.capacity() * 4 +
                chunk.entries.capacity() * 16;
@@ -361,7 +381,7 @@ static bool Keep(ReachSearch &search, int shardnumber, const Successor &next, ui
          shard.ticks[index] = next.ticks;
          shard.parents[index] = next.parent;
          uint32_t id = IdOf(shardnumber, index);
-         shard.pushed.push_back({next.ticks + BoundOf(store, next.key), id});
+         shard.pushed.push_back({RoundOf(store, next.key, next.ticks), id});
          NoteState(search, shard, id, next.key, next.ticks);
          return true;
       }
@@ -376,7 +396,7 @@ static bool Keep(ReachSearch &search, int shardnumber, const Successor &next, ui
    uint32_t id = IdOf(shardnumber, index);
    Append(shard.parents, next.start ? NO_PARENT : next.parent);
    Append(shard.ticks, next.ticks);
-   shard.pushed.push_back({next.ticks + BoundOf(store, next.key), id});
+   shard.pushed.push_back({RoundOf(store, next.key, next.ticks), id});
    if (MarkPosition(store, shard, ReachKeyX(next.key), ReachKeyY(next.key)))
       shard.positions++;
    NoteState(search, shard, id, next.key, next.ticks);
@@ -484,6 +504,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
    search.entries.clear();
    search.progress.found = search.progress.explored = search.progress.bytes = 0;
    search.progress.bound = 0;
+   search.progress.stage = REACH_STARTING;
    search.progress.nearestsquare = -1;
    search.progress.furthestx = 0;
    search.options = options;
@@ -512,10 +533,14 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
       store.seenheight = int(height);
       store.seen.assign(size_t(width * height + 63) / 64, 0);
    }
-   // The bound's table takes about ten bytes a position while it is made;
-   // a map too large for it is searched without one, breadth first.
-   if (o.hasgoal && (width + TILE_SIZE) * std::max(mapysize, 1) <= BOUND_POSITION_LIMIT && StartsClear(starts))
-      store.bound = MakeReachBound(starts[0].info, int(width + TILE_SIZE), o.goal);
+   // The bound is made as the search starts running. A map too large for
+   // it in the memory allowed is searched without one, breadth first.
+   int64_t positions = (width + TILE_SIZE) * std::max(mapysize, 1) * (TILE_SIZE / 8);
+   if (o.hasgoal && positions < (int64_t(1) << 32) && StartsClear(starts) &&
+       ReachBoundBytes(int(width + TILE_SIZE)) * BOUND_SHARE <= o.memory) {
+      store.wantbound = true;
+      store.boundwidth = int(width + TILE_SIZE);
+   }
 
    Chunk chunk;
    std::vector<Successor> scratch;
@@ -539,13 +564,24 @@ void CancelReachSearch(ReachSearch &search)
    search.cancel = true;
 }
 
-// The lowest bound with states still to explore, or -1 when none is left.
+// The lowest round with states still to explore, at or after from, or -1
+// when none is left. Every state a round finds goes to that round or a
+// later one, so no earlier round can have any.
 static int LowestOpen(ReachStore &store, int from)
 {
    for (int f = std::max(from, 0); f < int(store.open.size()); f++)
       if (!store.open[size_t(f)].empty())
          return f;
-   return store.noway.empty() ? -1 : NO_WAY_ROUND;
+   for (int t = std::max(from - NO_WAY_ROUND, 0); t < int(store.noway.size()); t++)
+      if (!store.noway[size_t(t)].empty())
+         return NO_WAY_ROUND + t;
+   return -1;
+}
+
+// The open list of round f.
+static std::vector<uint32_t> &OpenList(ReachStore &store, int f)
+{
+   return f >= NO_WAY_ROUND ? store.noway[size_t(f - NO_WAY_ROUND)] : store.open[size_t(f)];
 }
 
 // The ids pushed in a round into the open lists, shard by shard; the goal,
@@ -556,13 +592,11 @@ static void GatherRound(ReachSearch &search)
    for (int s = 0; s < SHARDS; s++) {
       Shard &shard = store.shards[s];
       for (const std::pair<int, uint32_t> &push : shard.pushed) {
-         if (push.first >= REACH_NO_WAY) {
-            store.noway.push_back(push.second);
-            continue;
-         }
-         if (size_t(push.first) >= store.open.size())
-            store.open.resize(size_t(push.first) + 1);
-         store.open[size_t(push.first)].push_back(push.second);
+         std::vector<std::vector<uint32_t>> &lists = push.first >= NO_WAY_ROUND ? store.noway : store.open;
+         size_t f = size_t(push.first >= NO_WAY_ROUND ? push.first - NO_WAY_ROUND : push.first);
+         if (f >= lists.size())
+            lists.resize(f + 1);
+         lists[f].push_back(push.second);
       }
       shard.pushed.clear();
       search.furthestx = std::max(search.furthestx, shard.furthestx);
@@ -603,10 +637,11 @@ static uint64_t CountPositions(const ReachStore &store)
 
 // ---------------------------------------------------------------------------
 // RunRound
-// Takes up to ROUND_STATES ids from the open list of bound f (or, once no
-// bound is left, from the states no tick leads to the goal from, which are
-// explored for the nearest point and the positions), the newest first, and
-// explores them: the pieces expand on every thread into their
+// Takes up to ROUND_STATES ids from the open list of round f (the bound f,
+// or, once no bound is left, the states no tick leads to the goal from with
+// f - NO_WAY_ROUND ticks, which are explored for the nearest point and the
+// positions), the newest first, and explores those still of that round (a
+// state found again by a shorter way has gone to an earlier one): the pieces expand on every thread into their
 // successors sorted by shard, then every shard takes the successors that
 // belong to it, the pieces in order, so the round keeps the same states with
 // the same ways whatever the number of threads.
@@ -614,7 +649,7 @@ static uint64_t CountPositions(const ReachStore &store)
 static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
 {
    ReachStore &store = *search.store;
-   std::vector<uint32_t> &open = f == NO_WAY_ROUND ? store.noway : store.open[size_t(f)];
+   std::vector<uint32_t> &open = OpenList(store, f);
    size_t take = std::min<size_t>(open.size(), ROUND_STATES);
    std::vector<uint32_t> round(open.end() - ptrdiff_t(take), open.end());
    open.resize(open.size() - take);
@@ -638,7 +673,7 @@ static void RunRound(ReachSearch &search, WorkerPool &pool, int f)
          uint32_t index = IndexOfId(id);
          uint64_t key = shard.keys[index];
          int ticks = shard.ticks[index];
-         if (f != NO_WAY_ROUND && ticks + BoundOf(store, key) != f)
+         if (RoundOf(store, key, ticks) != f)
             continue;   // found again by a shorter way since it was pushed
          if (o.haswithin && !InsideRect(o.within, ReachKeyX(key), ReachKeyY(key)))
             continue;
@@ -699,8 +734,15 @@ static void Report(ReachSearch &search, int f)
    ReachProgress &progress = search.progress;
    progress.found = search.found;
    progress.explored = search.explored;
-   if (f >= 0 && f < NO_WAY_ROUND)
-      progress.bound = f;
+   if (!search.options.hasgoal)
+      progress.stage = REACH_EVERYWHERE;
+   else if (search.reached == REACH_NO_STATE && (f < 0 || f >= NO_WAY_ROUND))
+      progress.stage = REACH_RULED_OUT;
+   else {
+      if (f >= 0)
+         progress.bound = f;
+      progress.stage = REACH_TOWARD;
+   }
    progress.nearestsquare = search.nearest == REACH_NO_STATE ? -1 : search.nearestsquare;
    progress.furthestx = search.furthestx;
 }
@@ -712,16 +754,34 @@ void RunReachSearch(ReachSearch &search)
    Player saved = Players[0];
    ControlState keys = Controls;
    ReachStore &store = *search.store;
+   if (store.wantbound) {
+      store.wantbound = false;
+      search.progress.bytes = StoreBytes(store) + ReachBoundBytes(store.boundwidth);
+      search.progress.stage = REACH_BOUNDING;
+      store.bound = MakeReachBound(search.start.info, store.boundwidth, search.options.goal, &search.cancel);
+      for (Shard &shard : store.shards)
+         for (std::pair<int, uint32_t> &push : shard.pushed) {
+            uint32_t index = IndexOfId(push.second);
+            push.first = RoundOf(store, shard.keys[index], shard.ticks[index]);
+         }
+   }
    GatherRound(search);
    GiveBackLargeBlocks();
    WorkerPool pool(search.options.jobs);
    store.recentkeys.assign(size_t(pool.Threads()), std::vector<uint64_t>(1u << RECENT_BITS, ~uint64_t(0)));
    store.recentticks.assign(size_t(pool.Threads()), std::vector<uint16_t>(1u << RECENT_BITS, 0));
    int f = LowestOpen(store, 0);
+   // What the next round may add: as much as the last one did, and, while it
+   // runs, its successors once more as each shard gathers and hashes its own.
+   uint64_t before = StoreBytes(store), ahead = 0;
    for (;;) {
       search.found = CountStates(store);
       uint64_t bytes = StoreBytes(store);
       search.progress.bytes = bytes;
+      for (const Chunk &chunk : store.chunks)
+         ahead += chunk.found.size() * (sizeof(Successor) + sizeof(uint64_t));
+      ahead += bytes > before ? bytes - before : 0;
+      before = bytes;
       Report(search, f);
       if (!search.error.empty()) {
          search.outcome = REACH_FAULT;
@@ -742,12 +802,17 @@ void RunReachSearch(ReachSearch &search)
          search.outcome = REACH_CANCELLED;
          break;
       }
-      if (!search.limit.empty() || bytes > search.options.memory ||
+      // The heap holds some memory beyond what the tables ask of it: a
+      // eighth of what is allowed is left for it.
+      bool full = bytes + ahead > search.options.memory - search.options.memory / HEAP_SHARE;
+      ahead = 0;
+      if (!search.limit.empty() || full ||
           (search.options.maxstates && search.found >= search.options.maxstates)) {
          if (search.limit.empty())
-            search.limit = bytes > search.options.memory
+            search.limit = full
                               ? "memory (" + std::to_string(search.options.memory) + " bytes)"
-                              : std::to_string(search.options.maxstates) + " states";
+                              : std::to_string(search.options.maxstates) +
+                                   (search.options.maxstates == 1 ? " state" : " states");
          search.outcome = REACH_GAVE_UP;
          break;
       }

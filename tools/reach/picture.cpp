@@ -1,4 +1,4 @@
-#include "asset/reachpicture.h"
+#include "reach/picture.h"
 
 #include <allegro.h>
 

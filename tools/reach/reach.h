@@ -41,7 +41,7 @@ struct ReachPoint {
    int y;   // pixels
 };
 
-// The moves a search can be denied, one bit each; reachmoves.cpp says what
+// The moves a search can be denied, one bit each; moves.cpp says what
 // tick counts as each.
 enum {
    REACH_FULLJUMP = 1,    // a jump kept rising past half its rise
@@ -87,12 +87,22 @@ enum ReachOutcome {
    REACH_FAULT         // a state the packing cannot hold; see error
 };
 
+// What a running search knows so far.
+enum ReachStage {
+   REACH_STARTING,   // not yet running
+   REACH_BOUNDING,   // making the bound of the ticks to the goal, before the first state is explored
+   REACH_TOWARD,     // toward the goal: no way to it is shorter than bound ticks
+   REACH_RULED_OUT,  // the goal cannot be reached: every state a way to it could pass is explored; the rest are explored for the nearest point
+   REACH_EVERYWHERE  // no goal: every reachable state, breadth first
+};
+
 // What a running search has done so far, readable from any thread.
 struct ReachProgress {
+   std::atomic<int> stage{REACH_STARTING};   // a ReachStage
    std::atomic<uint64_t> found{0};        // states found
    std::atomic<uint64_t> explored{0};     // states explored
    std::atomic<uint64_t> bytes{0};        // bytes the tables take
-   std::atomic<int> bound{0};             // the fewest ticks any way to the goal still unfound can take
+   std::atomic<int> bound{0};             // the fewest ticks any way to the goal still unfound can take (REACH_TOWARD)
    std::atomic<int64_t> nearestsquare{-1};  // squared distance of the state nearest the goal, -1 while none
    std::atomic<int> furthestx{0};         // largest x found, pixels
 };

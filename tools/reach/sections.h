@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "asset/reach.h"
-#include "asset/reachlevel.h"
+#include "reach/reach.h"
+#include "reach/marks.h"
 #include "asset/reachrun.h"
 
 // How the check of one section came out.

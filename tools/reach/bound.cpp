@@ -1,4 +1,4 @@
-#include "asset/reachbound.h"
+#include "reach/bound.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,27 +122,30 @@ static bool CanBeBlockedAbove(int column, int row)
    return false;
 }
 
-// For every line of the table, the x not yet given a bound, each pointing
-// at the next such x at or after it (path-halving as it is followed).
+// For every line of the table, the x not yet given a bound: 0 for one
+// not yet given, else how far on the next such x may be (each x passed over
+// given already), at most SKIP_LIMIT; path-halving as it is followed. Two
+// bytes a position, where a list of every x would take four.
+enum { SKIP_LIMIT = 0xFFFF };
+
 struct Unvisited {
-   std::vector<int> next;   // by line * (width + 1) + x; x == width ends a line
+   std::vector<uint16_t> skip;   // by line * width + x
    int width;
 
-   Unvisited(int width, int lines) : next(size_t(lines) * (width + 1)), width(width)
-   {
-      for (size_t i = 0; i < next.size(); i++)
-         next[i] = int(i % size_t(width + 1));
-   }
+   Unvisited(int width, int lines) : skip(size_t(lines) * width, 0), width(width) {}
+   // The first x at or after x not yet given a bound, or width when none is left.
    int First(int line, int x)
    {
-      int *base = &next[size_t(line) * (width + 1)];
-      while (base[x] != x) {
-         base[x] = base[base[x]];
-         x = base[x];
+      uint16_t *base = &skip[size_t(line) * width];
+      while (x < width && base[x]) {
+         int next = x + base[x];
+         if (next < width && base[next])
+            base[x] = uint16_t(std::min(next + base[next] - x, int(SKIP_LIMIT)));
+         x = next;
       }
       return x;
    }
-   void Take(int line, int x) { next[size_t(line) * (width + 1) + x] = x + 1; }
+   void Take(int line, int x) { skip[size_t(line) * width + x] = 1; }
 };
 
 // Whether a fall from the cell can be blocked: a solid cell, or the map's
@@ -225,10 +228,19 @@ static void LinesATick(const PlayerInfo &info, int kind, int &up, int &down)
 // body can be blocked, anywhere OneTickReaches allows, and the line as far
 // as LinesATick allows. Every real tick is among those this allows, so the
 // fewest ticks found are no more than any real way's, and no tick lowers
-// them by more than one. The positions not yet given a bound are kept in a
-// list a line for each kind, so each is taken once.
+// them by more than one. The kind of a tick is the same over a cell, so
+// from each position reached the cells around it are taken in turn, each
+// with its own kind's reach, and in each only the positions not yet given
+// a bound are visited. The search goes a tick at a time, keeping only the
+// positions of the last tick and of the next.
 // ---------------------------------------------------------------------------
-ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal)
+uint64_t ReachBoundBytes(int width)
+{
+   uint64_t positions = uint64_t(std::max(width, 1)) * std::max(mapysize * TILE_SIZE / LINE, 1);
+   return positions * 4 + uint64_t(std::max(mapysize, 1)) * (width / TILE_SIZE + 1);
+}
+
+ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal, const std::atomic<bool> *cancel)
 {
    ReachBound bound;
    bound.width = std::max(width, 1);
@@ -241,60 +253,65 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
       for (int c = 0; c < columns; c++)
          kinds[size_t(r) * columns + c] = KindOfCell(c, r);
    auto KindOf = [&](int x, int line) { return int(kinds[size_t(line * LINE / TILE_SIZE) * columns + x / TILE_SIZE]); };
+   int ups[KINDS], downs[KINDS], mostup = 0, mostdown = 0;
+   for (int kind = 0; kind < KINDS; kind++) {
+      LinesATick(info, kind, ups[kind], downs[kind]);
+      mostup = std::max(mostup, ups[kind]);
+      mostdown = std::max(mostdown, downs[kind]);
+   }
+   Unvisited unvisited(w, lines);
+   std::vector<uint32_t> now, next;   // positions (line * w + x) reached at the last tick, and at the next
+   auto Reach = [&](int x, int line, uint16_t ticks) {
+      bound.ticks[size_t(line) * w + x] = ticks;
+      unvisited.Take(line, x);
+      next.push_back(uint32_t(line) * uint32_t(w) + uint32_t(x));
+   };
    // Only positions where the body fits at some row of the line take part,
    // below the top rows: a free step is probed, and a blocked one snaps within
    // the cells the body already covers but at the map's top, so a body that
    // starts clear is never inside a wall lower down.
-   std::vector<char> fits(size_t(w) * lines, 0);
    Player saved = Players[0];
    Players[0].info = info;
-   for (int line = 0; line < lines; line++)
-      for (int x = 0; x < w; x++)
-         for (int y = line * LINE; y < (line + 1) * LINE && !fits[size_t(line) * w + x]; y++)
-            fits[size_t(line) * w + x] = KindOf(x, line) == NEAR_TOP || CollisionAt(0, x, y) == 0;
-   Players[0] = saved;
-   std::vector<Unvisited> unvisited(KINDS, Unvisited(w, lines));
-   std::vector<std::pair<int, int>> queue;
-   auto Reach = [&](int x, int line, uint16_t ticks) {
-      bound.ticks[size_t(line) * w + x] = ticks;
-      for (Unvisited &list : unvisited)
-         list.Take(line, x);
-      queue.push_back({x, line});
-   };
    for (int line = 0; line < lines; line++) {
       int top = line * LINE, bottom = top + LINE - 1;
-      if (bottom < goal.y || top > goal.y + goal.h - 1)
-         continue;
-      for (int x = std::max(goal.x, 0); x < w && x - goal.x < goal.w; x++)
-         if (fits[size_t(line) * w + x])
+      bool ingoal = bottom >= goal.y && top <= goal.y + goal.h - 1;
+      for (int x = 0; x < w; x++) {
+         bool fits = KindOf(x, line) == NEAR_TOP;
+         for (int y = top; y <= bottom && !fits; y++)
+            fits = CollisionAt(0, x, y) == 0;
+         if (!fits)
+            unvisited.Take(line, x);
+         else if (ingoal && x >= goal.x && x - goal.x < goal.w)
             Reach(x, line, 0);
+      }
    }
-   // Every list starts with every position; each one not reached stays in its kind's alone.
-   for (int line = 0; line < lines; line++)
-      for (int x = 0; x < w; x++)
-         if (bound.ticks[size_t(line) * w + x] == unknown)
-            for (int kind = 0; kind < KINDS; kind++)
-               if (kind != KindOf(x, line) || !fits[size_t(line) * w + x])
-                  unvisited[size_t(kind)].Take(line, x);
+   Players[0] = saved;
    int step = 2 * info.walkspeed;
    int reach = 2 * TILE_SIZE + step + 2;
-   for (size_t head = 0; head < queue.size(); head++) {
-      int to = queue[head].first, toline = queue[head].second;
-      uint16_t ticks = uint16_t(std::min<int>(bound.ticks[size_t(toline) * w + to] + 1, REACH_NO_WAY));
-      bool nearsnap = NearSnap(info, to);
-      for (int kind = 0; kind < KINDS; kind++) {
-         int up, down;
-         LinesATick(info, kind, up, down);
-         bool sideways = kind & BLOCKED_SIDEWAYS;
-         int span = sideways ? (nearsnap ? reach : step + 1) : step;
+   for (int t = 0; !next.empty(); t++) {
+      if (cancel && *cancel)
+         break;
+      now.swap(next);
+      next.clear();
+      uint16_t ticks = uint16_t(std::min(t + 1, int(REACH_NO_WAY)));
+      for (uint32_t position : now) {
+         int to = int(position % uint32_t(w)), toline = int(position / uint32_t(w));
+         bool nearsnap = NearSnap(info, to);
+         int firstcell = std::max(0, to - reach) / TILE_SIZE, lastcell = std::min(w - 1, to + reach) / TILE_SIZE;
          // a tick from line l reaches toline when l - up <= toline <= l + down
-         for (int line = std::max(0, toline - down); line <= std::min(lines - 1, toline + up); line++) {
-            Unvisited &list = unvisited[size_t(kind)];
-            int last = std::min(w - 1, to + span);
-            for (int x = list.First(line, std::max(0, to - span)); x <= last; x = list.First(line, x + 1))
-               if (!sideways || OneTickReaches(info, x, to))
-                  Reach(x, line, ticks);
-         }
+         for (int line = std::max(0, toline - mostdown); line <= std::min(lines - 1, toline + mostup); line++)
+            for (int cell = firstcell; cell <= lastcell; cell++) {
+               int kind = KindOf(cell * TILE_SIZE, line);
+               if (line < toline - downs[kind] || line > toline + ups[kind])
+                  continue;
+               bool sideways = kind & BLOCKED_SIDEWAYS;
+               int span = sideways ? (nearsnap ? reach : step + 1) : step;
+               int first = std::max({0, to - span, cell * TILE_SIZE});
+               int last = std::min({w - 1, to + span, cell * TILE_SIZE + TILE_SIZE - 1});
+               for (int x = unvisited.First(line, first); x <= last; x = unvisited.First(line, x + 1))
+                  if (!sideways || OneTickReaches(info, x, to))
+                     Reach(x, line, ticks);
+            }
       }
    }
    for (uint16_t &ticks : bound.ticks)

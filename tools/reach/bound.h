@@ -3,10 +3,11 @@
 // most one, so the first way the search finds to the goal is a shortest.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 enum { REACH_NO_WAY = 0xFFFE };   // the bound where no tick leads to the goal
 
@@ -17,5 +18,6 @@ struct ReachBound {
    std::vector<uint16_t> ticks;      // by line, then x
 };
 
-ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal);  // For x in 0 ... width - 1 and every row of the map
+uint64_t ReachBoundBytes(int width);   // The most bytes MakeReachBound takes for width on the map installed, but for the positions of two ticks
+ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &goal, const std::atomic<bool> *cancel = nullptr);  // For x in 0 ... width - 1 and every row of the map; cut short (no use) once cancel is set
 int BoundAt(const ReachBound &bound, int x, int y);                  // The bound for feet at (x, y); 0 off the table

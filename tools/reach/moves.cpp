@@ -1,8 +1,8 @@
-#include "asset/reachmoves.h"
+#include "reach/moves.h"
 
 #include <string>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 // The combinations in the order they are tried: fewest keys first, so that
 // of several ways to one state the path keeps the plainest.

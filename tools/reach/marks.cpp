@@ -1,4 +1,4 @@
-#include "asset/reachlevel.h"
+#include "reach/marks.h"
 
 #include <allegro.h>
 

@@ -1,4 +1,4 @@
-#include "asset/reachsections.h"
+#include "reach/sections.h"
 
 #include "asset/check.h"
 #include "asset/commands.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "asset/reach.h"
-#include "asset/reachlevel.h"
+#include "reach/reach.h"
+#include "reach/marks.h"
 
 enum {
    REACH_PICTURE_WIDTH = 2048,    // widest picture written, pixels

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "asset/reach.h"
+#include "reach/reach.h"
 
 // The edge of a section the player leaves it by.
 enum ReachExit { REACH_EXIT_RIGHT, REACH_EXIT_LEFT, REACH_EXIT_TOP, REACH_EXIT_BOTTOM };
