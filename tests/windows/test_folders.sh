@@ -6,6 +6,8 @@
 # Started where it finds no data, the game's fault line names the folder as
 # Windows writes it (one backslash, its letters as they are) on stderr and
 # in its message box, and says how a Windows player starts it.
+# Three folders of every tool under Wine: minutes on a machine of two cores.
+LEDGE_E2E_SECONDS=${LEDGE_E2E_SECONDS:-280}
 . "$(dirname "$0")/common.sh" "$@"
 
 CROSS=$WINDOWS/cross

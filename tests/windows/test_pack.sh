@@ -5,6 +5,7 @@
 # `ledge DIR` on Linux. Each shows a frame of the Linux ledge-replay of the
 # level standing still from the start, pixel for pixel at 16 bits: the first
 # frames as the game draws them, wherever its screen is looked at.
+LEDGE_E2E_SECONDS=${LEDGE_E2E_SECONDS:-240}   # a build, a pack and two games under Wine
 . "$(dirname "$0")/common.sh" "$@"
 
 ASSET=$LEDGE_BINARY_DIR/tools/asset/ledge-asset
