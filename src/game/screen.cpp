@@ -295,6 +295,11 @@ void NoteScreenLost(void)
 void ShowFrame(void)
 {
    WaitForRetrace(aspeed);
+   CopyFrame();
+}
+
+void CopyFrame(void)
+{
    bool unchanged = Compositions == ShownCompositions && DrawingSerial == ShownSerial;
    if (SkipsUnchangedFrames() && unchanged && !ScreenLost.exchange(0))
       return;

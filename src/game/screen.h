@@ -24,6 +24,7 @@ void ComposeFrame(void);                        // Draw the frame on Buffer plai
 void ComposeFrameFast(void);                    // Draw the same frame through the fast forms of the tiles and frames
 int  ComposeChangedFrame(void);                 // ComposeFrameFast unless the frame last composed had the same state; -1 when it drew, else 0
 void ShowFrame(void);                           // Wait for the retrace, then copy Buffer to the screen (on Windows only when it holds a frame the screen does not show)
+void CopyFrame(void);                           // ShowFrame without the retrace wait, for a loop paced otherwise
 void NoteScreenLost(void);                      // The screen lost what it showed (the focus came back): the next ShowFrame copies Buffer whatever it holds
 void DrawBackground(void);                      // Draw the background for camerax onto Buffer, at half the camera's speed
 void DrawWrappedBitmap(BITMAP *bitmap, int offset);  // Copy 640x480 of bitmap from column offset, wrapping at 1280, onto Buffer

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # The Wine prefix that the Windows tests run the cross-built programs in.
-#   wine.sh start PREFIX   make it once (a virtual desktop of 640x480, so a
-#                          program's windows stay inside the private X server's
-#                          screen and `wine PROGRAM` returns its exit status)
+#   wine.sh start PREFIX   make it once (a virtual desktop, so that `wine
+#                          PROGRAM` returns its exit status; of 800x600, so
+#                          a tool's 640x480 window fits in it with its frame,
+#                          while the game's full-screen mode makes it 640x480,
+#                          the private X server's screen),
+#                          with the setting docs/windows.md gives players: the
+#                          programs' Direct3D draws without OpenGL, whose
+#                          command thread would keep a core busy
 #   wine.sh stop PREFIX    end its server and every program still in it
 set -euo pipefail
 action=$1
 export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 case "$action" in
   start)
-    if [ ! -f "$WINEPREFIX/ledge-ready" ]; then
+    # The marker holds the settings' version: a prefix made with older
+    # settings is made again.
+    if [ "$(cat "$WINEPREFIX/ledge-ready" 2>/dev/null)" != 3 ]; then
       rm -rf "$WINEPREFIX"
       mkdir -p "$WINEPREFIX"
       wineboot -i >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log" >&2; exit 1; }
       wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null
+      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
+      for program in ledge.exe ledge-preview.exe ledge-replay.exe; do
+         wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Direct3D" /v renderer /d gdi /f >/dev/null
+      done
       wineserver -w
-      touch "$WINEPREFIX/ledge-ready"
+      echo 3 >"$WINEPREFIX/ledge-ready"
     fi
     ;;
   stop)

@@ -217,15 +217,28 @@ static int SaveScreen(const std::string &path)
    return -1;
 }
 
-// The frame on the screen: at the game's pace the retrace is waited for.
+// ---------------------------------------------------------------------------
+// AwaitTick
+// At the game's pace a tick runs when the timer owes one, as in the game's
+// loop: a frame that took longer than a tick leaves the next tick owed, and
+// it runs at once, so the replay keeps 60 ticks a second instead of losing a
+// tick to each slow frame. The retrace wait gives the processor back.
+// ---------------------------------------------------------------------------
+static void AwaitTick(void)
+{
+   while (!TickOwed())
+      WaitForRetrace(aspeed);
+}
+
+// The frame on the screen; at the game's pace only when no tick is owed,
+// as the game shows one frame after the ticks it owed.
 static void ShowTick(bool watch)
 {
-   if (watch) {
-      UpdateScreen(0);
-      return;
-   }
    ComposeChangedFrame();
-   blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   if (!watch)
+      blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);
+   else if (!TickOwed())
+      CopyFrame();
 }
 
 // ---------------------------------------------------------------------------
@@ -279,8 +292,12 @@ int main(int argc, char **argv)
    for (size_t i = 0; i < shots.size(); i++)
       files.push_back(outdir + "/" + FileName(int(i), replay.sections[i].name));
    int written = -1;
+   if (watch)
+      gspeed = aspeed.load();   // the time spent reading the level is not owed
    for (size_t tick = 0; tick < replay.ticks.size(); tick++) {
       EndOnStopSignal();
+      if (watch)
+         AwaitTick();
       Controls = replay.ticks[tick];
       StepGame();
       ShowTick(watch);
@@ -290,6 +307,8 @@ int main(int argc, char **argv)
    }
    if (replay.ticks.empty())
       ShowTick(watch);   // no tick has run: the picture of the start
+   if (watch)
+      CopyFrame();   // the last frame stays on the screen, owed ticks or not
    written &= SaveScreen(outdir + "/" + EndShot);
    // Where the replay ends, so runs of different builds can be compared:
    // the world's numbers as fields, then the feet's place as Tiled shows it
