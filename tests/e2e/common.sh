@@ -18,6 +18,7 @@ MAKER=${LEDGE_BINARY_DIR:?}/tests/e2e/make_fixture_data
 WORK=$(mktemp -d /tmp/ledge-e2e-XXXXXX)
 GAME_PID=""                            # the running game, or empty
 GAME_STATUS=""                         # exit status of the last game that ended
+PREVIEW_PID=""                         # a preview Tiled started, stopped by hand, or empty
 
 stop_game() {
    if [ -n "$GAME_PID" ]; then
@@ -28,6 +29,7 @@ stop_game() {
 }
 
 finish() {
+   [ -n "$PREVIEW_PID" ] && kill "$PREVIEW_PID" 2>/dev/null
    stop_game
    rm -rf "$WORK"
 }
@@ -114,6 +116,31 @@ tiled_session() {
       >"$XDG_CONFIG_HOME/mapeditor.org/tiled.conf"
    printf '{\n    "activeFile": "%s",\n    "openFiles": [ "%s" ],\n    "project": "ledge.tiled-project"\n}\n' \
       "$2" "$2" >"$1/ledge.tiled-session"
+}
+
+# tiled_preview_command PROGRAM FOLDER MAP: in the Tiled started with MAP
+# (level1.tmx) open, F5 must save MAP and start PROGRAM on it in FOLDER,
+# whose window shows the level and ends on Esc.
+tiled_preview_command() {
+   local program=$1 folder=$2 map=$3 editor window i
+   editor=$(await_named 'level1\.tmx' 30) || fail "Tiled did not open the level: $(cat "$WORK/tiled.out")"
+   xdotool windowfocus --sync "$editor"
+   xdotool key F5
+   window=$(await_named '^ledge-preview$' 10) || fail "F5 in Tiled started no preview: $(cat "$WORK/tiled.out")"
+   PREVIEW_PID=$(pgrep -f -- "$program $map" | head -1) || true
+   [ -n "$PREVIEW_PID" ] || fail "no $program process on the map"
+   [ "$(readlink "/proc/$PREVIEW_PID/cwd")" = "$folder" ] ||
+      fail "the preview runs in $(readlink "/proc/$PREVIEW_PID/cwd"), not $folder"
+   grep -q 'tiledversion="1\.8' "$map" || fail "the command did not save the map first"
+   xdotool windowfocus --sync "$window"
+   await_picture preview >/dev/null
+   hold Escape 0.2
+   for i in $(seq 50); do
+      kill -0 "$PREVIEW_PID" 2>/dev/null || break
+      sleep 0.1
+   done
+   kill -0 "$PREVIEW_PID" 2>/dev/null && fail "Esc did not end the preview"
+   PREVIEW_PID=""
 }
 
 # await_named PATTERN SECONDS: the id of a window whose name matches.

@@ -28,23 +28,5 @@ tiled_session "$TOOLS/level" level1.tmx
 tiled >"$WORK/tiled.out" 2>&1 &
 GAME_PID=$!
 
-editor=$(await_named 'level1\.tmx' 30) || fail "Tiled did not open the level: $(cat "$WORK/tiled.out")"
-xdotool windowfocus --sync "$editor"
-xdotool key F5
-window=$(await_named '^ledge-preview$' 10) || fail "F5 in Tiled started no preview: $(cat "$WORK/tiled.out")"
-preview=$(pgrep -f -- "ledge-preview.exe $TOOLS/level/level1.tmx" | head -1) || true
-[ -n "$preview" ] || fail "no ledge-preview.exe process on the map"
-trap 'kill "$preview" 2>/dev/null || true; finish_windows' EXIT   # Tiled started it, so it is stopped by hand
-[ "$(readlink "/proc/$preview/cwd")" = "$TOOLS" ] ||
-   fail "the preview runs in $(readlink "/proc/$preview/cwd"), not the zip's folder $TOOLS"
-grep -q 'tiledversion="1\.8' "$TOOLS/level/level1.tmx" || fail "the command did not save the map first"
-
-xdotool windowfocus --sync "$window"
-await_picture preview >/dev/null
-hold Escape 0.2
-for i in $(seq 50); do
-   kill -0 "$preview" 2>/dev/null || break
-   sleep 0.1
-done
-kill -0 "$preview" 2>/dev/null && fail "Esc did not end the preview"
+tiled_preview_command ledge-preview.exe "$TOOLS" "$TOOLS/level/level1.tmx"
 echo "the tools' Tiled project: ok"
