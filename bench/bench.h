@@ -58,3 +58,4 @@ void PrintSummary(void);                         // The one table of the run, wi
 // -------------------------
 // The running game's processor time under a private X server.
 void MeasureGameCpu(double seconds);   // Figures "cpu/game" and "cpu/minimal": share of one core over seconds each
+void MeasurePreviewVerdicts(void);     // Figures "preview/...": seconds from a save to ledge-preview's verdict on two processors

@@ -2,7 +2,8 @@
 // on 16-bit memory bitmaps; the running game's processor time is measured
 // under a private X server next to the smallest program of the same pace.
 //    ledge-bench [--cpu-seconds=N] [Google Benchmark flags]
-// --cpu-seconds=0 leaves the X server measurement out.
+// --cpu-seconds=0 leaves the measurements under an X server out (the game's
+// processor time, the preview's verdicts).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -77,8 +78,10 @@ int main(int argc, char **argv)
    benchmark::ClearRegisteredBenchmarks();
    RegisterBenchmarkGroups(RANK_LOADS, RANK_LOADS + 100);
    benchmark::RunSpecifiedBenchmarks(&reporter);
-   if (cpuseconds > 0)
+   if (cpuseconds > 0) {
       MeasureGameCpu(cpuseconds);
+      MeasurePreviewVerdicts();
+   }
    PrintSummary();
    return 0;
 }

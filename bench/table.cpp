@@ -16,6 +16,8 @@ const double SDL_GOAL = 1.5;        // SDL2 takes at least this many times as lo
 const double TICK_GOAL = 0.5e-6;    // seconds of one logic tick on the level
 const double LOAD_GOAL = 10e-3;     // seconds of all four loaders together
 const double CPU_GOAL = 1.15;       // the game's processor time over the minimal program's
+const double VERDICT_GOAL = 4;      // the earlier search's seconds to its verdict over this one's, on two processors
+const double PREVIEW_GOAL = 3;      // seconds from a save to the preview's verdict on two processors
 
 bool Have(const std::string &name)
 {
@@ -182,6 +184,58 @@ void PrintReach(void)
                   Figures["reach/agree"] != 0 ? "the same ticks" : "THE TICKS DISAGREE");
 }
 
+// ---------------------------------------------------------------------------
+// PrintVerdicts
+// reach/verdict's searches on two processors, the earlier one beside this
+// one, and the preview's verdicts after a save.
+// ---------------------------------------------------------------------------
+void PrintVerdicts(void)
+{
+   const char *rows[][2] = {{"before-level", "the earlier search, the level"},
+                            {"now-level", "this search, the level"},
+                            {"before-walled", "the earlier search, the goal walled"},
+                            {"now-walled", "this search, the goal walled"},
+                            {"now-nogoal", "this search, the level with no goal"}};
+   if (Figures.count("reach/now-level verdict"))
+      std::printf("| the verdict on two processors | verdict | whole search | peak memory |\n|---|---:|---:|---:|\n");
+   for (const auto &row : rows) {
+      std::string name = std::string("reach/") + row[0] + " ";
+      if (Figures.count(name + "verdict"))
+         std::printf("| %s | %.2f s | %.2f s | %.0f MB |\n", row[1], Figures[name + "verdict"], Figures[name + "wall"],
+                     Figures[name + "peak"] / 1e6);
+   }
+   if (Figures.count("reach/now-level verdict"))
+      std::printf("\n");
+   for (const char *which : {"level", "walled"}) {
+      std::string before = std::string("reach/before-") + which + " ", now = std::string("reach/now-") + which + " ";
+      if (!Figures.count(before + "verdict") || !Figures.count(now + "verdict") || Figures[now + "verdict"] <= 0)
+         continue;
+      double speedup = Figures[before + "verdict"] / Figures[now + "verdict"];
+      bool leaner = Figures[now + "peak"] <= Figures[before + "peak"];
+      Goals.push_back({std::string("the verdict, ") + (which == std::string("level") ? "can be finished" : "the goal walled") +
+                          ", at least 4x as fast as the earlier search's in no more memory",
+                       Ratio(speedup) + "x, " + Format("%.0f %% of the memory", 100 * Figures[now + "peak"] /
+                                                                               std::max(Figures[before + "peak"], 1.0)),
+                       Met(speedup >= VERDICT_GOAL && leaner)});
+   }
+   if (!Figures.count("preview/save walled verdict"))
+      return;
+   std::printf("| ledge-preview on two processors | to its verdict |\n|---|---:|\n");
+   const char *saves[][2] = {{"start verdict", "from its start (can be finished)"},
+                             {"save walled verdict", "from a save with the goal walled (cannot)"},
+                             {"save back verdict", "from the save back (can be finished)"}};
+   double worst = 0;
+   for (int i = 0; i < 3; i++) {
+      double seconds = Figures[std::string("preview/") + saves[i][0]];
+      std::printf("| %s | %s |\n", saves[i][1], seconds < 0 ? "none came" : Format("%.2f s", seconds).c_str());
+      if (i > 0)
+         worst = seconds < 0 ? 1e9 : std::max(worst, seconds);
+   }
+   std::printf("\n");
+   Goals.push_back({"the preview's verdict after a save, yes and no, under 3 s", worst >= 1e9 ? "none came" : Format("%.2f s", worst),
+                    Met(worst < PREVIEW_GOAL)});
+}
+
 // Benchmarks the sections above do not show, by name, with their counters.
 void PrintOthers(void)
 {
@@ -215,6 +269,7 @@ void PrintSummary(void)
    PrintLoads();
    PrintCpu();
    PrintReach();
+   PrintVerdicts();
    PrintOthers();
    if (Goals.empty())
       return;

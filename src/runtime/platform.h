@@ -23,6 +23,7 @@ int  StatFile(const char *path, int64_t &mtime, int64_t &size, uint64_t &identit
 std::string WorkingDirectory(void);                   // The working directory, for faults
 std::string ProgramFile(const char *argv0);           // The running program's own file (argv0 made absolute where the system cannot tell)
 void ShowFaultLine(const std::string &line);          // Show a fault line where the user sees it, besides stderr (a message box on Windows)
+int UsableProcessors(void);                           // The processors this process may run on, at least 1
 uint64_t MachineMemory(void);                         // Bytes of the machine's physical memory (4 GiB when it cannot be told)
 bool  FlushToDisk(FILE *file);                         // Hand what file holds to the system and have it on the disk; false with errno on failure
 FILE *CreateNewFile(const char *path);                 // Open path for writing only if nothing is there yet, not even a link; null with errno EEXIST when something is

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <limits.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,17 @@ int SkipsUnchangedFrames(void)
 void WaitForRetrace(const std::atomic<unsigned> &)
 {
    vsync();
+}
+
+// The processors this process may run on, which a launcher or taskset may
+// have made fewer than the machine's.
+int UsableProcessors(void)
+{
+   cpu_set_t set;
+   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+      return CPU_COUNT(&set);
+   long online = sysconf(_SC_NPROCESSORS_ONLN);
+   return online > 0 ? int(online) : 1;
 }
 
 uint64_t MachineMemory(void)

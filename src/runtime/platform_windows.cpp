@@ -200,6 +200,17 @@ void GiveBackLargeBlocks(void)
 {
 }
 
+// The processors this process may run on.
+int UsableProcessors(void)
+{
+   DWORD_PTR process = 0, system = 0;
+   int count = 0;
+   if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+      for (; process; process &= process - 1)
+         count++;
+   return count > 0 ? count : 1;
+}
+
 uint64_t MachineMemory(void)
 {
    MEMORYSTATUSEX status;

@@ -28,6 +28,8 @@
 #include "asset/png.h"
 #include "reach/reach.h"
 #include "reach/bound.h"
+#include "reach/key.h"
+#include "reach/moves.h"
 #include "reach/marks.h"
 #include "reach/picture.h"
 #include "asset/reachrun.h"
@@ -71,6 +73,15 @@ typedef std::array<int, 9> Fields;
 Fields FieldsOf(const Player &p)
 {
    return {p.x, p.y, p.action, p.direction, p.jumplatch, p.dashlock, p.dashcount, p.dashjump, p.jumpcount};
+}
+
+// start with the fields given.
+Player WithFields(const Player &start, const Fields &f)
+{
+   Player p = start;
+   p.x = f[0], p.y = f[1], p.action = f[2], p.direction = f[3], p.jumplatch = f[4];
+   p.dashlock = f[5], p.dashcount = f[6], p.dashjump = f[7], p.jumpcount = f[8];
+   return p;
 }
 
 ControlState KeysOf(int bits)
@@ -118,6 +129,80 @@ std::map<Fields, int> FoundStates(const ReachSearch &search)
       (*static_cast<std::map<Fields, int> *>(data))[FieldsOf(p)] = ticks;
    }, &found);
    return found;
+}
+
+// The state as the search holds it: its fields settled.
+Player Settled(const Player &state)
+{
+   Player saved = Players[0];
+   Players[0] = state;
+   SettleReachState();
+   Player settled = Players[0];
+   Players[0] = saved;
+   return settled;
+}
+
+// The states a state's jump latch and dash lock cleared make, as far as
+// ClearReachLatches clears them: itself first.
+std::vector<Fields> ClearedStates(const Player &state)
+{
+   uint64_t key;
+   EXPECT_TRUE(PackReachState(state, key));
+   std::vector<Fields> cleared;
+   for (int keys : {0, int(REACH_KEY_JUMP), int(REACH_KEY_DASH), REACH_KEY_JUMP | REACH_KEY_DASH}) {
+      Player p = state;
+      UnpackReachState(ClearReachLatches(key, keys, state.info), p);
+      if (std::find(cleared.begin(), cleared.end(), FieldsOf(p)) == cleared.end())
+         cleared.push_back(FieldsOf(p));
+   }
+   return cleared;
+}
+
+// Whether found holds the state, or one with its latch or lock cleared (and
+// then any dash count), with no more ticks: a way on from there as short as
+// any from the state.
+bool Outdone(const std::map<Fields, int> &found, const Player &state, int ticks)
+{
+   for (Fields fields : ClearedStates(state)) {
+      int most = fields[5] != state.dashlock ? state.info.dashtime + 1 : fields[6];
+      for (fields[6] = fields[5] != state.dashlock ? 0 : fields[6]; fields[6] <= most; fields[6]++) {
+         auto it = found.find(fields);
+         if (it != found.end() && it->second <= ticks)
+            return true;
+      }
+   }
+   return false;
+}
+
+// A search keeps every way of a plain search's: each state it found is one
+// the plain search found (settled) at no fewer ticks, and each plain state
+// is found, or outdone, at no more.
+void ExpectEveryWayKept(const std::map<Fields, int> &found, const std::map<Fields, int> &plain, const Player &start,
+                        const std::string &what)
+{
+   std::map<Fields, int> settled;
+   for (const auto &entry : plain) {
+      Player p = WithFields(start, entry.first);
+      Fields fields = FieldsOf(Settled(p));
+      auto it = settled.find(fields);
+      if (it == settled.end() || entry.second < it->second)
+         settled[fields] = entry.second;
+   }
+   size_t missing = 0, early = 0;
+   for (const auto &entry : found) {
+      auto it = settled.find(entry.first);
+      missing += it == settled.end();
+      early += it != settled.end() && entry.second < it->second;
+   }
+   EXPECT_EQ(missing, 0u) << what << ": states no plain way reaches";
+   EXPECT_EQ(early, 0u) << what << ": states found sooner than any plain way reaches them";
+   size_t lost = 0;
+   for (const auto &entry : settled) {
+      Player p = WithFields(start, entry.first);
+      lost += !Outdone(found, p, entry.second);
+   }
+   EXPECT_EQ(lost, 0u) << what << ": plain states neither found nor outdone";
+   EXPECT_LT(found.size(), settled.size()) << what << ": some states outdone";
 }
 
 void SearchToEnd(ReachSearch &search, const Player &start, ReachOptions options)
@@ -168,7 +253,7 @@ TEST_F(Reach, FindsWhatAPlainSearchOverEveryKeyFinds)
       ReachSearch search;
       SearchToEnd(search, start, options);
       EXPECT_EQ(search.outcome, REACH_EXHAUSTED);
-      EXPECT_TRUE(FoundStates(search) == plain) << jobs << " threads";
+      ExpectEveryWayKept(FoundStates(search), plain, start, std::to_string(jobs) + " threads");
 
       ReachSearch goal;
       SearchToEnd(goal, start, Toward(OnTheBlock, jobs));
@@ -452,6 +537,99 @@ struct StateTicks {
    std::vector<Player> states;
    std::vector<int> ticks;
 };
+
+// One tick from state with combination's keys, the state it leaves (not
+// settled) and the moves it makes.
+Player Tick(const Player &state, int combination, unsigned &moves)
+{
+   Players[0] = state;
+   bool airborne = InAir(0) == -1;
+   Controls = ReachCombinationKeys(combination);
+   MovePlayers();
+   moves = MovesOfTick(state, airborne, combination, Players[0]);
+   return Players[0];
+}
+
+// Whether a can do all that b can: equal, or b's jump latch set with no rise
+// going on where a's is clear, or b's dash lock set where a's is clear,
+// whatever a's dash count.
+bool CanDoAllOf(const Player &a, const Player &b)
+{
+   Fields fa = FieldsOf(a), fb = FieldsOf(b);
+   bool latch = fa[4] == fb[4] || (fb[4] == -1 && fa[4] == 0 && !CanRise(b));
+   bool lock = (fa[5] == fb[5] && fa[6] == fb[6]) || (fb[5] == -1 && fa[5] == 0);
+   fa[4] = fb[4], fa[5] = fb[5], fa[6] = fb[6];
+   return latch && lock && fa == fb;
+}
+
+// Settled states are searched in place of the states they stand for, and a
+// state with its latch or lock cleared in place of the state: over every
+// state of fixtures with walls, a ceiling, ledges and a shaft, and every
+// combination of keys, a settled state's tick leads where the state's does
+// with the same moves; the state that can do all another can has, for each
+// of the other's ticks, one with fewer keys held to the same position, with
+// no more moves, to a state that again can do all the other's can; and a
+// tick with idle keys held is outdone so by the same tick without them.
+TEST(ReachStatesTest, SettledAndClearedStatesKeepEveryWay)
+{
+   StartHeadless();
+   size_t settled = 0, latches = 0, locks = 0, idles = 0;
+   for (const std::vector<std::string> *map : {&Room, &Climb, &Ledges}) {
+      UseMap(*map);
+      Player start = StartOnFloor();
+      start.y = int(map->size()) * 32 - 33;
+      for (const auto &entry : PlainSearch(start, 14)) {
+         Player state = WithFields(start, entry.first);
+         Player settle = Settled(state);
+         settled += FieldsOf(settle) != FieldsOf(state);
+         for (int c = 0; c < REACH_KEY_COMBINATIONS; c++) {
+            unsigned moves, settledmoves;
+            Player next = Settled(Tick(state, c, moves)), settlednext = Settled(Tick(settle, c, settledmoves));
+            ASSERT_EQ(FieldsOf(next), FieldsOf(settlednext)) << "keys " << c;
+            ASSERT_EQ(moves, settledmoves) << "keys " << c;
+         }
+         int idle = IdleReachKeys(settle);
+         for (int c = 0; c < REACH_KEY_COMBINATIONS; c++) {
+            if (!(c & idle))
+               continue;
+            idles++;
+            unsigned moves, fewermoves;
+            Player next = Settled(Tick(settle, c, moves)), fewer = Settled(Tick(settle, c & ~idle, fewermoves));
+            ASSERT_TRUE(fewer.x == next.x && fewer.y == next.y && CanDoAllOf(fewer, next)) << "keys " << c;
+            ASSERT_EQ(fewermoves & ~moves, 0u) << "keys " << c;
+         }
+         std::vector<Player> betters;
+         for (const Fields &fields : ClearedStates(settle)) {
+            Player better = WithFields(start, fields);
+            if (better.dashlock == settle.dashlock)
+               betters.push_back(better);
+            else
+               for (better.dashcount = 0; better.dashcount <= start.info.dashtime + 1; better.dashcount++)
+                  betters.push_back(better);
+         }
+         for (const Player &better : betters) {
+            if (FieldsOf(better) == FieldsOf(settle))
+               continue;
+            latches += better.jumplatch != settle.jumplatch;
+            locks += better.dashlock != settle.dashlock;
+            int unheld = (better.jumplatch != settle.jumplatch ? REACH_KEY_JUMP : 0) |
+                         (better.dashlock != settle.dashlock ? REACH_KEY_DASH : 0);
+            for (int c = 0; c < REACH_KEY_COMBINATIONS; c++) {
+               unsigned moves, bettermoves;
+               Player next = Settled(Tick(settle, c, moves)), betternext = Settled(Tick(better, c & ~unheld, bettermoves));
+               ASSERT_EQ(betternext.x, next.x) << "keys " << c;
+               ASSERT_EQ(betternext.y, next.y) << "keys " << c;
+               ASSERT_TRUE(CanDoAllOf(betternext, next)) << "keys " << c;
+               ASSERT_EQ(bettermoves & ~moves, 0u) << "keys " << c;
+            }
+         }
+      }
+   }
+   EXPECT_GT(settled, 1000u);
+   EXPECT_GT(latches, 1000u);
+   EXPECT_GT(locks, 1000u);
+   EXPECT_GT(idles, 1000u);
+}
 
 // The bound never overestimates and falls by at most one a tick: for states
 // all over a whole search of the fixture and every key, the bound where the

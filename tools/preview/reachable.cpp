@@ -2,8 +2,6 @@
 
 #include <allegro.h>
 
-#include <algorithm>
-#include <thread>
 
 #include "level/camera.h"
 #include "level/map.h"
@@ -16,7 +14,7 @@ ReachOverlay Reach;
 ReachOptions PreviewSearchOptions(void)
 {
    ReachOptions options;
-   options.jobs = int(std::max(2u, std::thread::hardware_concurrency())) - 1;
+   options.jobs = UsableProcessors();   // the preview's own loop sleeps most of each tick
    options.memory = MachineMemory() / 8;   // half of reach's default, a quarter of the machine's
    return options;
 }

@@ -23,6 +23,8 @@ enum {
    REACH_COORD_BITS = 23,
    REACH_COORD_BIAS = 1 << (REACH_COORD_BITS - 1),        // x and y from -REACH_COORD_BIAS ...
    REACH_COORD_LIMIT = (1 << REACH_COORD_BITS) - 2,       // ... to REACH_COORD_LIMIT - REACH_COORD_BIAS
+   REACH_LATCH_BIT = 1 << 5,                              // the jump latch set
+   REACH_LOCK_BIT = 1 << 6,                               // the dash lock set
    REACH_Y_SHIFT = 18,
    REACH_X_SHIFT = REACH_Y_SHIFT + REACH_COORD_BITS
 };

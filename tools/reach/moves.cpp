@@ -1,8 +1,11 @@
 #include "reach/moves.h"
 
+#include <algorithm>
 #include <string>
 
+#include "reach/key.h"
 #include "reach/reach.h"
+#include "players/collision.h"
 
 // The combinations in the order they are tried: fewest keys first, so that
 // of several ways to one state the path keeps the plainest.
@@ -97,6 +100,79 @@ unsigned MovesOfTick(const Player &before, bool airborne, int combination, const
    if (after.action == ACTION_DUCKING)
       moves |= REACH_DUCK;
    return moves;
+}
+
+// ---------------------------------------------------------------------------
+// SettleReachState
+// Gives the fields no later tick can tell apart one value each, so that
+// states that differ only in them are one:
+// - standing, walking and dashing are read nowhere: a tick on the ground
+//   sets the action anew (or, with the dash spent, keeps it), and one that
+//   starts in the air turns any of them into a fall with the rise spent, so
+//   they are one action and their rise count is never read; ducking is the
+//   same but for the move a kept action makes, so it stays apart;
+// - a jump, off the ground or a wall, is read only while it rises, and once
+//   its rise is spent it falls as a fall does;
+// - the rise count is only compared with a whole rise, and the dash count
+//   with the dash's length, so larger values are the same as those;
+// - a tick that starts in the air sets the dash count before reading it, and
+//   with the dash lock set the count is read only once the lock is cleared,
+//   which clears the count too.
+// ---------------------------------------------------------------------------
+void SettleReachState(void)
+{
+   Player &p = Players[0];
+   const PlayerInfo &info = p.info;
+   if (p.action == ACTION_STANDING || p.action == ACTION_WALKING || p.action == ACTION_DASHING) {
+      p.action = ACTION_STANDING;
+      p.jumpcount = info.jumptime;
+   } else if (p.action == ACTION_DUCKING) {
+      p.jumpcount = info.jumptime;
+   }
+   if (p.action == ACTION_JUMPING || p.action == ACTION_SLIDEJUMPING)
+      p.action = p.jumpcount >= info.jumptime ? ACTION_FALLING : ACTION_JUMPING;
+   p.jumpcount = std::min(p.jumpcount, info.jumptime);
+   if (p.dashcount == info.dashtime && p.dashlock == 0)
+      return;   // as the air leaves it, and a value of its own on the ground: no probe needed
+   if (InAir(0) == -1)
+      p.dashcount = info.dashtime;
+   else if (p.dashlock == -1)
+      p.dashcount = 0;
+   else
+      p.dashcount = std::min(p.dashcount, info.dashtime + 1);
+}
+
+// ---------------------------------------------------------------------------
+// A held jump key does nothing but keep the jump latch set once no rise can
+// go on, and a held dash key does nothing but keep the dash lock set once
+// the dash is spent: a state with the latch set and no rise left, or with
+// the lock set, can do nothing that the same state with the latch or the
+// lock clear cannot, letting go of the key where the other holds it. A tick
+// that leads to such a state with a key held is therefore passed over where
+// the same tick without that key leads to the state with it clear: that one
+// has every way on the other has, at the same ticks.
+// ---------------------------------------------------------------------------
+bool CanRise(const Player &p)
+{
+   return p.jumpcount < p.info.jumptime && p.action != ACTION_FALLING;
+}
+
+uint64_t ClearReachLatches(uint64_t key, int combination, const PlayerInfo &info)
+{
+   int action = int(key & 15), jumpcount = int(key >> 13 & REACH_COUNTER_LIMIT);
+   if ((combination & REACH_KEY_JUMP) && !(jumpcount < info.jumptime && action != ACTION_FALLING))
+      key &= ~uint64_t(REACH_LATCH_BIT);
+   if (combination & REACH_KEY_DASH)
+      key &= ~uint64_t(REACH_LOCK_BIT);
+   return key;
+}
+
+// The keys of combination that can do nothing from p but keep its jump
+// latch or dash lock set: a tick with them held is outdone by the same tick
+// without them.
+int IdleReachKeys(const Player &p)
+{
+   return (p.jumplatch == -1 && !CanRise(p) ? REACH_KEY_JUMP : 0) | (p.dashlock == -1 ? REACH_KEY_DASH : 0);
 }
 
 static const char *const MoveNames[REACH_MOVES] = {"fulljump", "walljump", "wallslide", "dash", "dashjump", "duck"};

@@ -417,6 +417,22 @@ static void SortByShard(Chunk &chunk, std::vector<Successor> &scratch)
       chunk.found[at[size_t(ShardOf(HashReachKey(next.key)))]++] = next;
 }
 
+// Whether the tick of combination to key is passed over for one with fewer
+// keys held: keys[c] is the state combination c led to, where have[c].
+static bool OutdoneByFewerKeys(uint64_t key, int combination, const uint64_t *keys, const bool *have,
+                               const PlayerInfo &info)
+{
+   uint64_t cleared = ClearReachLatches(key, combination, info);
+   if (cleared == key)
+      return false;
+   for (int without : {int(REACH_KEY_JUMP), int(REACH_KEY_DASH), REACH_KEY_JUMP | REACH_KEY_DASH}) {
+      int fewer = combination & ~without;
+      if (fewer != combination && have[fewer] && keys[fewer] == ClearReachLatches(key, combination & without, info))
+         return true;
+   }
+   return false;
+}
+
 // ---------------------------------------------------------------------------
 // Expand
 // in:  a state to explore
@@ -437,21 +453,35 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
    unsigned without = search.options.without;
    const std::vector<ReachWatch> &watch = search.options.watch;
    size_t first = out.size();
+   uint64_t keys[REACH_KEY_COMBINATIONS];
+   bool have[REACH_KEY_COMBINATIONS] = {};
+   static const std::vector<ControlState> combinationkeys = [] {
+      std::vector<ControlState> keys;
+      for (int c = 0; c < REACH_KEY_COMBINATIONS; c++)
+         keys.push_back(ReachCombinationKeys(c));
+      return keys;
+   }();
+   int idle = IdleReachKeys(before);
    for (int i = 0; i < REACH_KEY_COMBINATIONS; i++) {
       int combination = ReachKeyOrder[i];
-      if (SameAsAnother(combination, airborne, rightwall, before))
+      if ((combination & idle) || SameAsAnother(combination, airborne, rightwall, before))
          continue;
       p = before;
-      Controls = ReachCombinationKeys(combination);
+      Controls = combinationkeys[combination];
       MovePlayers();
       if (without && (MovesOfTick(before, airborne, combination, p) & without))
          continue;
+      SettleReachState();
       uint64_t key;
       if (!PackReachState(p, key)) {
          chunk.error = "a state outside the ranges the search holds (x " + std::to_string(p.x) + ", y " +
                        std::to_string(p.y) + ")";
          return false;
       }
+      keys[combination] = key;
+      have[combination] = true;
+      if (OutdoneByFewerKeys(key, combination, keys, have, before.info))
+         continue;
       size_t j = first;
       while (j < out.size() && out[j].key != key)
          j++;
@@ -490,8 +520,23 @@ static bool StartsClear(const std::vector<Player> &starts)
 // ---------------------------------------------------------------------------
 // StartReachSearch
 // ---------------------------------------------------------------------------
-std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &starts, const ReachOptions &options)
+// The starts as the search holds them, settled.
+static std::vector<Player> SettledStates(const std::vector<Player> &states)
 {
+   Player saved = Players[0];
+   std::vector<Player> settled;
+   for (const Player &state : states) {
+      Players[0] = state;
+      SettleReachState();
+      settled.push_back(Players[0]);
+   }
+   Players[0] = saved;
+   return settled;
+}
+
+std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &unsettled, const ReachOptions &options)
+{
+   std::vector<Player> starts = SettledStates(unsettled);
    search.store.reset(new ReachStore());
    search.cancel = false;
    search.outcome = REACH_SEARCHING;
@@ -513,7 +558,7 @@ std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &sta
    search.start = starts[0];
    ReachOptions &o = search.options;
    if (o.jobs <= 0)
-      o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+      o.jobs = UsableProcessors();
    if (o.memory == 0)
       o.memory = MachineMemory() / 4;
    ReachStore &store = *search.store;
@@ -889,9 +934,11 @@ std::vector<ControlState> ReachWayKeys(const ReachSearch &search, int64_t state)
          Players[0] = before;
          Controls = ReachCombinationKeys(combination);
          MovePlayers();
+         Player after = Players[0];
+         SettleReachState();
          uint64_t key;
          if (PackReachState(Players[0], key) && key == next &&
-             !(MovesOfTick(before, airborne, combination, Players[0]) & search.options.without)) {
+             !(MovesOfTick(before, airborne, combination, after) & search.options.without)) {
             keys.push_back(Controls);
             break;
          }

@@ -1,7 +1,10 @@
 // Reachability: every state the game's own controller can reach from a start,
 // one logic tick at a time, over every combination of held keys. Two states
-// are one when every field the controller reads is equal; the animation's
-// frame and tick count do not split a state.
+// are one when no later tick can tell them apart (SettleReachState): the
+// animation's frame and tick count, for one, never split a state. A tick is
+// passed over where the same tick with fewer keys held leads to a state that
+// can do all it can (ClearReachLatches), so a state found is one of the
+// states a way can pass, and every way's positions and ticks are kept.
 //
 // With a goal the search is best first: it takes states in the order of the
 // ticks already spent plus a lower bound of the ticks still needed, so the
