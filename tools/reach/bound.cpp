@@ -158,10 +158,39 @@ static bool CanBeBlockedBelow(int column, int row)
    return false;
 }
 
+// ---------------------------------------------------------------------------
+// CanBlockPush
+// A wall jump pushes the body one pixel off the wall it touches and up by a
+// rise; blocked, it snaps the head up by as much as 31 pixels instead. The
+// jump comes after the tick's vertical step and its steering, which leave
+// the feet at most 31 pixels higher or 7 lower and the centre within the
+// columns beside, so the body, pushed up, covers cells of the rows from four
+// above the feet's row to the one below and of the columns beside. The wall touched
+// is flush with the body and the push leads away from it, so the push can
+// be blocked only by a cell in another column: where at most one of the
+// three columns has a solid cell in those rows (the top of the map counting
+// as solid), no wall jump from the cell is ever blocked.
+// ---------------------------------------------------------------------------
+static bool CanBlockPush(int column, int row)
+{
+   int walls = 0;
+   for (int c = column - 1; c <= column + 1; c++) {
+      bool solid = false;
+      for (int r = row - 4; r <= row + 1 && !solid; r++)
+         solid = r < 0 || SolidCell(c, r);
+      walls += solid;
+   }
+   return walls > 1;
+}
+
 // What a tick from a position can do, by the cells around it: one bit each
-// for a sideways step, a step up and a fall that something can block; or,
-// with the feet in the map's top TOP_ROWS rows, anything (NEAR_TOP).
-enum { BLOCKED_SIDEWAYS = 1, BLOCKED_ABOVE = 2, BLOCKED_BELOW = 4, NEAR_TOP = 8 | 7, KINDS = NEAR_TOP + 1 };
+// for a sideways step, a step up, a fall and a wall jump's push that
+// something can block; or, with the feet in the map's top TOP_ROWS rows,
+// anything (NEAR_TOP).
+enum {
+   BLOCKED_SIDEWAYS = 1, BLOCKED_ABOVE = 2, BLOCKED_BELOW = 4, BLOCKED_PUSH = 8,
+   NEAR_TOP = 16 | 15, KINDS = NEAR_TOP + 1
+};
 
 // A head above the map's top counts as in its first row, and a step up
 // blocked there snaps the feet down by up to 31 pixels, to where the body
@@ -190,7 +219,8 @@ static int KindOfCell(int column, int row)
       return NEAR_TOP;
    int kind = (CanBeBlocked(column, row) ? BLOCKED_SIDEWAYS : 0) |
               (CanBeBlockedAbove(column, row) ? BLOCKED_ABOVE : 0) |
-              (CanBeBlockedBelow(column, row) ? BLOCKED_BELOW : 0);
+              (CanBeBlockedBelow(column, row) ? BLOCKED_BELOW : 0) |
+              (CanBlockPush(column, row) ? BLOCKED_PUSH : 0);
    return row < TOP_ROWS ? kind | BLOCKED_BELOW : kind;
 }
 
@@ -201,7 +231,7 @@ static int KindOfCell(int column, int row)
 // their row's last line or the head to its row's first: a fall is blocked
 // only by something below, a rise only by something above. A second step
 // comes only with a wall jump, a rise of jumpspeed, which needs a wall beside
-// and, pushed off sideways into another, snaps by up to 31 pixels up.
+// and, where its push can be blocked, snaps by up to 31 pixels up instead.
 // ---------------------------------------------------------------------------
 enum { LINE = 8 };
 
@@ -215,7 +245,7 @@ static void LinesATick(const PlayerInfo &info, int kind, int &up, int &down)
    }
    int rise = kind & BLOCKED_ABOVE ? snap : info.jumpspeed;
    if (kind & BLOCKED_SIDEWAYS)
-      rise += snap;
+      rise += kind & BLOCKED_PUSH ? snap : info.jumpspeed;
    int fall = kind & BLOCKED_BELOW ? snap : info.fallspeed;
    up = (rise + LINE - 1) / LINE;
    down = (fall + LINE - 1) / LINE;
