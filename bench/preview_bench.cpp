@@ -1,18 +1,21 @@
 // The preview's time from a save to its verdict: ledge-preview on a copy of
 // assets/ under a private X server, held to two processors as the searches
 // of reach/verdict are, the built-in level saved with its goal's cells made
-// solid (cannot be finished) and then saved back (can be finished), each
-// timed from the moment the new file is put in place until the verdict's
-// line comes on the preview's standard output.
+// solid (cannot be finished) and then saved back (can be finished, at once
+// where the last way found still gets there, then with its fewest ticks),
+// each timed from the moment the new file is put in place until the line
+// comes on the preview's standard output.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,22 +33,23 @@ enum { PROCESSORS = 2, VERDICT_WAIT_S = 300 };
 const char FINISHED[] = "ledge-preview: can be finished: ";
 const char WALLED[] = "ledge-preview: cannot be finished: ";
 
-// Lines of the file that start with prefix.
-int CountLines(const std::string &path, const char *prefix)
+// Lines of the file that start with prefix, with a digit next where digit.
+int CountLines(const std::string &path, const char *prefix, bool digit)
 {
    std::ifstream file(path);
    int count = 0;
+   size_t length = std::strlen(prefix);
    for (std::string line; std::getline(file, line);)
-      count += line.rfind(prefix, 0) == 0;
+      count += line.rfind(prefix, 0) == 0 && (!digit || (line.size() > length && std::isdigit((unsigned char)line[length])));
    return count;
 }
 
-// Seconds until the file holds count lines starting with prefix, or -1 when
+// Seconds since from until the file holds count such lines, or -1 when
 // the preview ends or the wait runs out first.
-double AwaitLines(const std::string &path, const char *prefix, int count, pid_t pid,
+double AwaitLines(const std::string &path, const char *prefix, bool digit, int count, pid_t pid,
                   std::chrono::steady_clock::time_point from)
 {
-   while (CountLines(path, prefix) < count) {
+   while (CountLines(path, prefix, digit) < count) {
       double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
       if (waited > VERDICT_WAIT_S || waitpid(pid, nullptr, WNOHANG) == pid)
          return -1;
@@ -143,16 +147,17 @@ void MeasurePreviewVerdicts(void)
    std::fprintf(stderr, "the preview's verdicts after a save, on processors 0 ... %d ...\n", PROCESSORS - 1);
    pid_t pid = StartPreview(map, out, ":" + number);
    auto begun = std::chrono::steady_clock::now();
-   double first = AwaitLines(out, FINISHED, 1, pid, begun), walled = -1, finished = -1;
+   double first = AwaitLines(out, FINISHED, true, 1, pid, begun), walled = -1, finished = -1, fewest = -1;
    if (first >= 0) {
       auto saved = std::chrono::steady_clock::now();
       Save(map, WallOff(original.str(), marks.goal));
-      walled = AwaitLines(out, WALLED, 1, pid, saved);
+      walled = AwaitLines(out, WALLED, false, 1, pid, saved);
    }
    if (walled >= 0) {
       auto saved = std::chrono::steady_clock::now();
       Save(map, original.str());
-      finished = AwaitLines(out, FINISHED, 2, pid, saved);
+      finished = AwaitLines(out, FINISHED, false, 2, pid, saved);
+      fewest = AwaitLines(out, FINISHED, true, 2, pid, saved);
    }
    kill(pid, SIGTERM);
    waitpid(pid, nullptr, 0);
@@ -160,6 +165,7 @@ void MeasurePreviewVerdicts(void)
    Figures["preview/start verdict"] = first;
    Figures["preview/save walled verdict"] = walled;
    Figures["preview/save back verdict"] = finished;
-   std::fprintf(stderr, "  start to its verdict %.2f s; a save with the goal walled to its verdict %.2f s; saved back %.2f s\n",
-                first, walled, finished);
+   Figures["preview/save back fewest"] = fewest;
+   std::fprintf(stderr, "  start to its verdict %.2f s; a save with the goal walled to its verdict %.2f s; saved back %.2f s, "
+                "its fewest ticks %.2f s\n", first, walled, finished, fewest);
 }

@@ -221,14 +221,15 @@ void PrintVerdicts(void)
    if (!Figures.count("preview/save walled verdict"))
       return;
    std::printf("| ledge-preview on two processors | to its verdict |\n|---|---:|\n");
-   const char *saves[][2] = {{"start verdict", "from its start (can be finished)"},
+   const char *saves[][2] = {{"start verdict", "from its start (can be finished, with the fewest ticks)"},
                              {"save walled verdict", "from a save with the goal walled (cannot)"},
-                             {"save back verdict", "from the save back (can be finished)"}};
+                             {"save back verdict", "from the save back (can be finished: the last way found works)"},
+                             {"save back fewest", "from the save back, to its fewest ticks"}};
    double worst = 0;
-   for (int i = 0; i < 3; i++) {
+   for (int i = 0; i < 4; i++) {
       double seconds = Figures[std::string("preview/") + saves[i][0]];
       std::printf("| %s | %s |\n", saves[i][1], seconds < 0 ? "none came" : Format("%.2f s", seconds).c_str());
-      if (i > 0)
+      if (i == 1 || i == 2)
          worst = seconds < 0 ? 1e9 : std::max(worst, seconds);
    }
    std::printf("\n");

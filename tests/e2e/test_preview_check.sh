@@ -68,7 +68,7 @@ await_count "$WALLED" 2
 
 quit_game
 [ "$GAME_STATUS" = 0 ] || fail "Esc ended the preview with status $GAME_STATUS"
-[ "$(grep -E '^ledge-preview: (can|cannot) (be finished|tell): ' "$WORK/game.out" | grep -cv ': looking for the nearest point$')" = 3 ] ||
+[ "$(grep -E '^ledge-preview: (can|cannot) (be finished|tell): ' "$WORK/game.out" | grep -cvE ': looking for (the nearest point|fewer)$')" = 3 ] ||
    fail "not one verdict a load: $(cat "$WORK/game.out")"
 others=$(grep -v "^ledge-preview: $MAP: " "$WORK/game.err" || true)
 [ -z "$others" ] || fail "stderr holds more than the broken save's fault: $others"

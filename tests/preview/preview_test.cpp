@@ -738,15 +738,17 @@ TEST(PreviewClearCheck, TellsWhetherTheLevelCanBeFinishedFromTheGamesStart)
       const char *line;   // a regular expression of the whole line
    };
    const Case cases[] = {
+      {"too few states", false, {true, RoomGoal, ""}, few,
+       "cannot tell: the check gave up at its limit of 50 states"},
       {"reachable", false, {true, RoomGoal, ""}, PreviewSearchOptions(),
        "can be finished: ([0-9]+) ticks \\(([0-9]+)\\.([0-9]) s of play\\)"},
+      {"too few states, the way found before still there", false, {true, RoomGoal, ""}, few,
+       "can be finished: in at most [0-9]+ ticks; the check gave up at its limit of 50 states before finding fewer"},
       {"walled off", true, {true, RoomGoal, ""}, PreviewSearchOptions(),
        "cannot be finished: nearest point 72\\.0 Tiled pixels from the goal"},
       {"no goal", false, {false, {}, ""}, PreviewSearchOptions(), "can be finished: no goal marked"},
       {"objects unreadable", false, {false, {}, "room.tmx: object 3: no width"}, PreviewSearchOptions(),
        "cannot tell: room\\.tmx: object 3: no width"},
-      {"too few states", false, {true, RoomGoal, ""}, few,
-       "cannot tell: the check gave up at its limit of 50 states"},
    };
    for (const Case &c : cases) {
       SCOPED_TRACE(c.name);
@@ -773,6 +775,37 @@ TEST(PreviewClearCheck, TellsWhetherTheLevelCanBeFinishedFromTheGamesStart)
    EXPECT_EQ(DescribeClearCheck(), "");
 }
 
+// The keys of the last way found are tried on each level checked after it:
+// where they still take the game's start into the goal the line says at
+// once that the level can be finished, and the search then gives the
+// fewest ticks; a level they no longer finish is checked as any other.
+TEST(PreviewClearCheck, TheLastWayFoundToldAtOnceWhileItStillWorks)
+{
+   StartHeadless();
+   SetupPlayerInfo();
+   UseGoalRoom(false);
+   std::smatch first;
+   std::string line = CheckToTheEnd({true, RoomGoal, ""}, PreviewSearchOptions());
+   ASSERT_TRUE(std::regex_match(line, first, std::regex("can be finished: ([0-9]+) ticks .*"))) << line;
+
+   std::vector<std::string> rows(16, "#......................#");
+   rows[9] = rows[10] = std::string(24, '#');
+   rows[1][1] = '#';   // a block in a corner the way never comes near
+   UseMap(rows);
+   StartClearCheck({true, RoomGoal, ""}, PreviewSearchOptions());
+   EXPECT_TRUE(ClearCheckKnows());
+   EXPECT_EQ(DescribeClearCheck(), "can be finished: in at most " + first[1].str() + " ticks; looking for fewer");
+   while (!StepClearCheck())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+   EXPECT_EQ(DescribeClearCheck().rfind("can be finished: " + first[1].str() + " ticks ", 0), 0u) << DescribeClearCheck();
+
+   UseGoalRoom(true);   // walled off: the way no longer gets there
+   StartClearCheck({true, RoomGoal, ""}, PreviewSearchOptions());
+   EXPECT_EQ(Check.within, -1);
+   EXPECT_EQ(DescribeClearCheck().rfind("can be finished", 0), std::string::npos) << DescribeClearCheck();
+   StopClearCheck();
+}
+
 // Until its verdict is taken the line tells how far the search has come;
 // a check stopped halfway, as a save stops it, says nothing more.
 TEST(PreviewClearCheck, SaysHowFarItHasComeUntilItIsDoneAndStopsWhenAsked)
@@ -780,12 +813,13 @@ TEST(PreviewClearCheck, SaysHowFarItHasComeUntilItIsDoneAndStopsWhenAsked)
    StartHeadless();
    SetupPlayerInfo();
    UseGoalRoom(false);
-   StartClearCheck({true, RoomGoal, ""}, PreviewSearchOptions());
+   const MarkedGoal further = {true, {RoomGoal.x + 64, RoomGoal.y, 32, 32}, ""};   // past any way found before to RoomGoal
+   StartClearCheck(further, PreviewSearchOptions());
    EXPECT_TRUE(std::regex_match(DescribeClearCheck(), std::regex("checking: (no way shorter than [0-9]+ ticks yet|working out the fewest ticks from every place)")))
       << DescribeClearCheck();
    StopClearCheck();
    EXPECT_FALSE(Check.on);
    EXPECT_EQ(DescribeClearCheck(), "");
-   EXPECT_EQ(CheckToTheEnd({true, RoomGoal, ""}, PreviewSearchOptions()).rfind("can be finished: ", 0), 0u);
+   EXPECT_EQ(CheckToTheEnd(further, PreviewSearchOptions()).rfind("can be finished: ", 0), 0u);
    StopClearCheck();
 }

@@ -5,9 +5,12 @@
 
 #include "asset/units.h"
 #include "game/loop.h"
+#include "players/controller.h"
 #include "players/player.h"
+#include "runtime/input.h"
 
 ClearCheck Check;
+static std::vector<ControlState> LastWay;   // the keys of each tick of the last way found to a goal
 
 // The game's start as ledge-asset reach takes it: a fresh player that
 // SetCharacter(0, 0) places. Slot 0 is the preview's player, so it is put
@@ -20,6 +23,25 @@ static Player GameStart(void)
    Player start = Players[0];
    Players[0] = kept;
    return start;
+}
+
+// The ticks the keys take the game's start into rect in, on the map
+// installed, or -1 when they do not; slot 0 and Controls are kept.
+static int TicksInto(const std::vector<ControlState> &keys, const ReachRect &rect)
+{
+   Player kept = Players[0];
+   ControlState held = Controls;
+   Players[0] = GameStart();
+   int ticks = -1;
+   for (size_t i = 0; i < keys.size() && ticks < 0; i++) {
+      Controls = keys[i];
+      MovePlayers();
+      if (InsideRect(rect, Players[0].x, Players[0].y))
+         ticks = int(i) + 1;
+   }
+   Players[0] = kept;
+   Controls = held;
+   return ticks;
 }
 
 // ---------------------------------------------------------------------------
@@ -40,6 +62,7 @@ void StartClearCheck(const MarkedGoal &goal, const ReachOptions &options)
    ReachOptions toward = options;
    toward.hasgoal = true;
    toward.goal = goal.rect;
+   Check.within = TicksInto(LastWay, goal.rect);
    Check.fault = Check.background.Start({GameStart()}, toward);
    if (!Check.fault.empty())
       Check.done = true;
@@ -52,7 +75,17 @@ bool StepClearCheck(void)
    if (!Check.background.Finished())
       return false;
    Check.done = true;
+   const ReachSearch &search = *Check.background.search;
+   if (search.outcome == REACH_REACHED)
+      LastWay = ReachWayKeys(search, search.reached);
    return true;
+}
+
+bool ClearCheckKnows(void)
+{
+   if (!Check.on || Check.done || !Check.fault.empty() || !Check.background.search)
+      return false;
+   return Check.within > 0 || Check.background.search->progress.stage == REACH_RULED_OUT;
 }
 
 void StopClearCheck(void)
@@ -62,6 +95,7 @@ void StopClearCheck(void)
    Check.goal = MarkedGoal();
    Check.done = false;
    Check.fault.clear();
+   Check.within = -1;
 }
 
 // Ticks as seconds of play at the game's pace, to a tenth, halves rounded up.
@@ -93,6 +127,8 @@ std::string DescribeClearCheck(void)
    if (!Check.fault.empty())
       return "cannot tell: " + Check.fault;
    const ReachSearch &search = *Check.background.search;
+   if (!Check.done && Check.within > 0)
+      return "can be finished: in at most " + std::to_string(Check.within) + " ticks; looking for fewer";
    if (!Check.done) {
       switch (search.progress.stage) {
       case REACH_TOWARD:
@@ -104,6 +140,10 @@ std::string DescribeClearCheck(void)
       }
    }
    char distance[32];
+   if (Check.within > 0 && search.outcome != REACH_REACHED && search.outcome != REACH_EXHAUSTED)
+      return "can be finished: in at most " + std::to_string(Check.within) + " ticks; " +
+             (search.outcome == REACH_GAVE_UP ? "the check gave up at its limit of " + search.limit + " before finding fewer"
+                                              : "no fewer were looked for");
    switch (search.outcome) {
    case REACH_REACHED:
       return "can be finished: " + std::to_string(search.ticks) + " ticks (" + PlaySeconds(search.ticks) +

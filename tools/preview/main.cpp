@@ -46,7 +46,7 @@ static bool FullScreen = false;    // full screen first, as the game; else a win
 static std::string ReplayPath;     // where P writes the recorded keys, or the first free name beside it
 static bool ReachReported = false; // the reach search's end has been told on stderr
 static bool CheckReported = false; // the clear check's verdict has been told on stdout
-static bool RuledOutReported = false; // so has its "cannot be finished" before the nearest point is found
+static bool KnownReported = false;   // so has what it knows before its search ends
 static std::atomic<bool> CloseAsked{false};  // the window's close button was pressed; set on the library's thread
 static std::string Notice;         // a line shown at the bottom for a while, or ""
 static unsigned NoticeUntil = 0;   // gspeed at which Notice goes
@@ -225,7 +225,7 @@ static void StepReach(void)
 static void StartCheck(void)
 {
    StartClearCheck(Preview.goal, PreviewSearchOptions());
-   CheckReported = RuledOutReported = false;
+   CheckReported = KnownReported = false;
 }
 
 // The clear check goes on between frames; its verdict is told once.
@@ -236,10 +236,9 @@ static void StepCheck(void)
    if (StepClearCheck()) {
       Say(ReportClearCheck());
       CheckReported = true;
-   } else if (!RuledOutReported && Check.background.search &&
-              Check.background.search->progress.stage == REACH_RULED_OUT) {
-      Say(DescribeClearCheck());   // the verdict is known; the nearest point comes with the search's end
-      RuledOutReported = true;
+   } else if (!KnownReported && ClearCheckKnows()) {
+      Say(DescribeClearCheck());   // the verdict, before the fewest ticks or the nearest point
+      KnownReported = true;
    }
 }
 
