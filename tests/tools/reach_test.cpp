@@ -631,63 +631,100 @@ TEST(ReachStatesTest, SettledAndClearedStatesKeepEveryWay)
    EXPECT_GT(idles, 1000u);
 }
 
+// A pillar hanging from the map's top with a door under it, a shaft between
+// it and a block, a ceiling in the top rows with a gap: the start on the
+// floor left of the pillar, the goal on the block's roof.
+const std::vector<std::string> TopRows = {
+   "....#.......##.#",
+   "....#...........",
+   "....#...........",
+   "....#..#####....",
+   "....#..#####....",
+   "....#..#####....",
+   "#......#####....",
+   "#...............",
+   "################",
+};
+const ReachRect OnTheBlockRoof = {224, 64, 160, 32};
+
 // The bound never overestimates and falls by at most one a tick: for states
-// all over a whole search of the fixture and every key, the bound where the
+// all over a whole search of each fixture and every key, the bound where the
 // tick starts is at most one more than where it ends, and it is 0 in the
-// goal. So the best-first search's ticks are the breadth-first search's.
+// goal. So the best-first search's ticks are the breadth-first search's. No
+// state a tick leads to from a clear start has its body inside a wall, which
+// the bound counts on, at the map's top too.
 TEST(ReachBoundTest, NeverFallsByMoreThanATickAndKeepsTheFewestTicks)
 {
+   struct Case {
+      const char *name;
+      const std::vector<std::string> *map;
+      ReachRect goal;
+      size_t states;   // at least so many states found
+      bool prunes;     // the bound at the start is more than half the fewest ticks
+   };
+   const Case cases[] = {{"ledges", &Ledges, OnTheFarLedge, 100000, true},
+                         {"top rows", &TopRows, OnTheBlockRoof, 10000, false}};
    StartHeadless();
-   UseMap(Ledges);
-   SetupPlayerInfo();
-   Players[0] = Player();
-   SetCharacter(0, 0);
-   Players[0].x = 48;
-   Players[0].y = 10 * 32 + 31;
-   Player start = Players[0];
-   ReachBound bound = MakeReachBound(start.info, 24 * 32 + 32, OnTheFarLedge);
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      UseMap(*c.map);
+      SetupPlayerInfo();
+      Players[0] = Player();
+      SetCharacter(0, 0);
+      Players[0].x = 48;
+      Players[0].y = int(c.map->size() - 2) * 32 + 31;
+      Player start = Players[0];
+      ReachBound bound = MakeReachBound(start.info, int((*c.map)[0].size()) * 32 + 32, c.goal);
 
-   ReachSearch all;
-   ASSERT_EQ(StartReachSearch(all, {start}, ReachOptions()), "");
-   RunReachSearch(all);
-   ASSERT_EQ(all.outcome, REACH_EXHAUSTED);
-   StateTicks found;
-   ForEachReachState(all, [](const Player &p, int ticks, void *data) {
-      static_cast<StateTicks *>(data)->states.push_back(p);
-      static_cast<StateTicks *>(data)->ticks.push_back(ticks);
-   }, &found);
-   ASSERT_GT(found.states.size(), 100000u) << "a fixture with room to use every move";
-   int fewest = -1;
-   size_t checked = 0;
-   for (size_t i = 0; i < found.states.size(); i++) {
-      const Player &from = found.states[i];
-      int before = BoundAt(bound, from.x, from.y);
-      if (InsideRect(OnTheFarLedge, from.x, from.y)) {
-         EXPECT_EQ(before, 0);
-         fewest = fewest < 0 ? found.ticks[i] : std::min(fewest, found.ticks[i]);
-      }
-      if (i % 61 != 0)
-         continue;   // a sample spread over the whole search: every 61st state, every key
-      for (int bits = 0; bits < 64; bits++) {
+      ReachSearch all;
+      ASSERT_EQ(StartReachSearch(all, {start}, ReachOptions()), "");
+      RunReachSearch(all);
+      ASSERT_EQ(all.outcome, REACH_EXHAUSTED);
+      StateTicks found;
+      ForEachReachState(all, [](const Player &p, int ticks, void *data) {
+         static_cast<StateTicks *>(data)->states.push_back(p);
+         static_cast<StateTicks *>(data)->ticks.push_back(ticks);
+      }, &found);
+      ASSERT_GT(found.states.size(), c.states) << "a fixture with room to use every move";
+      int fewest = -1;
+      size_t checked = 0, inside = 0, neartop = 0;
+      for (size_t i = 0; i < found.states.size(); i++) {
+         const Player &from = found.states[i];
          Players[0] = from;
-         Controls = KeysOf(bits);
-         ProcessPlayers();
-         int after = BoundAt(bound, Players[0].x, Players[0].y);
-         ASSERT_LE(before, after + 1) << "from x " << from.x << " y " << from.y << " action " << from.action
-                                      << " keys " << bits << " to x " << Players[0].x << " y " << Players[0].y;
-         checked++;
+         inside += CollisionAt(0, from.x, from.y) != 0;
+         neartop += from.y < 3 * 32;
+         int before = BoundAt(bound, from.x, from.y);
+         if (InsideRect(c.goal, from.x, from.y)) {
+            EXPECT_EQ(before, 0);
+            fewest = fewest < 0 ? found.ticks[i] : std::min(fewest, found.ticks[i]);
+         }
+         if (i % 61 != 0)
+            continue;   // a sample spread over the whole search: every 61st state, every key
+         for (int bits = 0; bits < 64; bits++) {
+            Players[0] = from;
+            Controls = KeysOf(bits);
+            ProcessPlayers();
+            int after = BoundAt(bound, Players[0].x, Players[0].y);
+            ASSERT_LE(before, after + 1) << "from x " << from.x << " y " << from.y << " action " << from.action
+                                         << " keys " << bits << " to x " << Players[0].x << " y " << Players[0].y;
+            checked++;
+         }
       }
-   }
-   EXPECT_GT(checked, 1000000u);
-   ASSERT_GT(fewest, 0) << "the far ledge must be reachable";
-   EXPECT_GT(BoundAt(bound, start.x, start.y), fewest / 2) << "a bound that prunes";
+      EXPECT_EQ(inside, 0u) << "states with the body inside a wall";
+      EXPECT_GT(neartop, 100u) << "states in the map's top rows";
+      EXPECT_GT(checked, 64 * c.states / 61);
+      ASSERT_GT(fewest, 0) << "the goal must be reachable";
+      if (c.prunes) {
+         EXPECT_GT(BoundAt(bound, start.x, start.y), fewest / 2) << "a bound that prunes";
+      }
 
-   ReachSearch toward;
-   ASSERT_EQ(StartReachSearch(toward, {start}, Toward(OnTheFarLedge)), "");
-   RunReachSearch(toward);
-   ASSERT_EQ(toward.outcome, REACH_REACHED);
-   EXPECT_EQ(toward.ticks, fewest);
-   EXPECT_LT(toward.explored, all.explored);
+      ReachSearch toward;
+      ASSERT_EQ(StartReachSearch(toward, {start}, Toward(c.goal)), "");
+      RunReachSearch(toward);
+      ASSERT_EQ(toward.outcome, REACH_REACHED);
+      EXPECT_EQ(toward.ticks, fewest);
+      EXPECT_LT(toward.explored, all.explored);
+   }
 }
 
 // The states a watched stretch is entered by come from both its sides, or,

@@ -6,10 +6,7 @@
 #include "level/map.h"
 #include "players/collision.h"
 
-enum {
-   ROWS_A_TICK = 2,   // cell rows the feet can move in a tick: two vertical steps of at most 31 pixels each
-   SOLID = 1          // the one collision value that blocks
-};
+enum { SOLID = 1 };   // the one collision value that blocks
 
 // ---------------------------------------------------------------------------
 // How far one tick moves the body across, as the controller does it: at
@@ -111,17 +108,6 @@ static bool CanBeBlocked(int column, int row)
    return solid != 0 && solid != 3;
 }
 
-// Whether a step up from the cell can be blocked: a solid cell, or the
-// map's top, in the rows up to three above, where a rising head meets them.
-static bool CanBeBlockedAbove(int column, int row)
-{
-   for (int r = row - 3; r < row; r++)
-      for (int c = column - 1; c <= column + 1; c++)
-         if (r < 0 || SolidCell(c, r))
-            return true;
-   return false;
-}
-
 // For every line of the table, the x not yet given a bound: 0 for one
 // not yet given, else how far on the next such x may be (each x passed over
 // given already), at most SKIP_LIMIT; path-halving as it is followed. Two
@@ -148,16 +134,6 @@ struct Unvisited {
    void Take(int line, int x) { skip[size_t(line) * width + x] = 1; }
 };
 
-// Whether a fall from the cell can be blocked: a solid cell, or the map's
-// bottom, in the row below, the only one a falling body enters.
-static bool CanBeBlockedBelow(int column, int row)
-{
-   for (int c = column - 1; c <= column + 1; c++)
-      if (row + 1 >= mapysize || SolidCell(c, row + 1))
-         return true;
-   return false;
-}
-
 // ---------------------------------------------------------------------------
 // CanBlockPush
 // A wall jump pushes the body one pixel off the wall it touches and up by a
@@ -165,11 +141,11 @@ static bool CanBeBlockedBelow(int column, int row)
 // jump comes after the tick's vertical step and its steering, which leave
 // the feet at most 31 pixels higher or 7 lower and the centre within the
 // columns beside, so the body, pushed up, covers cells of the rows from four
-// above the feet's row to the one below and of the columns beside. The wall touched
-// is flush with the body and the push leads away from it, so the push can
-// be blocked only by a cell in another column: where at most one of the
-// three columns has a solid cell in those rows (the top of the map counting
-// as solid), no wall jump from the cell is ever blocked.
+// above the feet's row to the one below and of the columns beside. The wall
+// touched is flush with the body and the push leads away from it, so the
+// push can be blocked only by a cell in another column: where at most one of
+// the three columns has a solid cell in those rows (the top of the map
+// counting as solid), no wall jump from the cell is ever blocked.
 // ---------------------------------------------------------------------------
 static bool CanBlockPush(int column, int row)
 {
@@ -184,23 +160,18 @@ static bool CanBlockPush(int column, int row)
 }
 
 // What a tick from a position can do, by the cells around it: one bit each
-// for a sideways step, a step up, a fall and a wall jump's push that
-// something can block; or, with the feet in the map's top TOP_ROWS rows,
-// anything (NEAR_TOP).
-enum {
-   BLOCKED_SIDEWAYS = 1, BLOCKED_ABOVE = 2, BLOCKED_BELOW = 4, BLOCKED_PUSH = 8,
-   NEAR_TOP = 16 | 15, KINDS = NEAR_TOP + 1
-};
+// for a sideways step and a wall jump's push that something can block, and
+// for the feet in the map's top TOP_ROWS rows, where a blocked rise moves
+// them down; or, there near a solid cell, anything (NEAR_TOP).
+enum { BLOCKED_SIDEWAYS = 1, BLOCKED_PUSH = 2, AT_TOP = 4, NEAR_TOP = 8 | 7, KINDS = NEAR_TOP + 1 };
 
 // A head above the map's top counts as in its first row, and a step up
-// blocked there snaps the feet down by up to 31 pixels, to where the body
-// may overlap a solid cell: near one, feet in these rows can be anywhere
-// and move three rows down at once.
+// blocked there snaps the feet down by up to 31 pixels: near a solid cell,
+// feet in these rows are given any vertical move of up to three rows.
 enum { TOP_ROWS = 3 };
 
 // Whether a solid cell lies in the top rows near the column, down to one
-// below the feet's row, where a body snapped down from the map's top may
-// overlap it.
+// below the feet's row, where a body snapped down from the map's top meets it.
 static bool SolidNearTop(int column, int row)
 {
    for (int r = 0; r <= row + 1; r++)
@@ -211,27 +182,26 @@ static bool SolidNearTop(int column, int row)
 }
 
 // The kind of a tick with the feet in the cell. In the top rows a blocked
-// rise may snap the feet down as far as a blocked fall does; only where a
-// solid cell is near can the body end up inside one, and there anything goes.
+// rise may snap the feet down by up to 31 pixels; where a solid cell is
+// near, any move goes.
 static int KindOfCell(int column, int row)
 {
    if (row < TOP_ROWS && SolidNearTop(column, row))
       return NEAR_TOP;
-   int kind = (CanBeBlocked(column, row) ? BLOCKED_SIDEWAYS : 0) |
-              (CanBeBlockedAbove(column, row) ? BLOCKED_ABOVE : 0) |
-              (CanBeBlockedBelow(column, row) ? BLOCKED_BELOW : 0) |
-              (CanBlockPush(column, row) ? BLOCKED_PUSH : 0);
-   return row < TOP_ROWS ? kind | BLOCKED_BELOW : kind;
+   int kind = (CanBeBlocked(column, row) ? BLOCKED_SIDEWAYS : 0) | (CanBlockPush(column, row) ? BLOCKED_PUSH : 0);
+   return row < TOP_ROWS ? kind | AT_TOP : kind;
 }
 
 // ---------------------------------------------------------------------------
 // The vertical reach of a tick, in lines of LINE pixels of the feet's y. Its
-// first vertical step is a fall of at most fallspeed or a rise of jumpspeed,
-// either snapped instead when blocked, by at most 31 pixels, the feet to
-// their row's last line or the head to its row's first: a fall is blocked
-// only by something below, a rise only by something above. A second step
-// comes only with a wall jump, a rise of jumpspeed, which needs a wall beside
-// and, where its push can be blocked, snaps by up to 31 pixels up instead.
+// first vertical step is a fall of at most fallspeed or a rise of jumpspeed.
+// Blocked, a step snaps instead, the feet to their row's last line or the
+// head to its row's first, which a step of less than a row only meets when
+// it is about to leave that row, so the snap is shorter than the step; but
+// with the head above the map's top a blocked rise moves the feet down, by
+// up to 31 pixels. A second step comes only with a wall jump, a rise of
+// jumpspeed, which needs a wall beside and, where its push can be blocked,
+// snaps by up to 31 pixels up instead.
 // ---------------------------------------------------------------------------
 enum { LINE = 8 };
 
@@ -243,10 +213,10 @@ static void LinesATick(const PlayerInfo &info, int kind, int &up, int &down)
       down = (3 * snap + LINE - 1) / LINE;
       return;
    }
-   int rise = kind & BLOCKED_ABOVE ? snap : info.jumpspeed;
+   int rise = info.jumpspeed;
    if (kind & BLOCKED_SIDEWAYS)
       rise += kind & BLOCKED_PUSH ? snap : info.jumpspeed;
-   int fall = kind & BLOCKED_BELOW ? snap : info.fallspeed;
+   int fall = kind & AT_TOP ? std::max(snap, info.fallspeed) : info.fallspeed;
    up = (rise + LINE - 1) / LINE;
    down = (fall + LINE - 1) / LINE;
 }
@@ -296,17 +266,18 @@ ReachBound MakeReachBound(const PlayerInfo &info, int width, const ReachRect &go
       unvisited.Take(line, x);
       next.push_back(uint32_t(line) * uint32_t(w) + uint32_t(x));
    };
-   // Only positions where the body fits at some row of the line take part,
-   // below the top rows: a free step is probed, and a blocked one snaps within
-   // the cells the body already covers but at the map's top, so a body that
-   // starts clear is never inside a wall lower down.
+   // Only positions where the body fits at some row of the line take part: a
+   // free step is probed, and a blocked one snaps within the cells the body
+   // already covers (at the map's top too, where the snap of a blocked rise
+   // moves the feet down within the rows the body covers), so a body that
+   // starts clear is never inside a wall.
    Player saved = Players[0];
    Players[0].info = info;
    for (int line = 0; line < lines; line++) {
       int top = line * LINE, bottom = top + LINE - 1;
       bool ingoal = bottom >= goal.y && top <= goal.y + goal.h - 1;
       for (int x = 0; x < w; x++) {
-         bool fits = KindOf(x, line) == NEAR_TOP;
+         bool fits = false;
          for (int y = top; y <= bottom && !fits; y++)
             fits = CollisionAt(0, x, y) == 0;
          if (!fits)
