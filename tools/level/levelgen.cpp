@@ -86,9 +86,8 @@ static NamedArea Goal;   // where the player's feet stand at the flag; set by Bu
 // floor to the right, past the rock that holds it up. The first stretches
 // teach the full jump, the slide and the dash without demanding them, since
 // there the controller lets a player do without: a hop and a wall jump off
-// the ledge's face climb it, a fall down the cliff lands where a slide
-// does, and over an open gap a dash jump off the face of the edge taken off
-// from does as well as one off the ground. A duck changes nothing the
+// the ledge's face climb it, the cliff is got down without a slide and the
+// gap crossed without a dash on the ground. A duck changes nothing the
 // controller reads, so no stretch can demand it.
 struct SectionArea {
    const char *name;
