@@ -307,7 +307,7 @@ TEST_P(FastComposition, LevelSectionsPictureAlike)
 {
    Replay replay;
    ASSERT_EQ(ReadReplayFile(SourcePath("tests/level/level1.replay").c_str(), replay), "");
-   ASSERT_EQ(replay.shots.size(), 10u);
+   ASSERT_EQ(replay.shots.size(), 12u);
    size_t shot = 0;
    for (size_t tick = 0; tick < replay.ticks.size() && shot < replay.shots.size(); tick++) {
       Controls = replay.ticks[tick];

@@ -30,12 +30,15 @@ enum {
    PLATEAU_ROW = 6,    // cells: the top row of the plateau's ground beside the shaft
    CHASM_BOTTOM = 575, // world pixels: the chasm section's bottom edge, where feet below its floor's underside are
    PLATFORM_BOTTOM = 736,  // world pixels: the high platform section's bottom edge, the top of the ground by the pit
+   NOOK_ROW = 12,      // cells: the run-up's floor over the ground by the nook, the top edge of the nook's section
+   LIP_X = 7232,       // world pixels: the left side of the lip past the pit under the cave's ceiling
    TICK_LIMIT = 600    // ticks a simulated move may take to land
 };
 
 // The sections the replay passes, in their order in the level.
 const char *const SectionNames[] = {"walking and short hops", "full jump", "wall-jump shaft", "wall slide",
-                                    "dash-jump gap", "duck", "chimney", "dash-jump chasm", "high platform", "goal"};
+                                    "dash-jump gap", "duck", "chimney", "dash-jump chasm", "high platform",
+                                    "wall-slide nook", "ground-dash pit", "goal"};
 
 // One tick of the played replay: slot 0 before and after it.
 struct TickRecord {
@@ -429,6 +432,103 @@ TEST_F(LevelReplay, PitHasAFairWayBackUp)
    }
 }
 
+// The nook is climbed off the end of the run-up, whose floor hangs seven rows
+// over the ground: a jump from under it, held to its full rise, brings the
+// head 7 px into that row. Only a slide on both the tick the jump key is let
+// go and the tick it is pressed again keeps the player beside the face for
+// the wall jump that lands it on the run-up; a fall on either is past it.
+TEST_F(LevelReplay, NookNeedsTheSlide)
+{
+   std::vector<TickRecord> ticks = SectionTicks("wall-slide nook");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   const Player start = ticks[i].before;
+   const struct {
+      const char *letgo, *press;   // the tick after the rise, and the next
+      bool climbs;
+   } cases[] = {{"r", "rx", true}, {"-", "x", false}, {"r", "x", false}, {"-", "rx", false}};
+   for (const auto &c : cases) {
+      Players[0] = start;
+      for (int t = 0; t < 16; t++)
+         RunTick(Keys("x"));
+      RunTick(Keys("rx"));   // the rise's top, against the face
+      RunTick(Keys(c.letgo));
+      RunTick(Keys(c.press));
+      ASSERT_TRUE(HoldThenLand("rx", 11, "r"));
+      EXPECT_EQ(Players[0].y, c.climbs ? NOOK_ROW * TILE_SIZE - 1 : start.y)
+         << c.letgo << " then " << c.press << ": landed at y " << Players[0].y;
+   }
+}
+
+// From the end of a rise, a wall jump pressed after each number of ticks in
+// turn and held; true when one lands on the floor past the pit.
+bool LandsPastThePit(const Player risen)
+{
+   for (int wait = 0; wait < 40; wait++) {
+      Players[0] = risen;
+      for (int t = 0; t < wait; t++)
+         RunTick(Keys("r"));
+      if (!HoldThenLand("rx", 12, "r"))
+         return false;
+      if (Players[0].y == NOOK_ROW * TILE_SIZE - 1 && Players[0].x + 16 > LIP_X)   // the body's right half over the lip
+         return true;
+   }
+   return false;
+}
+
+// Under the cave's ceiling, the lip past the pit is reached by the ground
+// dash's start alone: from the recorded take-off at the run-up's very end, a
+// dash jump held against the ceiling comes down on the lip's face in time
+// for a wall jump onto it. A running jump, the dash jump from 14 px further
+// back and a dash jump off the run-up's face come down past the lip
+// whenever their wall jump is pressed.
+TEST_F(LevelReplay, PitNeedsTheGroundDash)
+{
+   std::vector<TickRecord> ticks = SectionTicks("ground-dash pit");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 1);
+   EXPECT_EQ(ticks[i].before.action, ACTION_DASHING);
+   const struct {
+      const char *name;
+      int earlier;                  // ticks of the recording before the take-off to start from
+      const char *steps[4];         // keys held a tick each before the rise
+      const char *rising;           // then held for the rise
+      bool lands;
+   } cases[] = {
+      {"the recorded dash jump", 0, {}, "rcx", true},
+      {"a running jump", 0, {}, "rx", false},
+      {"a dash jump a tick earlier", 1, {}, "rcx", false},
+      {"a dash jump off the run-up's face", 0, {"rc", "l", "l", "lcx"}, "rcx", false},
+   };
+   for (const auto &c : cases) {
+      Players[0] = ticks[i - c.earlier].before;
+      for (const char *step : c.steps)
+         if (step)
+            RunTick(Keys(step));
+      for (int t = 0; t < 17; t++)
+         RunTick(Keys(c.rising));
+      EXPECT_EQ(LandsPastThePit(Players[0]), c.lands) << c.name;
+   }
+}
+
+// A player that falls into the pit climbs back out with plain jumps to the
+// left onto the ground under the run-up, and can try the nook again.
+TEST_F(LevelReplay, CavePitHasAWayBackUp)
+{
+   std::vector<TickRecord> ticks = SectionTicks("ground-dash pit");
+   int i = TakeOff(ticks);
+   ASSERT_GE(i, 0);
+   Players[0] = ticks[i].before;
+   ASSERT_TRUE(HoldThenLand("rcx", 17, "r"));
+   const int pit = Players[0].y;
+   ASSERT_GT(pit, NOOK_ROW * TILE_SIZE) << "the dash jump without the wall jump lands in the pit";
+   for (int jump = 0; jump < 8 && Players[0].y == pit; jump++) {
+      RunTick(Keys("-"));
+      ASSERT_TRUE(HoldThenLand("lx", 17, "l"));
+   }
+   EXPECT_EQ(Players[0].y, (NOOK_ROW + 7) * TILE_SIZE - 1) << "on the ground under the run-up";
+}
+
 // A rectangle of a Tiled object, in world pixels.
 struct ObjectArea {
    std::string name, type;
@@ -463,9 +563,10 @@ std::vector<ObjectArea> ReadObjects(void)
 // The level names its stretches and its goal for the tools beside the game:
 // one object of type "section" a section, named as the replay names it, in
 // the replay's order, side by side over the whole map's width, each from the
-// map's top to its bottom but three, whose edges are where they are left or
+// map's top to its bottom but four, whose edges are where they are left or
 // fallen out of: the shaft starts at the plateau's ground so that standing
-// on the plateau is past its top edge, the chasm ends where feet below its
+// on the plateau is past its top edge, the nook at the run-up's floor so
+// that standing on the run-up is past its top edge, the chasm ends where feet below its
 // floor's underside are, past its bottom edge, and the high platform's
 // section ends at the top of the ground by its pit; each holds the player where the
 // replay pictures that section; and a "goal" object at the flag, where the
@@ -484,7 +585,9 @@ TEST_F(LevelReplay, ObjectsNameTheSectionsAndTheGoal)
    for (size_t i = 0; i < sections.size(); i++) {
       EXPECT_EQ(sections[i].name, Recorded.sections[i].name);
       EXPECT_EQ(sections[i].x, i == 0 ? 0 : sections[i - 1].x + sections[i - 1].w);
-      EXPECT_EQ(sections[i].y, sections[i].name == "wall-jump shaft" ? PLATEAU_ROW * TILE_SIZE : 0) << sections[i].name;
+      EXPECT_EQ(sections[i].y, sections[i].name == "wall-jump shaft"   ? PLATEAU_ROW * TILE_SIZE
+                               : sections[i].name == "wall-slide nook" ? NOOK_ROW * TILE_SIZE : 0)
+         << sections[i].name;
       EXPECT_EQ(sections[i].y + sections[i].h,
                 sections[i].name == "dash-jump chasm" ? int(CHASM_BOTTOM)
                 : sections[i].name == "high platform" ? int(PLATFORM_BOTTOM) : mapysize * TILE_SIZE) << sections[i].name;

@@ -274,7 +274,7 @@ TEST_F(PreviewReload, WarnsOfWhatCheckWouldAndKnowsTheStartObjects)
 // goal of the last good load, the level that stays installed.
 TEST_F(PreviewReload, KnowsTheGoalOfTheLevelInstalledLast)
 {
-   const ReachRect goal = {6528, 576, 32, 96};   // Tiled (3264, 288, 16 x 48)
+   const ReachRect goal = {8064, 576, 32, 96};   // Tiled (4032, 288, 16 x 48)
    auto expect = [](bool marked, const ReachRect &rect) {
       EXPECT_EQ(Preview.goal.fault, "");
       EXPECT_EQ(Preview.goal.marked, marked);

@@ -1489,7 +1489,7 @@ TEST(ReachCommand, BuiltInLevelsSectionsAreThePlayThroughs)
       names.push_back(section.name);
    EXPECT_EQ(labels, names);
    ASSERT_TRUE(marks.hasgoal);
-   EXPECT_EQ(WorldRect(marks.goal), "(6528, 576, 32 x 96)");
+   EXPECT_EQ(WorldRect(marks.goal), "(8064, 576, 32 x 96)");
 }
 
 // Marks inside groups nested deeper than any stack of calls could follow

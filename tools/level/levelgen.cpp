@@ -24,7 +24,7 @@
 #include "level/map.h"
 #include "players/player.h"
 
-enum { LEVEL_W = 224, LEVEL_H = 30 };   // cells: the built-in level, and the most any level here takes
+enum { LEVEL_W = 272, LEVEL_H = 30 };   // cells: the built-in level, and the most any level here takes
 enum { NEW_W = 30, NEW_H = 15 };        // cells: a new level, a screen and a half across, a screen high
 
 // -------------------------
@@ -39,7 +39,16 @@ enum {
    PLATFORM_COL = 181,     // cells: the first column of the high platform's overhang
    PLATFORM_ROW = 19,      // cells: the high platform, four rows above the ground
    PLATFORM_BOTTOM = 23 * TILE_SIZE,   // world pixels: the high platform's section ends at the ground's top
-   GOAL_COL = 192          // cells: the first column of the last step up to the flag
+   NOOK_COL = 197,         // cells: the first column of the wall that hangs at the cave's mouth
+   NOOK_FLOOR_ROW = 12,    // cells: the run-up's floor, the bottom row of the hanging walls, seven rows above the ground
+   RUNUP_COL = 202,        // cells: the first column of the run-up, a floor a cell thick over the ground
+   TAKEOFF_COL = 209,      // cells: the run-up's last column, the take-off
+   LIP_COL = 226,          // cells: the far side of the pit under the cave's ceiling, sixteen cells on
+   STEM_COL = 235,         // cells: the first column of the rock that holds the far floor up, nine cells past the lip
+   CAVE_END = 239,         // cells: the cave's last column
+   CEILING_ROW = 8,        // cells: the cave's ceiling, the map's top down to this row, three free rows above the floor
+   DASH_PIT_ROW = 22,      // cells: the floor of the pit under the run-up
+   GOAL_COL = 240          // cells: the first column of the last step up to the flag
 };
 
 // What a cell is made of; the three solid materials block, cave is a back wall.
@@ -71,12 +80,15 @@ static NamedArea Goal;   // where the player's feet stand at the flag; set by Bu
 // the plateau is past that edge; the chasm, left by the drop off the far
 // side of its cap, whose rectangle ends CHASM_BOTTOM down (see BuildChasm);
 // the high platform, left on it to the right, whose rectangle ends at the
-// ground's top so that a fall into its pit leaves it. The first stretches
-// teach the full jump and the dash without demanding them, since the
-// controller lets a player do without: a hop and a wall jump off the
-// ledge's face climb it, and a dash jump off the face of the edge taken off
-// from steers as fast as one off the ground; a slide only falls slower than
-// letting go of the arrow, and a duck changes nothing the controller reads.
+// ground's top so that a fall into its pit leaves it; the nook, left by its
+// top, whose rectangle starts at the run-up's floor so that standing on the
+// run-up is past that edge (see BuildNook); the cave's pit, left on the far
+// floor to the right, past the rock that holds it up. The first stretches
+// teach the full jump, the slide and the dash without demanding them, since
+// there the controller lets a player do without: a hop and a wall jump off
+// the ledge's face climb it, the cliff is got down without a slide and the
+// gap crossed without a dash on the ground. A duck changes nothing the
+// controller reads, so no stretch can demand it.
 struct SectionArea {
    const char *name;
    int col0, col1;     // cells, inclusive
@@ -95,7 +107,9 @@ static const SectionArea Sections[] = {
    {"chimney", 128, 131, 0, 0, nullptr, nullptr},               // up between a pillar and the crag
    {"dash-jump chasm", 132, 165, 0, CHASM_BOTTOM, "dashjump", "bottom"},   // the crag's top, the chasm, the cap and the drop
    {"high platform", 166, 186, 0, PLATFORM_BOTTOM, "fulljump", "right"},   // the ground, the pit and the platform over it
-   {"goal", 187, 223, 0, 0, nullptr, nullptr},                  // the flag and the keep
+   {"wall-slide nook", 187, RUNUP_COL + 1, NOOK_FLOOR_ROW, 0, "wallslide", "top"},   // the cave's mouth, up onto the run-up
+   {"ground-dash pit", RUNUP_COL + 2, STEM_COL + 1, 0, 0, "dash", "right"},          // the run-up, the pit and the lip
+   {"goal", STEM_COL + 2, LEVEL_W - 1, 0, 0, nullptr, nullptr},   // the drop out of the cave, the flag and the keep
 };
 
 enum {
@@ -449,7 +463,7 @@ static void BuildPlatform(void)
 {
    Ground(PIT_EDGE, PLATFORM_COL + 5, 28);                                   // the pit's floor
    Fill(PLATFORM_COL, PLATFORM_COL + 5, PLATFORM_ROW, PLATFORM_ROW, MAT_WOOD);   // the overhang
-   Ground(PLATFORM_COL + 6, GOAL_COL - 1, PLATFORM_ROW);                     // the high ground
+   Ground(PLATFORM_COL + 6, NOOK_COL - 1, PLATFORM_ROW);                     // the high ground
 
    PutBack(167, 22, TILE_FLOWERS);
    PutBack(170, 22, TILE_SIGN_RIGHT);
@@ -460,6 +474,88 @@ static void BuildPlatform(void)
    HangVine(185, PLATFORM_ROW + 1, 3);
    PutBack(188, PLATFORM_ROW - 1, TILE_GRASS_TUFT);
    PlantBush(189, PLATFORM_ROW);
+}
+
+// ---------------------------------------------------------------------------
+// BuildNook
+// The mouth of a cave whose stone ceiling reaches down from the map's top,
+// a wall hanging below it to seven rows above the ground, and a cell-thick
+// floor starting past it at that height, the run-up: a jump held to its full
+// rise brings the head 7 px into their lowest row and no higher. A player
+// who slides down a face from there is still beside it on the next tick,
+// when the jump key, let go and pressed again, starts a wall jump; one who
+// lets go of the arrow falls 7 px a tick and is past the wall first. So
+// only the slide climbs into the nook between the hanging wall and the
+// run-up. Every face there ends in that row, and the wall shuts the cave
+// above it, so a player falling back out passes under it, too low to
+// touch them again. The ground goes on under the run-up to a step down
+// into the pit beyond.
+// ---------------------------------------------------------------------------
+static void BuildNook(void)
+{
+   Ground(NOOK_COL - 5, RUNUP_COL + 3, PLATFORM_ROW);
+   Fill(NOOK_COL + 2, RUNUP_COL + 3, CEILING_ROW + 1, PLATFORM_ROW - 1, MAT_CAVE);   // the cave's back wall
+   Fill(NOOK_COL, NOOK_COL + 1, 0, NOOK_FLOOR_ROW, MAT_STONE);                       // the hanging wall
+   Fill(NOOK_COL + 2, CAVE_END, 0, CEILING_ROW, MAT_STONE);                          // the ceiling
+   Fill(RUNUP_COL, TAKEOFF_COL, NOOK_FLOOR_ROW, NOOK_FLOOR_ROW, MAT_STONE);          // the run-up
+
+   PutBack(NOOK_COL - 4, PLATFORM_ROW - 1, TILE_FLOWERS);
+   PutFront(NOOK_COL - 3, PLATFORM_ROW - 1, TILE_FERN);
+   PutBack(NOOK_COL - 2, PLATFORM_ROW - 1, TILE_SIGN_UP);
+   PutFront(NOOK_COL, 4, TILE_WINDOW);
+   PutFront(NOOK_COL + 6, 3, TILE_WINDOW);
+   PutFront(NOOK_COL + 13, 5, TILE_WINDOW);
+   PutFront(NOOK_COL + 21, 2, TILE_WINDOW);
+   PutFront(NOOK_COL + 29, 5, TILE_WINDOW);
+   PutFront(NOOK_COL + 36, 3, TILE_WINDOW);
+   PutFront(NOOK_COL + 1, 10, TILE_TORCH);
+   HangVine(NOOK_COL + 3, CEILING_ROW + 1, 2);
+   PutFront(RUNUP_COL + 2, NOOK_FLOOR_ROW - 2, TILE_TORCH);
+   PutFront(NOOK_COL + 4, PLATFORM_ROW - 1, TILE_TALL_GRASS);
+   HangVine(RUNUP_COL + 1, NOOK_FLOOR_ROW + 1, 2);
+   HangVine(RUNUP_COL + 5, NOOK_FLOOR_ROW + 1, 3);
+}
+
+// ---------------------------------------------------------------------------
+// BuildCavePit
+// Under the cave's ceiling, three free rows above the run-up, a pit sixteen
+// cells wide to a floor a cell thick whose end, the lip, hangs over open
+// air. Every jump here rises only to the ceiling, so every dash jump comes
+// down from the same height; the one that starts furthest on, off the
+// run-up's ground at its very end, comes down against the lip's face with
+// the top of the body a pixel into the lip's row, in time for a wall jump up
+// onto it. A dash jump off the run-up's face starts a tick later, 12 px
+// further back, and comes down past the lip. The lip lies ten rows above
+// the pit's floor, out of reach of any jump from there, and the rock that
+// holds the far floor up stands nine cells beyond it, too far for a climber
+// under that floor to get round; the ground under the run-up is a step up
+// from the pit, the way back to the nook. Past the rock the cave opens onto
+// the drop to the goal.
+// ---------------------------------------------------------------------------
+static void BuildCavePit(void)
+{
+   Fill(RUNUP_COL + 4, STEM_COL - 1, DASH_PIT_ROW, LEVEL_H - 1, MAT_GRASS);        // the pit's floor
+   Fill(RUNUP_COL + 4, STEM_COL - 1, CEILING_ROW + 1, DASH_PIT_ROW - 1, MAT_CAVE);   // the cave's back wall
+   Fill(RUNUP_COL + 4, TAKEOFF_COL, NOOK_FLOOR_ROW, NOOK_FLOOR_ROW, MAT_STONE);      // the run-up, on over the pit
+   Fill(LIP_COL, CAVE_END, NOOK_FLOOR_ROW, NOOK_FLOOR_ROW, MAT_STONE);               // the far floor, from the lip
+   Fill(STEM_COL, CAVE_END, NOOK_FLOOR_ROW + 1, LEVEL_H - 1, MAT_STONE);            // the rock that holds it up
+   Fill(STEM_COL, CAVE_END, CEILING_ROW + 1, NOOK_FLOOR_ROW - 1, MAT_CAVE);
+
+   PutFront(TAKEOFF_COL + 3, CEILING_ROW + 1, TILE_VINE_END);
+   HangVine(TAKEOFF_COL + 7, CEILING_ROW + 1, 2);
+   HangVine(TAKEOFF_COL + 12, CEILING_ROW + 1, 1);
+   PutFront(LIP_COL + 2, NOOK_FLOOR_ROW - 2, TILE_TORCH);
+   HangVine(LIP_COL + 1, NOOK_FLOOR_ROW + 1, 3);
+   HangVine(LIP_COL + 4, NOOK_FLOOR_ROW + 1, 2);
+   PutFront(STEM_COL, 16, TILE_TORCH);
+   PutFront(STEM_COL + 2, 18, TILE_WINDOW);
+   PutFront(STEM_COL + 3, 14, TILE_WINDOW);
+   PutFront(RUNUP_COL + 6, DASH_PIT_ROW - 1, TILE_FERN);
+   PutFront(TAKEOFF_COL + 5, DASH_PIT_ROW - 1, TILE_TALL_GRASS);
+   PlantFrontBush(TAKEOFF_COL + 9, DASH_PIT_ROW);
+   PutFront(LIP_COL - 2, DASH_PIT_ROW - 1, TILE_FERN);
+   PutFront(LIP_COL + 3, DASH_PIT_ROW - 1, TILE_TALL_GRASS);
+   RaisePillar(STEM_COL - 1, DASH_PIT_ROW - 3, DASH_PIT_ROW - 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -828,6 +924,8 @@ static MapFile LayOutBuiltInLevel(void)
    BuildHideout();
    BuildChasm();
    BuildPlatform();
+   BuildNook();
+   BuildCavePit();
    BuildGoal();
    return ComposeLayers();
 }

@@ -23,7 +23,9 @@ shots=(
    07-chimney:chimney
    08-dash-jump-chasm:dash-jump-chasm
    09-high-platform:high-platform
-   10-goal:goal
+   10-wall-slide-nook:wall-slide-nook
+   11-ground-dash-pit:ground-dash-pit
+   12-goal:goal
 )
 
 work=$(mktemp -d /tmp/ledge-shots-XXXXXX)

@@ -162,13 +162,16 @@ TEST(ReachLevel, BuiltInLevelReachesItsFlagNoLaterThanThePlayThrough)
    EXPECT_EQ(way, played);
 }
 
-// Denied full jumps, wall jumps or dash jumps, no way leads from the start
-// to the built-in level's flag: the shaft and the chimney cannot be climbed,
-// the chasm cannot be crossed, the high platform cannot be reached.
-TEST(ReachLevel, BuiltInLevelsFlagNeedsFullWallAndDashJumps)
+// Denied any of the five moves the level demands, no way leads from the
+// start to the built-in level's flag: without wall jumps the shaft and the
+// chimney cannot be climbed, without dash jumps the chasm cannot be crossed,
+// without full jumps the high platform cannot be reached, without slides
+// the nook cannot be climbed into, and without the ground dash the lip
+// past the cave's pit cannot be reached.
+TEST(ReachLevel, BuiltInLevelsFlagNeedsEachMoveItDemands)
 {
    StartHeadless();
-   for (const char *move : {"fulljump", "walljump", "dashjump"}) {
+   for (const char *move : {"fulljump", "walljump", "dashjump", "wallslide", "dash"}) {
       std::string command = "'" + BuildPath("tools/asset/ledge-asset") + "' reach '" +
                             SourcePath("assets/level1.tmx") + "' --without " + move + " >/dev/null 2>&1";
       int status = std::system(command.c_str());
