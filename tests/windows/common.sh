@@ -8,6 +8,9 @@
 WINDOWS=${LEDGE_BINARY_DIR:?}/windows            # the Windows build tree
 WINDOWS_ZIP=${LEDGE_SOURCE_DIR:?}/dist/ledge-windows-x86_64.zip
 export WINEPREFIX=$WINDOWS/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's Direct3D as a player's Wine has it: no setting from the
+# environment, so the programs' own choice is what is tested.
+unset WINE_D3D_CONFIG
 
 [ -f "$WINDOWS_ZIP" ] || fail "$WINDOWS_ZIP: no Windows build (make windows)"
 [ -f "$WINEPREFIX/ledge-ready" ] || fail "$WINEPREFIX: no Wine prefix (tests/windows/wine.sh start)"
