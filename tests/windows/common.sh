@@ -28,13 +28,13 @@ unpack_game() {
    unzip -q "$WINDOWS_ZIP" -d "$WORK" || fail "cannot unpack $WINDOWS_ZIP"
 }
 
-# start_windows_game DIR: run DIR/ledge.exe under Wine from DIR, as a
-# double-click in DIR would.
+# start_windows_game DIR [PROGRAM]: run DIR/ledge.exe (or DIR/PROGRAM)
+# under Wine from DIR, as a double-click in DIR would.
 # Wine's server outlives a program by a few seconds, and a program started
 # while it shuts down can lose its desktop, so each start waits for it.
 start_windows_game() {
    wineserver -w
-   (cd "$1" && exec wine ledge.exe >"$WORK/game.out" 2>"$WORK/game.err") &
+   (cd "$1" && exec wine "${2:-ledge.exe}" >"$WORK/game.out" 2>"$WORK/game.err") &
    GAME_PID=$!
 }
 
