@@ -86,6 +86,7 @@ static void SetScreenMode(int windowfirst)
 void StartSystem(int windowfirst)
 {
    HoldStopSignals();
+   ChooseDrawing();   // before the library, which looks at DirectDraw as it starts
    if (allegro_init() != 0)
       StartUpFailed("cannot initialise the game library");
    if (install_timer() != 0)

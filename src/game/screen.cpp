@@ -276,21 +276,25 @@ int ComposeChangedFrame(void)
 
 // -------------------------
 // What the screen shows.
-static std::atomic<int> ScreenLost{-1};   // -1 while the screen may not hold Buffer's last frame (none shown yet, or the focus came back); NoteScreenLost sets it, ShowFrame clears it
+static std::atomic<int> FramesToCopy{LOST_SCREEN_FRAMES};   // frames still to be copied whatever Buffer holds (the screen mode just set, or the focus just back); NoteScreenLost sets it, CopyFrame counts it down
 static unsigned ShownCompositions = 0;    // Compositions when Buffer was last copied to the screen; ShowFrame writes it
 static unsigned ShownSerial = 0;          // DrawingSerial then
 
 void NoteScreenLost(void)
 {
-   ScreenLost.store(-1);
+   FramesToCopy.store(LOST_SCREEN_FRAMES);
 }
 
 // ---------------------------------------------------------------------------
 // ShowFrame
 // The retrace wait, then one copy of the whole buffer: the whole scene goes
-// to the screen, also the first frame after the game had lost the focus and
-// its screen with it. Where a copy of a frame the screen already shows costs
-// (SkipsUnchangedFrames), only a frame drawn since the last copy is copied.
+// to the screen. Where a copy of a frame the screen already shows costs
+// (SkipsUnchangedFrames), only a frame drawn since the last copy is copied,
+// but for a second's frames after the screen mode was set or the focus came
+// back (and the screen with it): Wine shows a full-screen window set up or
+// restored only a while after the mode is, without a word to the program,
+// and a picture copied to it before is lost; a frame that does not change
+// would otherwise never be copied again.
 // ---------------------------------------------------------------------------
 void ShowFrame(void)
 {
@@ -301,9 +305,10 @@ void ShowFrame(void)
 void CopyFrame(void)
 {
    bool unchanged = Compositions == ShownCompositions && DrawingSerial == ShownSerial;
-   if (SkipsUnchangedFrames() && unchanged && !ScreenLost.exchange(0))
+   if (FramesToCopy.load() > 0)
+      FramesToCopy.fetch_sub(1);
+   else if (SkipsUnchangedFrames() && unchanged)
       return;
-   ScreenLost.store(0);
    ShownCompositions = Compositions;
    ShownSerial = DrawingSerial;
    blit(Buffer, screen, 0, 0, 0, 0, SCREEN_W_PIXELS, SCREEN_H_PIXELS);

@@ -16,6 +16,7 @@
 #include <string>
 
 int  OpenRegularFile(const char *path, int64_t &size, std::string &fault);  // Open path for reading without blocking; its descriptor and size, or -1 and the fault ("cannot open: ...", "cannot read: it is a directory, ...")
+void ChooseDrawing(void);                             // Before the library starts: how the screen drivers draw, where a system lets the program choose (Wine's Direct3D without OpenGL, unless the user chose); else nothing
 void ScreenDrivers(int windowfirst, int drivers[2]);  // The library's full-screen and windowed drivers, in the order to ask for them (the window first when windowfirst is -1)
 std::string NoScreenReason(void);                     // Why no graphics mode could be set when the library names no reason
 int  IsDirectory(const char *path);                   // -1 when path is a directory, else 0

@@ -64,6 +64,11 @@ int OpenRegularFile(const char *path, int64_t &size, std::string &fault)
    return descriptor;
 }
 
+// X's drivers have nothing to choose.
+void ChooseDrawing(void)
+{
+}
+
 // A full-screen 640x480 mode, else the same in a window: a desktop that
 // cannot change mode still plays the game.
 void ScreenDrivers(int windowfirst, int drivers[2])

@@ -105,6 +105,51 @@ int OpenRegularFile(const char *path, int64_t &size, std::string &fault)
    return descriptor;
 }
 
+// Whether the user chose Wine's Direct3D renderer in Wine's registry, for
+// every program or for this one.
+static bool RendererChosen(void)
+{
+   std::wstring keys[2] = {L"Software\\Wine\\Direct3D", L"Software\\Wine\\AppDefaults\\"};
+   wchar_t self[MAX_PATH];
+   DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+   if (length == 0 || length >= MAX_PATH)
+      return false;
+   std::wstring name(self, length);
+   keys[1] += name.substr(name.find_last_of(L"\\/") + 1) + L"\\Direct3D";
+   for (const std::wstring &key : keys)
+      if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"renderer", RRF_RT_REG_SZ, nullptr, nullptr, nullptr) ==
+          ERROR_SUCCESS)
+         return true;
+   return false;
+}
+
+// ---------------------------------------------------------------------------
+// ChooseDrawing
+// Wine's Direct3D, under its DirectDraw, draws through OpenGL by default, and
+// its command thread then spins for a while after every copy to the screen:
+// at idle a busy core. Drawn without OpenGL ("renderer=gdi") it costs next
+// to nothing and shows the same pixels. It reads WINE_D3D_CONFIG, which
+// comes before Wine's registry, as it is loaded with ddraw.dll; the program
+// loads that not at its start but when the library first asks for
+// DirectDraw (as it starts, for the DirectX version), so the variable is
+// set here, before that. Direct3D reads it through the C runtime
+// ucrtbase.dll, which keeps its own copy of the environment, loaded with the
+// system's libraries and updated only by its own _wputenv: the variable is
+// set there as well as in the process. A user's own choice, the variable or
+// a renderer in Wine's registry, is kept. Windows itself reads neither.
+// ---------------------------------------------------------------------------
+void ChooseDrawing(void)
+{
+   if (GetEnvironmentVariableW(L"WINE_D3D_CONFIG", nullptr, 0) != 0 || RendererChosen())
+      return;
+   SetEnvironmentVariableW(L"WINE_D3D_CONFIG", L"renderer=gdi");
+   HMODULE runtime = GetModuleHandleW(L"ucrtbase.dll");
+   FARPROC found = runtime ? GetProcAddress(runtime, "_wputenv") : nullptr;
+   if (found)
+      reinterpret_cast<int(__cdecl *)(const wchar_t *)>(reinterpret_cast<void (*)(void)>(found))(
+         L"WINE_D3D_CONFIG=renderer=gdi");
+}
+
 // DirectX full screen (the accelerated driver), else a DirectX window.
 void ScreenDrivers(int windowfirst, int drivers[2])
 {

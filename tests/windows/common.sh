@@ -8,6 +8,9 @@
 WINDOWS=${LEDGE_BINARY_DIR:?}/windows            # the Windows build tree
 WINDOWS_ZIP=${LEDGE_SOURCE_DIR:?}/dist/ledge-windows-x86_64.zip
 export WINEPREFIX=$WINDOWS/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's Direct3D as a player's Wine has it: no setting from the
+# environment, so the programs' own choice is what is tested.
+unset WINE_D3D_CONFIG
 
 [ -f "$WINDOWS_ZIP" ] || fail "$WINDOWS_ZIP: no Windows build (make windows)"
 [ -f "$WINEPREFIX/ledge-ready" ] || fail "$WINEPREFIX: no Wine prefix (tests/windows/wine.sh start)"
@@ -25,13 +28,13 @@ unpack_game() {
    unzip -q "$WINDOWS_ZIP" -d "$WORK" || fail "cannot unpack $WINDOWS_ZIP"
 }
 
-# start_windows_game DIR: run DIR/ledge.exe under Wine from DIR, as a
-# double-click in DIR would.
+# start_windows_game DIR [PROGRAM]: run DIR/ledge.exe (or DIR/PROGRAM)
+# under Wine from DIR, as a double-click in DIR would.
 # Wine's server outlives a program by a few seconds, and a program started
 # while it shuts down can lose its desktop, so each start waits for it.
 start_windows_game() {
    wineserver -w
-   (cd "$1" && exec wine ledge.exe >"$WORK/game.out" 2>"$WORK/game.err") &
+   (cd "$1" && exec wine "${2:-ledge.exe}" >"$WORK/game.out" 2>"$WORK/game.err") &
    GAME_PID=$!
 }
 

@@ -2,7 +2,9 @@
 # The Windows build at idle under Wine gives the processor back: with the
 # character standing in the first level, the game and every Wine process
 # of the prefix (its server, its desktop, its services) together use at
-# most 15 % of one core, read from /proc/PID/stat over four seconds.
+# most 15 % of one core, read from /proc/PID/stat over four seconds. The
+# prefix has Wine's default Direct3D settings, and none comes from the
+# environment (common.sh): the share is what the program's own choice gives.
 . "$(dirname "$0")/common.sh" "$@"
 
 LIMIT=15   # per cent of one core

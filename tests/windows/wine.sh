@@ -5,9 +5,8 @@
 #                          a tool's 640x480 window fits in it with its frame,
 #                          while the game's full-screen mode makes it 640x480,
 #                          the private X server's screen),
-#                          with the setting docs/windows.md gives players: the
-#                          programs' Direct3D draws without OpenGL, whose
-#                          command thread would keep a core busy
+#                          and Wine's own Direct3D settings, which the
+#                          programs change for themselves
 #   wine.sh stop PREFIX    end its server and every program still in it
 set -euo pipefail
 action=$1
@@ -16,17 +15,14 @@ case "$action" in
   start)
     # The marker holds the settings' version: a prefix made with older
     # settings is made again.
-    if [ "$(cat "$WINEPREFIX/ledge-ready" 2>/dev/null)" != 3 ]; then
+    if [ "$(cat "$WINEPREFIX/ledge-ready" 2>/dev/null)" != 4 ]; then
       rm -rf "$WINEPREFIX"
       mkdir -p "$WINEPREFIX"
       wineboot -i >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log" >&2; exit 1; }
       wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
       wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
-      for program in ledge.exe ledge-preview.exe ledge-replay.exe; do
-         wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Direct3D" /v renderer /d gdi /f >/dev/null
-      done
       wineserver -w
-      echo 3 >"$WINEPREFIX/ledge-ready"
+      echo 4 >"$WINEPREFIX/ledge-ready"
     fi
     ;;
   stop)
