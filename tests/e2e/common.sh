@@ -6,6 +6,9 @@
 # It runs the whole script under a time limit, keeps the game's process id
 # and stops the game when the script ends, whatever the outcome.
 set -euo pipefail
+# Under pipefail `producer | grep -q` fails at random when grep leaves at its
+# first match and the producer, still writing, dies of SIGPIPE: the tests
+# hand a long output to `grep ... >/dev/null`, which reads it whole.
 
 if [ -z "${LEDGE_E2E_LIMITED:-}" ]; then
    export LEDGE_E2E_LIMITED=1

@@ -162,7 +162,7 @@ for i in $(seq 20); do
 done
 [ -n "$changed" ] || fail "the changed cell at screen ($sx, $sy) did not change within two seconds"
 await_line out '^ledge-preview: reloaded: '
-tail -n +$((lines + 1)) "$WORK/game.out" | grep -q '^ledge-preview: reloaded: ' || fail "no reload after the change"
+tail -n +$((lines + 1)) "$WORK/game.out" | grep '^ledge-preview: reloaded: ' >/dev/null || fail "no reload after the change"
 [ "$(state x) $(state y) $(state action) $(state camera)" = "$x $y $action $camera" ] ||
    fail "the reload changed the player or camera from ($x $y $action $camera) to ($(state x) $(state y) $(state action) $(state camera))"
 cp "$MAP" "$WORK/good.tmx"

@@ -58,7 +58,7 @@ for folder in "José" "Jösé niveaux" "レベル"; do
 
    cp "$CROSS/ledge.exe" "$top/"
    run pack "$ASSET" pack "$win\\sources\\level1.tmx" "$win\\level.zip" --game "$folder\\ledge.exe" || fail "$folder: pack: $(cat "$WORK/pack.out")"
-   unzip -l "$top/level.zip" | grep -q 'level1/data/levels/level1.map' || fail "$folder: the packed zip holds no map"
+   unzip -l "$top/level.zip" | grep 'level1/data/levels/level1.map' >/dev/null || fail "$folder: the packed zip holds no map"
 done
 echo "tools: build, check, reach, replay and pack in every folder"
 

@@ -15,7 +15,7 @@ unpack_game
 prefix_processes() {
    local process
    for process in /proc/[0-9]*; do
-      tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -xF "WINEPREFIX=$WINEPREFIX" >/dev/null &&
          echo "${process#/proc/}"
    done
    return 0

@@ -91,7 +91,7 @@ for pass in first again; do
       fail "ledge-asset.exe pack ($pass): $(tr -d '\r' <"$WORK/pack.out")"
    fi
 done
-tr -d '\r' <"$WORK/pack.out" | grep -qi 'from .*ledge-tools.ledge\.exe)' ||
+tr -d '\r' <"$WORK/pack.out" | grep -i 'from .*ledge-tools.ledge\.exe)' >/dev/null ||
    fail "ledge-asset.exe pack did not take the ledge.exe beside it: $(tr -d '\r' <"$WORK/pack.out")"
 rm -rf "$WORK/unpacked"
 if ! unzip -q "$TOOLS/shared/level1.zip" -d "$WORK/unpacked"; then

@@ -456,10 +456,10 @@ static bool Expand(const ReachSearch &search, uint32_t id, uint64_t state, int t
    uint64_t keys[REACH_KEY_COMBINATIONS];
    bool have[REACH_KEY_COMBINATIONS] = {};
    static const std::vector<ControlState> combinationkeys = [] {
-      std::vector<ControlState> keys;
+      std::vector<ControlState> all;
       for (int c = 0; c < REACH_KEY_COMBINATIONS; c++)
-         keys.push_back(ReachCombinationKeys(c));
-      return keys;
+         all.push_back(ReachCombinationKeys(c));
+      return all;
    }();
    int idle = IdleReachKeys(before);
    for (int i = 0; i < REACH_KEY_COMBINATIONS; i++) {
@@ -517,9 +517,6 @@ static bool StartsClear(const std::vector<Player> &starts)
    return clear;
 }
 
-// ---------------------------------------------------------------------------
-// StartReachSearch
-// ---------------------------------------------------------------------------
 // The starts as the search holds them, settled.
 static std::vector<Player> SettledStates(const std::vector<Player> &states)
 {
@@ -534,6 +531,9 @@ static std::vector<Player> SettledStates(const std::vector<Player> &states)
    return settled;
 }
 
+// ---------------------------------------------------------------------------
+// StartReachSearch
+// ---------------------------------------------------------------------------
 std::string StartReachSearch(ReachSearch &search, const std::vector<Player> &unsettled, const ReachOptions &options)
 {
    std::vector<Player> starts = SettledStates(unsettled);
