@@ -159,8 +159,10 @@ bool CanRise(const Player &p)
 
 uint64_t ClearReachLatches(uint64_t key, int combination, const PlayerInfo &info)
 {
-   int action = int(key & 15), jumpcount = int(key >> 13 & REACH_COUNTER_LIMIT);
-   if ((combination & REACH_KEY_JUMP) && !(jumpcount < info.jumptime && action != ACTION_FALLING))
+   Player state;
+   state.info = info;
+   UnpackReachState(key, state);
+   if ((combination & REACH_KEY_JUMP) && !CanRise(state))
       key &= ~uint64_t(REACH_LATCH_BIT);
    if (combination & REACH_KEY_DASH)
       key &= ~uint64_t(REACH_LOCK_BIT);
