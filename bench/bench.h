@@ -56,6 +56,8 @@ extern std::map<std::string, double> Figures;   // written by the measurements t
 void PrintSummary(void);                         // The one table of the run, with the ratios and the goals
 
 // -------------------------
-// The running game's processor time under a private X server.
+// The private X server, and the running game's processor time under it.
+std::string StartXvfb(const std::string &state);   // A private X server with its state in the folder state: its DISPLAY (":N"), or "" when none could start
+void StopXvfb(const std::string &state);           // Stop the X server StartXvfb started there
 void MeasureGameCpu(double seconds);   // Figures "cpu/game" and "cpu/minimal": share of one core over seconds each
 void MeasurePreviewVerdicts(void);     // Figures "preview/...": seconds from a save to ledge-preview's verdict on two processors

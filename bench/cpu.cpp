@@ -107,20 +107,37 @@ std::string Quoted(const std::string &command)
    return "'" + command + "'";
 }
 
+// The private X server's script of the screen tests, run with what and state.
+int RunXvfbScript(const char *what, const std::string &state)
+{
+   return std::system((Quoted(SourcePath("tests/e2e/xvfb.sh")) + " " + what + " " + Quoted(state)).c_str());
+}
+
 }  // namespace
+
+std::string StartXvfb(const std::string &state)
+{
+   if (RunXvfbScript("start", state) != 0)
+      return "";
+   std::string number;
+   std::ifstream(state + "/display") >> number;
+   return number.empty() ? "" : ":" + number;
+}
+
+void StopXvfb(const std::string &state)
+{
+   RunXvfbScript("stop", state);
+}
 
 void MeasureGameCpu(double seconds)
 {
    std::string state = BuildPath("bench-xvfb");
-   std::string xvfb = SourcePath("tests/e2e/xvfb.sh");
    std::fprintf(stderr, "processor time under Xvfb, %.0f s each ...\n", seconds);
-   if (std::system((Quoted(xvfb) + " start " + Quoted(state)).c_str()) != 0) {
+   std::string display = StartXvfb(state);
+   if (display.empty()) {
       std::fprintf(stderr, "no X server: the processor time is left out\n");
       return;
    }
-   std::string number;
-   std::ifstream(state + "/display") >> number;
-   std::string display = ":" + number;
    // Two rounds, the game then the yardstick in each, so that a change in
    // the machine's load during the run weighs on both alike.
    Usage game, minimal;
@@ -130,5 +147,5 @@ void MeasureGameCpu(double seconds)
    }
    Figures["cpu/game"] = game.failed ? -1 : game.cpu / game.wall;
    Figures["cpu/minimal"] = minimal.failed ? -1 : minimal.cpu / minimal.wall;
-   std::system((Quoted(xvfb) + " stop " + Quoted(state)).c_str());
+   StopXvfb(state);
 }

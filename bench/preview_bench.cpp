@@ -115,16 +115,11 @@ pid_t StartPreview(const std::string &map, const std::string &out, const std::st
    return pid;
 }
 
-std::string Quoted(const std::string &text)
-{
-   return "'" + text + "'";
-}
-
 }  // namespace
 
 void MeasurePreviewVerdicts(void)
 {
-   std::string work = BuildPath("bench-preview"), xvfb = SourcePath("tests/e2e/xvfb.sh");
+   std::string work = BuildPath("bench-preview");
    std::error_code ignored;
    std::filesystem::remove_all(work, ignored);
    std::filesystem::create_directories(work);
@@ -138,14 +133,13 @@ void MeasurePreviewVerdicts(void)
    }
    std::stringstream original;
    original << std::ifstream(map).rdbuf();
-   if (std::system((Quoted(xvfb) + " start " + Quoted(work + "/xvfb")).c_str()) != 0) {
+   std::string display = StartXvfb(work + "/xvfb");
+   if (display.empty()) {
       std::fprintf(stderr, "no X server: the preview's verdicts are left out\n");
       return;
    }
-   std::string number;
-   std::ifstream(work + "/xvfb/display") >> number;
    std::fprintf(stderr, "the preview's verdicts after a save, on processors 0 ... %d ...\n", PROCESSORS - 1);
-   pid_t pid = StartPreview(map, out, ":" + number);
+   pid_t pid = StartPreview(map, out, display);
    auto begun = std::chrono::steady_clock::now();
    double first = AwaitLines(out, FINISHED, true, 1, pid, begun), walled = -1, finished = -1, fewest = -1;
    if (first >= 0) {
@@ -161,7 +155,7 @@ void MeasurePreviewVerdicts(void)
    }
    kill(pid, SIGTERM);
    waitpid(pid, nullptr, 0);
-   std::system((Quoted(xvfb) + " stop " + Quoted(work + "/xvfb")).c_str());
+   StopXvfb(work + "/xvfb");
    Figures["preview/start verdict"] = first;
    Figures["preview/save walled verdict"] = walled;
    Figures["preview/save back verdict"] = finished;
